@@ -1,0 +1,36 @@
+# The two commands of the README: `make run` and `make test`.
+BUILD ?= build
+JOBS  ?= $(shell nproc)
+CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+.PHONY: all deps build run test bench screenshot sample clean
+
+all: build
+
+deps:
+	@scripts/install-deps.sh
+
+build: deps
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
+
+# A small folder of generated photos to try the program on.
+sample: build
+	@rm -rf sample && ./$(BUILD)/quendrix-muster sample
+
+run: build sample
+	@if [ -x $(BUILD)/quendrix ]; then \
+	    cd sample && exec ../$(BUILD)/quendrix; \
+	else \
+	    ./$(BUILD)/quendrix-batch sample; \
+	fi
+
+test: build
+	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+bench: build
+	@scripts/install-deps.sh bench
+	@bench/run.sh $(BUILD)
+
+clean:
+	rm -rf $(BUILD) sample

@@ -1,0 +1,49 @@
+#pragma once
+// What the batch run needs of the program that hosts it: the main window,
+// quendrix-batch, or a fake in the tests. The engine knows nothing else of
+// its host.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace quendrix {
+
+// Background colours of the status label.
+enum class Statusfarbe { Silber, Rot, Knopfflaeche };
+
+// Result of the warning question.
+enum class Antwort { Ja, Nein, Abbrechen };
+
+class IGastgeber {
+public:
+    virtual ~IGastgeber() = default;
+
+    // The folder view.
+    virtual std::string SelectedFolderPath() = 0;
+    virtual int32_t EntryCount() = 0;
+    virtual std::string EntryPath(int32_t index) = 0;
+
+    // Values of the pixel size and target size fields (0 for unreadable text).
+    virtual int32_t Pixelgroesse() = 0;
+    virtual int32_t ZielgroesseKB() = 0;
+
+    // Status label; sofortZeichnen asks for a redraw before returning.
+    virtual void ZeigeStatus(const std::string& text, Statusfarbe farbe, bool sofortZeichnen) = 0;
+    virtual void SetzeFortschritt(int position) = 0;  // 0 to 100
+    virtual void ZeigeStopKnopf(bool sichtbar) = 0;
+
+    // Lets the host handle all pending events (the only moment other
+    // handlers run during a run).
+    virtual void VerarbeiteEreignisse() = 0;
+
+    // The information box and the warning question (Ja default, Nein on
+    // Esc, Abbrechen on the close box).
+    virtual void Information(const std::string& text) = 0;
+    virtual Antwort Warnfrage(const std::string& text) = 0;
+
+    // The run's name list was refilled (the main window mirrors it in its
+    // hidden list box).
+    virtual void NamenslisteGeaendert(const std::vector<std::string>& /*namen*/) {}
+};
+
+}  // namespace quendrix

@@ -1,0 +1,20 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "engine/Gastgeber.h"
+
+namespace quendrix {
+
+// The JPG name rule: the part of the path after its last separator, with
+// only A to Z lower-cased, contains ".jpg" anywhere. Names only: a folder
+// named Urlaub.jpg passes.
+bool IstJPGName(const std::string& pfad);
+
+// How many entries of the host's folder view pass IstJPGName.
+int32_t ZaehleJPGDateien(IGastgeber& gastgeber);
+
+// "Anzahl der JPG-Dateien = <n>"
+std::string JpgAnzahlText(int32_t anzahl);
+
+}  // namespace quendrix

@@ -1,0 +1,56 @@
+#pragma once
+// The treatment of one file: copy it when it is small enough, else decode,
+// turn upright, reduce to the pixel size and search the quality downwards
+// until the encoding is below the target size. Free of shared state, so
+// several files may be treated at once on separate threads.
+#include <cstdint>
+#include <string>
+
+#include "image/Bild.h"
+
+namespace quendrix {
+
+// The two field values, as the user set them.
+struct Vorgaben {
+    int32_t pixel = 600;  // longer side in pixels
+    int32_t kB = 60;      // target size; 1 kB = 1000 bytes
+};
+
+struct Ergebnis {
+    bool kopiert = false;
+    int qualitaet = 0;      // quality of the written encoding (0 when copied)
+    int versuche = 0;       // encodings tried
+    int64_t bytes = 0;      // size of the output
+    int32_t breite = 0, hoehe = 0;  // pixel size of a shrunk output
+};
+
+struct Groesse {
+    int32_t breite = 0;
+    int32_t hoehe = 0;
+};
+
+// Target size in bytes.
+inline int64_t Zielbytes(int32_t kB) { return static_cast<int64_t>(kB) * 1000; }
+
+// Copies or shrinks quelle into ziel. Errors (EInOutError, EJPEG,
+// EFCreateError, EWriteError, EEingabeFehler for a size of 0 or less) pass
+// through; the source is never changed.
+Ergebnis VerarbeiteDatei(const std::string& quelle, const std::string& ziel, const Vorgaben& vorgaben);
+
+// The size after the reduction to pixel size p: the longer side becomes p,
+// the shorter one is truncated but at least 1. Unchanged when both sides
+// are within p.
+Groesse NeueGroesse(int32_t breite, int32_t hoehe, int32_t p);
+
+// Reduces the picture's pixels to NeueGroesse (nothing when they fit).
+void PasseBildgroesseAn(TJPEGImage& Bild, int32_t p);
+
+// Searches the quality from 100 downwards and writes the first encoding
+// below zielBytes; when even quality 1 is not below, that smallest
+// encoding is written.
+Ergebnis SpeichereMitZielgroesse(const TJPEGImage& Bild, const std::string& ziel, int64_t zielBytes);
+
+// The quality decrement after an attempt of s bytes against the target t.
+int Qualitaetsschritt(int64_t s, int64_t t);
+
+}  // namespace quendrix

@@ -1,0 +1,145 @@
+#pragma once
+// Pixel images, pictures and the codec operations over libjpeg.
+//
+// A TBitmap shares its pixel image with the bitmaps it was assigned from;
+// the first change through one of them gives it a private copy, so a bitmap
+// never changes because of work on another one. A TJPEGImage holds a shared
+// JPEG data record (the file's or the last encoding's bytes) and, once
+// decoded, a pixel image of its own.
+//
+// None of these types is shared between threads; separate pictures may be
+// worked on by separate threads at the same time.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Speicherstrom.h"
+
+namespace quendrix {
+
+enum class Pixelformat { pf8bit, pf24bit };
+
+struct Palettenfarbe {
+    uint8_t r = 0, g = 0, b = 0;
+};
+
+// Rows top-down, tightly packed: 24-bit pixels as blue, green, red bytes,
+// 8-bit pixels as indices into the palette.
+struct Pixelbild {
+    int32_t breite = 0;
+    int32_t hoehe = 0;
+    Pixelformat format = Pixelformat::pf24bit;
+    std::vector<Palettenfarbe> palette;  // 8-bit only, up to 256 entries
+    std::vector<uint8_t> daten;
+
+    int BytesProPixel() const { return format == Pixelformat::pf24bit ? 3 : 1; }
+    std::size_t Zeilenlaenge() const { return static_cast<std::size_t>(breite) * BytesProPixel(); }
+    uint8_t* Zeile(int32_t y) { return daten.data() + Zeilenlaenge() * static_cast<std::size_t>(y); }
+    const uint8_t* Zeile(int32_t y) const { return daten.data() + Zeilenlaenge() * static_cast<std::size_t>(y); }
+};
+
+class TBitmap {
+public:
+    TBitmap();
+    explicit TBitmap(Pixelbild bild);
+
+    int32_t Width() const { return bild_->breite; }
+    int32_t Height() const { return bild_->hoehe; }
+    Pixelformat Format() const { return bild_->format; }
+
+    const Pixelbild& Pixel() const { return *bild_; }
+    // A private copy first when the pixel image is shared.
+    Pixelbild& PixelZumAendern();
+
+    // Shares the other bitmap's pixel image (no copy until a change).
+    void Assign(const TBitmap& andere) { bild_ = andere.bild_; }
+    bool TeiltMit(const TBitmap& andere) const { return bild_ == andere.bild_; }
+
+private:
+    std::shared_ptr<Pixelbild> bild_;
+};
+
+// The JPEG data record of a picture.
+struct TJPEGData {
+    std::vector<uint8_t> bytes;   // one complete JPEG file, or empty
+    int32_t breite = 0;
+    int32_t hoehe = 0;
+    bool grau = false;            // single-component grey source
+    std::vector<uint8_t> exif;    // payload of the first APP1 "Exif" segment, when decoded
+};
+
+class TJPEGImage {
+public:
+    TJPEGImage();  // new empty record, no pixel image, quality 90
+
+    uint8_t Quality() const { return qualitaet_; }
+    const TJPEGData& Daten() const { return *daten_; }
+    bool HatPixel() const { return pixel_ != nullptr; }
+    const TBitmap* Pixel() const { return pixel_.get(); }
+
+private:
+    friend TJPEGImage LoadJpeg(const std::string&);
+    friend TJPEGImage LadeJpegAusSpeicher(std::vector<uint8_t>);
+    friend void DecodePixels(TJPEGImage&);
+    friend TBitmap ToBitmap(TJPEGImage&);
+    friend void FromBitmap(TJPEGImage&, const TBitmap&);
+    friend TJPEGImage CopyPicture(const TJPEGImage&);
+    friend void EncodeJpeg(TJPEGImage&, uint8_t, TMemoryStream&);
+
+    std::shared_ptr<TJPEGData> daten_;
+    std::unique_ptr<TBitmap> pixel_;
+    uint8_t qualitaet_ = 90;
+};
+
+// The whole file as the picture's JPEG bytes; the header gives width,
+// height and the grey flag. Decodes nothing. An empty file loads as 0 x 0.
+TJPEGImage LoadJpeg(const std::string& pfad);
+// The same from bytes in memory (tests, fuzzing).
+TJPEGImage LadeJpegAusSpeicher(std::vector<uint8_t> bytes);
+
+// Full-size pixel image from the JPEG bytes; nothing when there is one
+// already. Keeps the APP1 Exif payload in the data record. EJPEG on failure
+// (the picture then keeps an empty or partly filled pixel image).
+void DecodePixels(TJPEGImage& bild);
+
+int32_t PixelWidth(const TJPEGImage& bild);
+int32_t PixelHeight(const TJPEGImage& bild);
+inline int32_t PixelWidth(const TBitmap& b) { return b.Width(); }
+inline int32_t PixelHeight(const TBitmap& b) { return b.Height(); }
+
+// A bitmap sharing the picture's pixel image (decoded first if needed).
+TBitmap ToBitmap(TJPEGImage& bild);
+
+// Area-average reduction of the whole source onto a new 24-bit bitmap of
+// breite x hoehe: every target pixel is the exact area-weighted mean of the
+// source pixels under it. Sides of 0 give an empty bitmap.
+TBitmap HalftoneStretch(const TBitmap& quelle, int32_t breite, int32_t hoehe);
+
+// The picture drops its JPEG bytes (new empty record) and takes the
+// bitmap's pixel image, shared. Quality unchanged.
+void FromBitmap(TJPEGImage& bild, const TBitmap& bitmap);
+
+// New picture with quality 90, sharing the data record and the pixel image.
+TJPEGImage CopyPicture(const TJPEGImage& bild);
+
+// Sets the quality, encodes the pixel image afresh into a new data record
+// and writes those bytes into the buffer at its position. A missing or
+// empty pixel image gives 0 bytes and no error. Quality bytes: 0 acts as
+// 1, 101 to 255 act as 100.
+void EncodeJpeg(TJPEGImage& bild, uint8_t qualitaet, TMemoryStream& puffer);
+
+void ClearBuffer(TMemoryStream& puffer);
+int64_t BufferSize(const TMemoryStream& puffer);
+// Writes all bytes of the buffer to the file, whole or not at all
+// (SchreibeDateiSicher).
+void SaveBufferToFile(const TMemoryStream& puffer, const std::string& pfad);
+
+// 8-bit output default: decided once at program start (the desktop program
+// from the screen's colour depth, the command leaves it off). When on, a
+// colour decode is quantised to at most 236 colours.
+void SetzeAchtBitVorgabe(bool an);
+bool AchtBitVorgabe();
+
+}  // namespace quendrix

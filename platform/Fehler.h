@@ -1,0 +1,66 @@
+#pragma once
+// The error classes of Quendrix. Every error carries the German text the
+// user sees; it is formed once, where the error is raised, and shown once, at
+// the boundary of a handler (the main window, the command's main).
+#include <stdexcept>
+#include <string>
+
+namespace quendrix {
+
+class Exception : public std::runtime_error {
+public:
+    explicit Exception(const std::string& meldung) : std::runtime_error(meldung) {}
+    // Name of the class, for the start-up failure box.
+    virtual const char* Klasse() const noexcept { return "Exception"; }
+};
+
+#define QUENDRIX_FEHLERKLASSE(Name, Basis)                                   \
+    class Name : public Basis {                                              \
+    public:                                                                  \
+        using Basis::Basis;                                                  \
+        const char* Klasse() const noexcept override { return #Name; }       \
+    }
+
+// A failure of the file system, with the system's error code.
+class EInOutError : public Exception {
+public:
+    EInOutError(int code, const std::string& meldung) : Exception(meldung), ErrorCode(code) {}
+    const char* Klasse() const noexcept override { return "EInOutError"; }
+    int ErrorCode;
+};
+
+QUENDRIX_FEHLERKLASSE(EStreamError, Exception);
+QUENDRIX_FEHLERKLASSE(EFOpenError, EStreamError);
+QUENDRIX_FEHLERKLASSE(EFCreateError, EStreamError);
+QUENDRIX_FEHLERKLASSE(EReadError, EStreamError);
+QUENDRIX_FEHLERKLASSE(EWriteError, EStreamError);
+QUENDRIX_FEHLERKLASSE(EOutOfMemory, Exception);
+// A field value the run cannot work with (a size of 0 or less).
+QUENDRIX_FEHLERKLASSE(EEingabeFehler, Exception);
+
+// An error reported by the JPEG library: "JPEG-Fehler #<code>".
+class EJPEG : public Exception {
+public:
+    explicit EJPEG(int code);
+    const char* Klasse() const noexcept override { return "EJPEG"; }
+    int Code;
+};
+
+#undef QUENDRIX_FEHLERKLASSE
+
+// The text an error box shows: the message, with "." appended when the
+// message is not empty and its last byte is above '.' (so nothing after
+// ".", "!", ",", "-", ")", a quote or a blank).
+std::string MitPunkt(const std::string& meldung);
+
+// The I/O error for an errno value, with the code and text of the system's
+// error table: 2 "Datei nicht gefunden", 3 "Ungültiger Dateiname",
+// 4 "Zu viele geöffnete Dateien", 5 "Dateizugriff verweigert", else
+// "E/A-Fehler <errno>".
+EInOutError IOFehler(int err);
+
+// The operating system's own text for an errno value (in the user's
+// language where the system has it).
+std::string Systemfehlertext(int err);
+
+}  // namespace quendrix

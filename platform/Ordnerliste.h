@@ -1,0 +1,29 @@
+#pragma once
+// The one enumeration of a folder, shared by the desktop program's folder
+// view and by quendrix-batch: hidden entries (name starting with ".") left
+// out, folders first, then names in natural, case-insensitive order.
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace quendrix {
+
+struct Ordnereintrag {
+    std::string name;   // the entry's name, extension included
+    std::string pfad;   // Verbinde(folder, name)
+    bool istOrdner = false;  // a folder, or a link to one
+    int64_t groesse = -1;    // bytes; -1 for a folder or when unknown
+    std::time_t geaendert = 0;  // last write, seconds since the epoch
+};
+
+// The entries of a folder in list order. EInOutError (IOFehler) when the
+// folder cannot be read.
+std::vector<Ordnereintrag> LiesOrdner(const std::string& ordner);
+
+// Natural order: runs of digits compare by their value ("2" before "10"),
+// ASCII letters without regard to case, other bytes by value; ties are
+// broken by the plain byte order so the order is total.
+bool NatuerlichVor(const std::string& a, const std::string& b);
+
+}  // namespace quendrix

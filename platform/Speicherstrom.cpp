@@ -1,0 +1,28 @@
+#include "platform/Speicherstrom.h"
+
+#include <cstring>
+#include <new>
+
+#include "platform/Fehler.h"
+
+namespace quendrix {
+
+void TMemoryStream::Write(const void* daten, std::size_t anzahl) {
+    if (anzahl == 0) return;
+    try {
+        if (position_ + anzahl > daten_.size()) daten_.resize(position_ + anzahl);
+    } catch (const std::bad_alloc&) {
+        throw EStreamError("Expandieren des Speicher-Stream wegen Speichermangel nicht möglich");
+    } catch (const std::length_error&) {
+        throw EStreamError("Expandieren des Speicher-Stream wegen Speichermangel nicht möglich");
+    }
+    std::memcpy(daten_.data() + position_, daten, anzahl);
+    position_ += anzahl;
+}
+
+void TMemoryStream::Clear() {
+    std::vector<uint8_t>().swap(daten_);
+    position_ = 0;
+}
+
+}  // namespace quendrix

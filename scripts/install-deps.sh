@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs every Debian package the build, the tests and the program need.
+# Quick when everything is there: apt-get runs only for missing packages.
+# Usage: scripts/install-deps.sh [bench]
+set -euo pipefail
+
+pakete=(g++ make cmake pkg-config libjpeg62-turbo-dev libexif-dev
+        qt6-base-dev libgtest-dev googletest)
+if [[ "${1:-}" == bench ]]; then
+    pakete+=(libjpeg-turbo-progs imagemagick mate-backgrounds)
+fi
+if [[ "${1:-}" == screenshot ]]; then
+    pakete+=(imagemagick)
+fi
+
+fehlend=()
+for p in "${pakete[@]}"; do
+    status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+    [[ "$status" == "install ok installed" ]] || fehlend+=("$p")
+done
+[[ ${#fehlend[@]} -eq 0 ]] && exit 0
+
+echo "Installiere: ${fehlend[*]}"
+als_root=()
+if [[ $(id -u) -ne 0 ]]; then als_root=(sudo); fi
+"${als_root[@]}" apt-get update -qq
+DEBIAN_FRONTEND=noninteractive "${als_root[@]}" apt-get install -y -qq --no-install-recommends "${fehlend[@]}"

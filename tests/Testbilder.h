@@ -1,0 +1,57 @@
+#pragma once
+// JPEG fixtures made in code with libjpeg, and a temporary folder per test.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace quendrix::test {
+
+enum class Muster {
+    Verlauf,     // smooth colour gradient: compresses well
+    Rauschen,    // random pixels: large encodings
+    Quadranten,  // top-left red, top-right green, bottom-left blue, bottom-right white
+};
+
+struct JpegOptionen {
+    int breite = 64;
+    int hoehe = 48;
+    int komponenten = 3;      // 1 grey, 3 YCbCr, 4 Adobe CMYK
+    bool progressiv = false;
+    bool arithmetisch = false;
+    int restartZeilen = 0;    // restart interval in MCU rows, 0 for none
+    int qualitaet = 90;
+    int orientierung = 0;     // 0: no EXIF segment; 1 to 8: APP1 with that tag
+    Muster muster = Muster::Verlauf;
+    uint32_t saat = 1;        // for Rauschen
+};
+
+// A complete JPEG file.
+std::vector<uint8_t> ErzeugeJpeg(const JpegOptionen& o);
+
+// The pattern's colour (r, g, b) at x, y for a picture of breite x hoehe.
+void MusterFarbe(Muster m, int x, int y, int breite, int hoehe, uint32_t saat, uint8_t rgb[3]);
+
+void SchreibeBytes(const std::filesystem::path& pfad, const std::vector<uint8_t>& bytes);
+std::vector<uint8_t> LeseBytes(const std::filesystem::path& pfad);
+
+// A fresh folder under the system's temporary folder, removed with its
+// contents when the object goes.
+class TempOrdner {
+public:
+    TempOrdner();
+    ~TempOrdner();
+    TempOrdner(const TempOrdner&) = delete;
+    TempOrdner& operator=(const TempOrdner&) = delete;
+    const std::filesystem::path& Pfad() const { return pfad_; }
+    std::string Str() const { return pfad_.string(); }
+    std::filesystem::path operator/(const std::string& name) const { return pfad_ / name; }
+
+private:
+    std::filesystem::path pfad_;
+};
+
+// The shared third-party fixtures folder, or an empty path when absent.
+std::filesystem::path FixturesOrdner();
+
+}  // namespace quendrix::test
