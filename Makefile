@@ -32,5 +32,9 @@ bench: build
 	@scripts/install-deps.sh bench
 	@bench/run.sh $(BUILD)
 
+# PNGs of the main window before and after a run, and of the info window.
+screenshot: build
+	@scripts/screenshot.sh $(BUILD)
+
 clean:
 	rm -rf $(BUILD) sample

@@ -1,1 +1,75 @@
-// (in Arbeit)
+// Bitmaps, pictures and memory buffer operations: everything of the codec
+// that does not call libjpeg.
+#include "image/Bild.h"
+
+#include <atomic>
+
+#include "platform/Dateisystem.h"
+
+namespace quendrix {
+
+namespace {
+// The only global state of the codec; read by every decode, set once at start.
+std::atomic<bool> achtBitVorgabe{false};
+}  // namespace
+
+TBitmap::TBitmap() : bild_(std::make_shared<Pixelbild>()) {}
+
+TBitmap::TBitmap(Pixelbild bild) : bild_(std::make_shared<Pixelbild>(std::move(bild))) {}
+
+Pixelbild& TBitmap::PixelZumAendern() {
+    // Bitmaps are never shared between threads, so the count is exact here.
+    if (bild_.use_count() > 1) bild_ = std::make_shared<Pixelbild>(*bild_);
+    return *bild_;
+}
+
+TJPEGImage::TJPEGImage() : daten_(std::make_shared<TJPEGData>()) {}
+
+int32_t PixelWidth(const TJPEGImage& bild) {
+    return bild.HatPixel() ? bild.Pixel()->Width() : bild.Daten().breite;
+}
+
+int32_t PixelHeight(const TJPEGImage& bild) {
+    return bild.HatPixel() ? bild.Pixel()->Height() : bild.Daten().hoehe;
+}
+
+TBitmap ToBitmap(TJPEGImage& bild) {
+    if (!bild.pixel_) DecodePixels(bild);
+    TBitmap b;
+    b.Assign(*bild.pixel_);
+    return b;
+}
+
+void FromBitmap(TJPEGImage& bild, const TBitmap& bitmap) {
+    auto neu = std::make_unique<TBitmap>();
+    neu->Assign(bitmap);
+    bild.daten_ = std::make_shared<TJPEGData>();
+    bild.pixel_ = std::move(neu);
+}
+
+TJPEGImage CopyPicture(const TJPEGImage& bild) {
+    TJPEGImage kopie;
+    kopie.daten_ = bild.daten_;
+    if (bild.pixel_) {
+        kopie.pixel_ = std::make_unique<TBitmap>();
+        kopie.pixel_->Assign(*bild.pixel_);
+    }
+    return kopie;
+}
+
+void ClearBuffer(TMemoryStream& puffer) { puffer.Clear(); }
+
+int64_t BufferSize(const TMemoryStream& puffer) { return puffer.Size(); }
+
+void SaveBufferToFile(const TMemoryStream& puffer, const std::string& pfad) {
+    // An empty buffer still leaves an empty file behind.
+    static const uint8_t nichts = 0;
+    const uint8_t* daten = puffer.Size() > 0 ? puffer.Memory() : &nichts;
+    SchreibeDateiSicher(pfad, daten, static_cast<std::size_t>(puffer.Size()));
+}
+
+void SetzeAchtBitVorgabe(bool an) { achtBitVorgabe.store(an, std::memory_order_relaxed); }
+
+bool AchtBitVorgabe() { return achtBitVorgabe.load(std::memory_order_relaxed); }
+
+}  // namespace quendrix

@@ -1,1 +1,502 @@
-// (in Arbeit)
+// Loading, decoding and encoding over libjpeg (6b interface, version 62).
+//
+// libjpeg reports a fatal error through error_exit, which must not return.
+// Ours jumps back to the setjmp of the small function that called into the
+// library. Those functions hold only trivially destructible locals and touch
+// no C++ object that a jump could leave half-built, so no destructor is ever
+// skipped; they return false and their caller throws the system's error.
+// Each operation owns one library object whose destructor destroys it.
+#include <algorithm>
+#include <csetjmp>
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+
+#include <jpeglib.h>
+#include <jerror.h>
+
+#include "image/Bild.h"
+#include "platform/Dateisystem.h"
+#include "platform/Fehler.h"
+
+#if JPEG_LIB_VERSION != 62
+#error "The codec needs libjpeg's version 62 interface (6b API)."
+#endif
+
+namespace quendrix {
+
+namespace {
+
+constexpr int kSchnittstelle = 62;
+// Block size of the memory source and destination.
+constexpr std::size_t kBlock = 4096;
+// Rows handed to the library per call.
+constexpr int kZeilenProAufruf = 16;
+
+// ---------------------------------------------------------------- errors
+
+struct Fehlerverwalter {
+    jpeg_error_mgr pub;  // first member: the library sees only this part
+    std::jmp_buf sprung;
+};
+
+void FehlerAusgang(j_common_ptr c) {
+    // msg_code is already set by the ERREXIT macro.
+    std::longjmp(reinterpret_cast<Fehlerverwalter*>(c->err)->sprung, 1);
+}
+
+// Warnings and trace messages are dropped; processing goes on.
+void KeineAusgabe(j_common_ptr) {}
+void KeineMeldung(j_common_ptr, int) {}
+
+void RichteFehlerEin(Fehlerverwalter& f) {
+    jpeg_std_error(&f.pub);
+    f.pub.error_exit = FehlerAusgang;
+    f.pub.output_message = KeineAusgabe;
+    f.pub.emit_message = KeineMeldung;
+}
+
+[[noreturn]] void WirfBibliotheksfehler(int code) {
+    if (code == JERR_OUT_OF_MEMORY) throw EOutOfMemory("Zu wenig Arbeitsspeicher");
+    throw EJPEG(code);
+}
+
+// ---------------------------------------------------------------- source
+
+struct Speicherquelle {
+    jpeg_source_mgr pub;  // first member
+    const JOCTET* daten;
+    std::size_t groesse;
+    std::size_t gelesen;  // bytes handed to the library so far
+};
+
+const JOCTET kBildende[2] = {0xFF, JPEG_EOI};
+
+void QuelleBeginnen(j_decompress_ptr) {}
+
+boolean QuelleFuellen(j_decompress_ptr c) {
+    auto* q = reinterpret_cast<Speicherquelle*>(c->src);
+    const std::size_t rest = q->groesse - q->gelesen;
+    if (rest == 0) {
+        if (q->gelesen == 0) ERREXIT(c, JERR_INPUT_EMPTY);
+        // Data that ends early still finishes: an end of image follows, and
+        // whatever is missing decodes as uniform grey.
+        WARNMS(c, JWRN_JPEG_EOF);
+        q->pub.next_input_byte = kBildende;
+        q->pub.bytes_in_buffer = sizeof kBildende;
+        return TRUE;
+    }
+    const std::size_t n = std::min(rest, kBlock);
+    q->pub.next_input_byte = q->daten + q->gelesen;
+    q->pub.bytes_in_buffer = n;
+    q->gelesen += n;
+    return TRUE;
+}
+
+void QuelleUeberspringen(j_decompress_ptr c, long anzahl) {
+    if (anzahl <= 0) return;
+    auto* q = reinterpret_cast<Speicherquelle*>(c->src);
+    auto n = static_cast<std::size_t>(anzahl);
+    if (n <= q->pub.bytes_in_buffer) {
+        q->pub.next_input_byte += n;
+        q->pub.bytes_in_buffer -= n;
+        return;
+    }
+    // Past the current block: move on in the data; the library asks for
+    // the next block (or the end of image) when it needs one.
+    n -= q->pub.bytes_in_buffer;
+    q->gelesen += std::min(n, q->groesse - q->gelesen);
+    q->pub.bytes_in_buffer = 0;
+}
+
+void QuelleBeenden(j_decompress_ptr) {}
+
+// ---------------------------------------------------------------- destination
+
+struct Speicherziel {
+    jpeg_destination_mgr pub;  // first member
+    std::vector<uint8_t>* ausgabe;
+    bool speichermangel;
+    JOCTET block[kBlock];
+};
+
+bool Anhaengen(std::vector<uint8_t>& v, const JOCTET* p, std::size_t n) noexcept {
+    try {
+        v.insert(v.end(), p, p + n);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void ZielBeginnen(j_compress_ptr c) {
+    auto* z = reinterpret_cast<Speicherziel*>(c->dest);
+    z->pub.next_output_byte = z->block;
+    z->pub.free_in_buffer = kBlock;
+}
+
+boolean ZielLeeren(j_compress_ptr c) {
+    auto* z = reinterpret_cast<Speicherziel*>(c->dest);
+    // The flag tells the caller to raise the buffer's own error instead.
+    if (!Anhaengen(*z->ausgabe, z->block, kBlock)) {
+        z->speichermangel = true;
+        ERREXIT1(c, JERR_OUT_OF_MEMORY, 0);
+    }
+    z->pub.next_output_byte = z->block;
+    z->pub.free_in_buffer = kBlock;
+    return TRUE;
+}
+
+void ZielBeenden(j_compress_ptr c) {
+    auto* z = reinterpret_cast<Speicherziel*>(c->dest);
+    if (!Anhaengen(*z->ausgabe, z->block, kBlock - z->pub.free_in_buffer)) {
+        z->speichermangel = true;
+        ERREXIT1(c, JERR_OUT_OF_MEMORY, 0);
+    }
+}
+
+// ---------------------------------------------------------------- owners
+
+// jpeg_destroy is safe on a zeroed object and on one whose creation failed.
+struct Dekompressor {
+    jpeg_decompress_struct cinfo{};
+    Fehlerverwalter fehler{};
+    Speicherquelle quelle{};
+
+    explicit Dekompressor(const std::vector<uint8_t>& bytes) {
+        RichteFehlerEin(fehler);
+        cinfo.err = &fehler.pub;
+        quelle.pub.init_source = QuelleBeginnen;
+        quelle.pub.fill_input_buffer = QuelleFuellen;
+        quelle.pub.skip_input_data = QuelleUeberspringen;
+        quelle.pub.resync_to_restart = jpeg_resync_to_restart;
+        quelle.pub.term_source = QuelleBeenden;
+        quelle.daten = bytes.data();
+        quelle.groesse = bytes.size();
+    }
+    ~Dekompressor() { jpeg_destroy_decompress(&cinfo); }
+    Dekompressor(const Dekompressor&) = delete;
+    Dekompressor& operator=(const Dekompressor&) = delete;
+
+    int Code() const { return fehler.pub.msg_code; }
+};
+
+struct Kompressor {
+    jpeg_compress_struct cinfo{};
+    Fehlerverwalter fehler{};
+    Speicherziel ziel{};
+
+    explicit Kompressor(std::vector<uint8_t>& ausgabe) {
+        RichteFehlerEin(fehler);
+        cinfo.err = &fehler.pub;
+        ziel.pub.init_destination = ZielBeginnen;
+        ziel.pub.empty_output_buffer = ZielLeeren;
+        ziel.pub.term_destination = ZielBeenden;
+        ziel.ausgabe = &ausgabe;
+    }
+    ~Kompressor() { jpeg_destroy_compress(&cinfo); }
+    Kompressor(const Kompressor&) = delete;
+    Kompressor& operator=(const Kompressor&) = delete;
+
+    [[noreturn]] void Wirf() const {
+        if (ziel.speichermangel)
+            throw EStreamError("Expandieren des Speicher-Stream wegen Speichermangel nicht möglich");
+        WirfBibliotheksfehler(fehler.pub.msg_code);
+    }
+};
+
+// ---------------------------------------------------------------- library steps
+// Every function below calls setjmp first and holds only trivial locals.
+
+bool OeffneUndLeseKopf(Dekompressor& d, bool exifBehalten) {
+    if (setjmp(d.fehler.sprung)) return false;
+    jpeg_CreateDecompress(&d.cinfo, kSchnittstelle, sizeof d.cinfo);
+    // All the memory it asks for is there: never a temporary file.
+    d.cinfo.mem->max_memory_to_use = 0;
+    d.cinfo.src = &d.quelle.pub;
+    if (exifBehalten) jpeg_save_markers(&d.cinfo, JPEG_APP0 + 1, 0xFFFF);
+    jpeg_read_header(&d.cinfo, TRUE);
+    return true;
+}
+
+bool StarteDekodierung(Dekompressor& d) {
+    if (setjmp(d.fehler.sprung)) return false;
+    jpeg_start_decompress(&d.cinfo);
+    return true;
+}
+
+// Rows go straight into the pixel image, which is sized for the output.
+bool LeseZeilen(Dekompressor& d, Pixelbild& p) {
+    if (setjmp(d.fehler.sprung)) return false;
+    jpeg_decompress_struct& c = d.cinfo;
+    while (c.output_scanline < c.output_height) {
+        JSAMPROW zeilen[kZeilenProAufruf];
+        const JDIMENSION y = c.output_scanline;
+        const JDIMENSION n = std::min<JDIMENSION>(kZeilenProAufruf, c.output_height - y);
+        for (JDIMENSION i = 0; i < n; ++i) zeilen[i] = p.Zeile(static_cast<int32_t>(y + i));
+        jpeg_read_scanlines(&c, zeilen, n);
+    }
+    return true;
+}
+
+// x * k / 255, rounded, for 0 <= x, k <= 255.
+inline uint8_t MalAnteil(unsigned x, unsigned k) {
+    const unsigned t = x * k + 128;
+    return static_cast<uint8_t>((t + (t >> 8)) >> 8);
+}
+
+// The library delivers four-component data as Adobe-style inverted CMYK
+// (255 means no ink), so each colour is its channel scaled by K.
+inline void CmykNachBgr(const JSAMPLE* q, uint8_t* z) {
+    z[0] = MalAnteil(q[2], q[3]);
+    z[1] = MalAnteil(q[1], q[3]);
+    z[2] = MalAnteil(q[0], q[3]);
+}
+
+// CMYK rows through one row buffer of breite * 4 bytes, converted to BGR.
+bool LeseCmykZeilen(Dekompressor& d, Pixelbild& p, JSAMPLE* puffer) {
+    if (setjmp(d.fehler.sprung)) return false;
+    jpeg_decompress_struct& c = d.cinfo;
+    while (c.output_scanline < c.output_height) {
+        const auto y = static_cast<int32_t>(c.output_scanline);
+        JSAMPROW zeile = puffer;
+        jpeg_read_scanlines(&c, &zeile, 1);
+        uint8_t* z = p.Zeile(y);
+        for (int32_t x = 0; x < p.breite; ++x) CmykNachBgr(puffer + 4 * x, z + 3 * x);
+    }
+    return true;
+}
+
+bool BeendeDekodierung(Dekompressor& d) {
+    if (setjmp(d.fehler.sprung)) return false;
+    jpeg_finish_decompress(&d.cinfo);
+    return true;
+}
+
+// The fixed encoder set-up: baseline JFIF 1.01, YCbCr 2x2/1x1/1x1, standard
+// Huffman tables, float DCT, no restarts, no other marker. Set field by
+// field so no build default of the library can change the output.
+void StelleKodiererEin(jpeg_compress_struct& c, int qualitaet) {
+    jpeg_set_colorspace(&c, JCS_YCbCr);
+    c.data_precision = 8;
+    static const int ids[3] = {1, 2, 3}, abtastung[3] = {2, 1, 1}, tabelle[3] = {0, 1, 1};
+    for (int i = 0; i < 3; ++i) {
+        jpeg_component_info& k = c.comp_info[i];
+        k.component_id = ids[i];
+        k.h_samp_factor = abtastung[i];
+        k.v_samp_factor = abtastung[i];
+        k.quant_tbl_no = tabelle[i];
+        k.dc_tbl_no = tabelle[i];
+        k.ac_tbl_no = tabelle[i];
+    }
+    c.arith_code = FALSE;
+    c.optimize_coding = FALSE;
+    c.CCIR601_sampling = FALSE;
+    c.dct_method = JDCT_FLOAT;
+    c.smoothing_factor = 0;
+    c.restart_interval = 0;
+    c.restart_in_rows = 0;
+    c.scan_info = nullptr;
+    c.num_scans = 0;
+    c.write_JFIF_header = TRUE;
+    c.JFIF_major_version = 1;
+    c.JFIF_minor_version = 1;
+    c.density_unit = 0;
+    c.X_density = 1;
+    c.Y_density = 1;
+    c.write_Adobe_marker = FALSE;
+    // The library's quality rule: 0 acts as 1, above 100 as 100; baseline
+    // tables (every entry 1 to 255).
+    jpeg_set_quality(&c, qualitaet, TRUE);
+}
+
+// Encodes the 24-bit BGR rows; an 8-bit image goes row by row through the
+// palette table into zeile (breite * 3 bytes), a 24-bit one is read in place.
+bool Komprimiere(Kompressor& k, const Pixelbild& p, int qualitaet, const Palettenfarbe* palette,
+                 JSAMPLE* zeile) {
+    if (setjmp(k.fehler.sprung)) return false;
+    jpeg_compress_struct& c = k.cinfo;
+    jpeg_CreateCompress(&c, kSchnittstelle, sizeof c);
+    c.mem->max_memory_to_use = 0;
+    c.dest = &k.ziel.pub;
+    c.image_width = static_cast<JDIMENSION>(p.breite);
+    c.image_height = static_cast<JDIMENSION>(p.hoehe);
+    c.input_components = 3;
+    c.in_color_space = JCS_EXT_BGR;
+    jpeg_set_defaults(&c);
+    StelleKodiererEin(c, qualitaet);
+    jpeg_start_compress(&c, TRUE);
+    while (c.next_scanline < c.image_height) {
+        const JDIMENSION y = c.next_scanline;
+        if (palette) {
+            const uint8_t* q = p.Zeile(static_cast<int32_t>(y));
+            for (int32_t x = 0; x < p.breite; ++x) {
+                const Palettenfarbe& f = palette[q[x]];
+                zeile[3 * x] = f.b;
+                zeile[3 * x + 1] = f.g;
+                zeile[3 * x + 2] = f.r;
+            }
+            JSAMPROW z = zeile;
+            jpeg_write_scanlines(&c, &z, 1);
+        } else {
+            // The library only reads its input rows.
+            JSAMPROW zeilen[kZeilenProAufruf];
+            const JDIMENSION n = std::min<JDIMENSION>(kZeilenProAufruf, c.image_height - y);
+            for (JDIMENSION i = 0; i < n; ++i)
+                zeilen[i] = const_cast<JSAMPLE*>(p.Zeile(static_cast<int32_t>(y + i)));
+            jpeg_write_scanlines(&c, zeilen, n);
+        }
+    }
+    jpeg_finish_compress(&c);
+    return true;
+}
+
+// ---------------------------------------------------------------- helpers
+
+[[noreturn]] void WirfKopffehler(const Dekompressor& d) {
+    int code = d.Code();
+    // A frame header with no scan after it holds no image either.
+    if (code == JERR_SOF_NO_SOS) code = JERR_NO_IMAGE;
+    WirfBibliotheksfehler(code);
+}
+
+std::vector<uint8_t> ExifNutzdaten(const jpeg_decompress_struct& c) {
+    static const char kKennung[6] = {'E', 'x', 'i', 'f', 0, 0};
+    for (jpeg_saved_marker_ptr m = c.marker_list; m; m = m->next) {
+        if (m->marker == JPEG_APP0 + 1 && m->data_length >= sizeof kKennung &&
+            std::memcmp(m->data, kKennung, sizeof kKennung) == 0)
+            return std::vector<uint8_t>(m->data, m->data + m->data_length);
+    }
+    return {};
+}
+
+// The quantiser's colour map as a palette. The map's components follow the
+// output's byte order: grey; blue, green, red; or inverted CMYK.
+std::vector<Palettenfarbe> PaletteAus(const jpeg_decompress_struct& c) {
+    std::vector<Palettenfarbe> palette(static_cast<std::size_t>(c.actual_number_of_colors));
+    for (int i = 0; i < c.actual_number_of_colors; ++i) {
+        Palettenfarbe& f = palette[static_cast<std::size_t>(i)];
+        switch (c.out_color_components) {
+        case 1: f.r = f.g = f.b = c.colormap[0][i]; break;
+        case 3:
+            f.b = c.colormap[0][i];
+            f.g = c.colormap[1][i];
+            f.r = c.colormap[2][i];
+            break;
+        default: {
+            const JSAMPLE cmyk[4] = {c.colormap[0][i], c.colormap[1][i], c.colormap[2][i], c.colormap[3][i]};
+            uint8_t bgr[3];
+            CmykNachBgr(cmyk, bgr);
+            f.b = bgr[0];
+            f.g = bgr[1];
+            f.r = bgr[2];
+        }
+        }
+    }
+    return palette;
+}
+
+}  // namespace
+
+TJPEGImage LadeJpegAusSpeicher(std::vector<uint8_t> bytes) {
+    TJPEGImage bild;
+    TJPEGData& daten = *bild.daten_;
+    daten.bytes = std::move(bytes);
+    if (daten.bytes.empty()) return bild;
+    Dekompressor d(daten.bytes);
+    if (!OeffneUndLeseKopf(d, false)) WirfKopffehler(d);
+    daten.breite = static_cast<int32_t>(d.cinfo.image_width);
+    daten.hoehe = static_cast<int32_t>(d.cinfo.image_height);
+    daten.grau = d.cinfo.jpeg_color_space == JCS_GRAYSCALE;
+    return bild;
+}
+
+TJPEGImage LoadJpeg(const std::string& pfad) { return LadeJpegAusSpeicher(LeseDatei(pfad)); }
+
+void DecodePixels(TJPEGImage& bild) {
+    if (bild.pixel_) return;
+    // The picture keeps this bitmap, empty or partly filled, if a step fails.
+    bild.pixel_ = std::make_unique<TBitmap>();
+    TJPEGData& daten = *bild.daten_;
+    Dekompressor d(daten.bytes);
+    if (!OeffneUndLeseKopf(d, true)) WirfKopffehler(d);
+    jpeg_decompress_struct& c = d.cinfo;
+    // This library build could decode arithmetic coding; the codec's
+    // contract is the 6b one, which cannot.
+    if (c.arith_code) throw EJPEG(JERR_ARITH_NOTIMPL);
+    daten.exif = ExifNutzdaten(c);
+
+    c.scale_num = 1;
+    c.scale_denom = 1;
+    c.dct_method = JDCT_FLOAT;
+    c.do_fancy_upsampling = TRUE;
+    c.do_block_smoothing = TRUE;
+    c.buffered_image = FALSE;
+    const bool grau = c.out_color_space == JCS_GRAYSCALE;
+    const bool cmyk = c.out_color_space == JCS_CMYK;
+    // Colour comes out in the bitmap's byte order. Anything the library
+    // cannot turn into it (an unknown colour space) fails in the start.
+    if (!grau && !cmyk) c.out_color_space = JCS_EXT_BGR;
+    const bool achtBit = grau || AchtBitVorgabe();
+    if (achtBit) {
+        c.quantize_colors = TRUE;
+        c.desired_number_of_colors = 236;
+        c.dither_mode = JDITHER_FS;
+        c.two_pass_quantize = TRUE;
+    }
+    if (!StarteDekodierung(d)) WirfBibliotheksfehler(d.Code());
+
+    Pixelbild& p = bild.pixel_->PixelZumAendern();
+    const int32_t breite = static_cast<int32_t>(c.output_width);
+    const int32_t hoehe = static_cast<int32_t>(c.output_height);
+    const std::size_t bpp = achtBit ? 1 : 3;
+    // Sized before the dimensions are set: the bitmap never claims rows it
+    // does not hold.
+    std::vector<uint8_t> pixel(static_cast<std::size_t>(breite) * static_cast<std::size_t>(hoehe) * bpp);
+    p.palette = achtBit ? PaletteAus(c) : std::vector<Palettenfarbe>();
+    p.format = achtBit ? Pixelformat::pf8bit : Pixelformat::pf24bit;
+    p.daten = std::move(pixel);
+    p.breite = breite;
+    p.hoehe = hoehe;
+
+    bool ok;
+    if (cmyk && !achtBit) {
+        std::vector<JSAMPLE> puffer(static_cast<std::size_t>(breite) * 4);
+        ok = LeseCmykZeilen(d, p, puffer.data());
+    } else {
+        ok = LeseZeilen(d, p);
+    }
+    if (!ok || !BeendeDekodierung(d)) WirfBibliotheksfehler(d.Code());
+}
+
+void EncodeJpeg(TJPEGImage& bild, uint8_t qualitaet, TMemoryStream& puffer) {
+    bild.qualitaet_ = qualitaet;
+    // Pictures that shared the old record keep it.
+    bild.daten_ = std::make_shared<TJPEGData>();
+    if (!bild.pixel_) return;
+    const Pixelbild& p = bild.pixel_->Pixel();
+    if (p.breite <= 0 || p.hoehe <= 0) return;
+    TJPEGData& daten = *bild.daten_;
+    daten.breite = p.breite;
+    daten.hoehe = p.hoehe;
+
+    // An 8-bit image is converted through its palette, padded so that
+    // every index has a colour.
+    std::array<Palettenfarbe, 256> palette{};
+    std::vector<JSAMPLE> zeile;
+    const bool achtBit = p.format == Pixelformat::pf8bit;
+    if (achtBit) {
+        std::copy_n(p.palette.begin(), std::min<std::size_t>(p.palette.size(), palette.size()), palette.begin());
+        zeile.resize(static_cast<std::size_t>(p.breite) * 3);
+    }
+
+    std::vector<uint8_t> bytes;
+    {
+        Kompressor k(bytes);
+        if (!Komprimiere(k, p, qualitaet, achtBit ? palette.data() : nullptr, zeile.data())) k.Wirf();
+    }
+    daten.bytes = std::move(bytes);
+    puffer.Write(daten.bytes.data(), daten.bytes.size());
+}
+
+}  // namespace quendrix

@@ -48,7 +48,7 @@ int VergleicheNatuerlich(const std::string& a, const std::string& b) {
 }
 
 std::time_t AlsZeit(fs::file_time_type t) {
-    auto sys = std::chrono::clock_cast<std::chrono::system_clock>(t);
+    auto sys = std::chrono::file_clock::to_sys(t);
     return std::chrono::system_clock::to_time_t(sys);
 }
 

@@ -1,0 +1,32 @@
+#include <gtest/gtest.h>
+
+#include "FakeGastgeber.h"
+#include "engine/JpgName.h"
+
+using namespace quendrix;
+
+TEST(IstJPGName, Regel) {
+    struct Fall {
+        const char* pfad;
+        bool jpg;
+    } faelle[] = {
+        {"/a/Bild.JPG", true},        {"/a/x.Jpg", true},           {"/a/foto.jpg.bak", true},
+        {"/a/a.jpgx", true},          {"/a/bild.jpg.txt", true},    {"/a/Foto.jpeg", false},
+        {"/a/Foto.jpe", false},       {"/a/Urlaub.jpg", true},      {"Bild.jpg", true},
+        {"/ordner.jpg/bild.png", false},  // only the last part counts
+        {"/a/", false},               {"", false},
+        {"/a/ÄRGER.JPG", true},       // umlauts stay, A to Z are lowered
+        {"/a/bild.JPG\xC3\x84", true}, {"/a/.JPG", true},            {"/a/bildJPG", false},
+    };
+    for (const auto& f : faelle) EXPECT_EQ(IstJPGName(f.pfad), f.jpg) << f.pfad;
+}
+
+TEST(JpgAnzahl, ZaehltNachDerRegelUndFormtDenText) {
+    test::FakeGastgeber g;
+    g.eintraege = {"/f/Urlaub.jpg", "/f/a.JPG", "/f/b.Jpg", "/f/c.jpeg", "/f/d.txt", "/f/e.jpgx"};
+    EXPECT_EQ(ZaehleJPGDateien(g), 4);
+    EXPECT_EQ(JpgAnzahlText(3), "Anzahl der JPG-Dateien = 3");
+    EXPECT_EQ(std::string("Anzahl der JPG-Dateien = ").size(), 25u);
+    g.eintraege.clear();
+    EXPECT_EQ(JpgAnzahlText(ZaehleJPGDateien(g)), "Anzahl der JPG-Dateien = 0");
+}

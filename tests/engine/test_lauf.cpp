@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "FakeGastgeber.h"
+#include "Testbilder.h"
+#include "engine/Lauf.h"
+#include "engine/Texte.h"
+#include "platform/Fehler.h"
+
+using namespace quendrix;
+using namespace quendrix::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<uint8_t> KleinesJpeg(uint32_t saat = 1) {
+    JpegOptionen o;
+    o.saat = saat;
+    return ErzeugeJpeg(o);
+}
+
+// A folder of 5 entries: a subfolder, three small JPG files, a text file.
+void LegeFuenfEintraegeAn(const TempOrdner& t) {
+    fs::create_directory(t / "Unterordner");
+    SchreibeBytes(t / "a.jpg", KleinesJpeg(1));
+    SchreibeBytes(t / "B.JPG", KleinesJpeg(2));
+    SchreibeBytes(t / "c.Jpg", KleinesJpeg(3));
+    SchreibeBytes(t / "notiz.txt", {'x'});
+}
+
+}  // namespace
+
+TEST(Fortschritt, PositionenInEinfacherGenauigkeit) {
+    struct Fall {
+        int n, dateien;
+        std::vector<int> positionen;
+    } faelle[] = {
+        {3, 3, {0, 33, 66}},
+        {5, 5, {0, 20, 40, 60, 80}},
+        {7, 7, {0, 14, 28, 42, 57, 71, 85}},
+        {12, 12, {0, 8, 16, 25, 33, 41, 49, 58, 66, 75, 83, 91}},
+        {10, 4, {0, 10, 20, 30}},
+        {0, 0, {}},
+    };
+    for (const auto& f : faelle) EXPECT_EQ(Fortschrittspositionen(f.n, f.dateien), f.positionen) << f.n;
+}
+
+TEST(Lauf, VollstaendigerLauf) {
+    TempOrdner t;
+    LegeFuenfEintraegeAn(t);
+    FakeGastgeber g;
+    g.Zeige(t.Str());
+    TLauf lauf(g);
+    lauf.Starte();
+
+    EXPECT_EQ(g.status, (std::vector<std::string>{"Bin am Arbeiten! (0/5)|rot", "Bin am Arbeiten! (1/5)|rot",
+                                                  "Bin am Arbeiten! (2/5)|rot", "Bin am Arbeiten! (3/5)|rot",
+                                                  "Fertig!|knopf"}));
+    EXPECT_EQ(g.fortschritt, (std::vector<int>{0, 20, 40, 0}));
+    EXPECT_EQ(g.protokoll, (std::vector<std::string>{"stop+", "events", "events", "events",
+                                                    "info:Die Dateien wurden komprimiert.", "stop-"}));
+    EXPECT_EQ(lauf.ZielOrdner, t.Str() + "/Komprimiert");
+    EXPECT_EQ(lauf.Namensliste, (std::vector<std::string>{"a.jpg", "B.JPG", "c.Jpg"}));
+    // Small files are copied byte for byte, named with the unchanged name.
+    for (const char* name : {"a.jpg", "B.JPG", "c.Jpg"})
+        EXPECT_EQ(LeseBytes(t / "Komprimiert" / (std::string("klein_") + name)), LeseBytes(t / name)) << name;
+    EXPECT_FALSE(fs::exists(t / "Komprimiert" / "klein_notiz.txt"));
+    EXPECT_FALSE(lauf.Laeuft());
+
+    // A second run: "Komprimiert" is an entry now, the outputs are replaced.
+    g = FakeGastgeber{};
+    g.Zeige(t.Str());
+    TLauf zweiter(g);
+    zweiter.Starte();
+    EXPECT_EQ(g.status.front(), "Bin am Arbeiten! (0/6)|rot");
+    EXPECT_EQ(g.status.back(), "Fertig!|knopf");
+}
+
+TEST(Lauf, OrdnerOhneJpgDateien) {
+    for (bool leer : {true, false}) {
+        TempOrdner t;
+        if (!leer) SchreibeBytes(t / "text.txt", {'x'});
+        FakeGastgeber g;
+        g.Zeige(t.Str());
+        TLauf(g).Starte();
+        const std::string n = leer ? "0" : "1";
+        EXPECT_EQ(g.status, (std::vector<std::string>{"Bin am Arbeiten! (0/" + n + ")|rot", "Fertig!|knopf"}));
+        EXPECT_EQ(g.fortschritt, std::vector<int>{0});
+        EXPECT_EQ(g.protokoll, (std::vector<std::string>{"stop+", "info:Die Dateien wurden komprimiert.", "stop-"}));
+        EXPECT_TRUE(fs::is_directory(t / "Komprimiert"));
+    }
+}
+
+TEST(Lauf, ZielordnerKannNichtErstelltWerden) {
+    TempOrdner t;
+    SchreibeBytes(t / "a.jpg", KleinesJpeg());
+    SchreibeBytes(t / "Komprimiert", {'x'});  // a file stands in the way
+    const fs::path arbeitsordner = fs::current_path();
+    fs::current_path(t.Pfad());
+
+    // The plain name of a virtual folder, or no folder, is refused the same
+    // way instead of being created relative to the working folder.
+    for (std::string pfad : {t.Str(), std::string("Computer"), std::string()}) {
+        FakeGastgeber g;
+        g.Zeige(t.Str());
+        g.ordner = pfad;
+        TLauf lauf(g);
+        lauf.Namensliste = {"alt.jpg"};
+        lauf.Starte();
+        EXPECT_EQ(g.status, std::vector<std::string>{"Bin am Arbeiten! (0/2)|rot"}) << pfad;
+        EXPECT_EQ(g.protokoll, (std::vector<std::string>{"stop+", std::string("info:") + texte::kOrdnerProblem}));
+        EXPECT_TRUE(g.stopSichtbar);
+        EXPECT_TRUE(g.fortschritt.empty());
+        EXPECT_EQ(lauf.Namensliste, std::vector<std::string>{"alt.jpg"});
+    }
+    EXPECT_FALSE(fs::exists(t / "Computer"));
+    fs::current_path(arbeitsordner);
+}
+
+class LaufStop : public ::testing::TestWithParam<Antwort> {};
+
+TEST_P(LaufStop, StopWaehrendDerErstenDatei) {
+    TempOrdner t;
+    LegeFuenfEintraegeAn(t);
+    fs::create_directory(t / "Komprimiert");
+    // An output of a later name from an earlier run, and a foreign file.
+    SchreibeBytes(t / "Komprimiert" / "klein_c.Jpg", {'a', 'l', 't'});
+    SchreibeBytes(t / "Komprimiert" / "klein_weg.jpg", {'f'});
+
+    FakeGastgeber g;
+    g.Zeige(t.Str());
+    g.antwort = GetParam();
+    TLauf lauf(g);
+    // A click during the first file is handled before the second one.
+    g.beiEreignissen = [&](int aufruf) {
+        if (aufruf == 2) lauf.SBuSTOPClick();
+    };
+    lauf.Starte();
+
+    const std::string ziel = t.Str() + "/Komprimiert";
+    EXPECT_EQ(g.status, (std::vector<std::string>{"Bin am Arbeiten! (0/6)|rot", "Bin am Arbeiten! (1/6)|rot",
+                                                  "Bin am Arbeiten! (2/6)|rot", "ABBRUCH!|rot", "Fertig!|knopf"}));
+    EXPECT_EQ(g.fortschritt, (std::vector<int>{0, 0}));
+    EXPECT_EQ(g.protokoll, (std::vector<std::string>{
+                               "stop+", "events", "events", "stop-",
+                               "frage:Soll das Verzeichnis " + ziel + " samt Dateien gelöscht werden?"}));
+    EXPECT_TRUE(lauf.StopGedrueckt);
+
+    const bool ja = GetParam() == Antwort::Ja;
+    EXPECT_EQ(fs::exists(t / "Komprimiert" / "klein_a.jpg"), !ja);
+    EXPECT_EQ(fs::exists(t / "Komprimiert" / "klein_c.Jpg"), !ja);  // all names, not only those treated
+    EXPECT_FALSE(fs::exists(t / "Komprimiert" / "klein_B.JPG"));     // never written
+    EXPECT_TRUE(fs::exists(t / "Komprimiert" / "klein_weg.jpg"));    // not a name of this run
+    EXPECT_TRUE(fs::is_directory(t / "Komprimiert"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Antworten, LaufStop, ::testing::Values(Antwort::Ja, Antwort::Nein, Antwort::Abbrechen));
+
+TEST(Lauf, StopMitJaEntferntDenLeerenOrdner) {
+    TempOrdner t;
+    LegeFuenfEintraegeAn(t);
+    FakeGastgeber g;
+    g.Zeige(t.Str());
+    g.antwort = Antwort::Ja;
+    TLauf lauf(g);
+    g.beiEreignissen = [&](int aufruf) {
+        if (aufruf == 3) lauf.SBuSTOPClick();
+    };
+    lauf.Starte();
+    EXPECT_FALSE(fs::exists(t / "Komprimiert"));
+    EXPECT_TRUE(fs::exists(t / "a.jpg"));  // sources stay
+}
+
+TEST(Lauf, FehlerInEinerDateiBeendetDenLauf) {
+    TempOrdner t;
+    SchreibeBytes(t / "a.jpg", KleinesJpeg());
+    // Larger than the target, so it is decoded: no JPEG data at all.
+    SchreibeBytes(t / "b.jpg", std::vector<uint8_t>(70000, 'x'));
+    SchreibeBytes(t / "c.jpg", KleinesJpeg());
+
+    FakeGastgeber g;
+    g.Zeige(t.Str());
+    TLauf lauf(g);
+    try {
+        lauf.Starte();
+        FAIL() << "no error";
+    } catch (const EJPEG& e) {
+        EXPECT_STREQ(e.what(), "JPEG-Fehler #53");
+    }
+    // Nothing is reset; the output before stays, the one after is not made.
+    EXPECT_EQ(g.status.back(), "Bin am Arbeiten! (2/3)|rot");
+    EXPECT_EQ(g.fortschritt.back(), 33);
+    EXPECT_TRUE(g.stopSichtbar);
+    EXPECT_TRUE(fs::exists(t / "Komprimiert" / "klein_a.jpg"));
+    EXPECT_FALSE(fs::exists(t / "Komprimiert" / "klein_b.jpg"));
+    EXPECT_FALSE(fs::exists(t / "Komprimiert" / "klein_c.jpg"));
+    EXPECT_FALSE(lauf.Laeuft());
+}
+
+TEST(Lauf, OrdnerMitJpgNamenEndetMitZugriffsfehler) {
+    TempOrdner t;
+    fs::create_directory(t / "Ferien.jpg");
+    FakeGastgeber g;
+    g.Zeige(t.Str());
+    TLauf lauf(g);
+    try {
+        lauf.Starte();
+        FAIL() << "no error";
+    } catch (const EInOutError& e) {
+        EXPECT_EQ(e.ErrorCode, 5);
+        EXPECT_STREQ(e.what(), "Dateizugriff verweigert");
+    }
+    EXPECT_EQ(lauf.Namensliste, std::vector<std::string>{"Ferien.jpg"});
+}
+
+TEST(Lauf, ZweiterStartWaehrendEinesLaufsWirdIgnoriert) {
+    TempOrdner t;
+    LegeFuenfEintraegeAn(t);
+    FakeGastgeber g;
+    g.Zeige(t.Str());
+    TLauf lauf(g);
+    g.beiEreignissen = [&](int) {
+        EXPECT_TRUE(lauf.Laeuft());
+        lauf.Starte();
+    };
+    lauf.Starte();
+    EXPECT_EQ(g.status.size(), 5u);
+    EXPECT_EQ(g.status.back(), "Fertig!|knopf");
+}
+
+TEST(Lauf, FeldwerteGeltenAbDerNaechstenDatei) {
+    TempOrdner t;
+    LegeFuenfEintraegeAn(t);
+    FakeGastgeber g;
+    g.Zeige(t.Str());
+    TLauf lauf(g);
+    g.beiEreignissen = [&](int aufruf) {
+        if (aufruf == 2) g.kB = 0;
+    };
+    EXPECT_THROW(lauf.Starte(), EEingabeFehler);
+    EXPECT_TRUE(fs::exists(t / "Komprimiert" / "klein_a.jpg"));
+    EXPECT_FALSE(fs::exists(t / "Komprimiert" / "klein_B.JPG"));
+}

@@ -1,0 +1,276 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "Testbilder.h"
+#include "engine/Verkleinern.h"
+#include "image/Bild.h"
+#include "platform/Fehler.h"
+
+using namespace quendrix;
+using namespace quendrix::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+TJPEGImage Dekodiert(const fs::path& pfad) {
+    TJPEGImage bild = LoadJpeg(pfad.string());
+    DecodePixels(bild);
+    return bild;
+}
+
+// The colour (r, g, b) of a decoded 24-bit picture at x, y.
+std::array<int, 3> Farbe(const TJPEGImage& bild, int x, int y) {
+    const Pixelbild& p = bild.Pixel()->Pixel();
+    const uint8_t* px = p.Zeile(y) + 3 * x;
+    return {px[2], px[1], px[0]};
+}
+
+bool Nahe(std::array<int, 3> a, std::array<int, 3> b) {
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(a[i] - b[i]) > 40) return false;
+    return true;
+}
+
+}  // namespace
+
+TEST(NeueGroesse, Tabelle) {
+    struct Fall {
+        int32_t w, h, p, nw, nh;
+    } faelle[] = {
+        {4000, 3000, 600, 600, 450}, {3000, 4000, 600, 450, 600}, {1000, 1000, 600, 600, 600},
+        {1000, 999, 600, 600, 599},  {650, 400, 600, 600, 369},   {800, 600, 800, 800, 600},
+        {500, 700, 600, 428, 600},   {500, 400, 600, 500, 400},
+        // A thin picture keeps one pixel across instead of none.
+        {2000, 3, 600, 600, 1},      {3, 2000, 600, 1, 600},
+        // Products beyond 32 bits.
+        {60000, 50000, 40000, 40000, 33333},
+    };
+    for (const auto& f : faelle) {
+        Groesse g = NeueGroesse(f.w, f.h, f.p);
+        EXPECT_EQ(g.breite, f.nw) << f.w << "x" << f.h << " p " << f.p;
+        EXPECT_EQ(g.hoehe, f.nh) << f.w << "x" << f.h << " p " << f.p;
+    }
+}
+
+TEST(Qualitaetsschritt, GrenzenDerStufen) {
+    const int64_t T = 60000;
+    struct Fall {
+        int64_t s;
+        int d;
+    } faelle[] = {
+        {2 * T + 1, 10}, {2 * T, 8},       {102000 + 1, 8}, {102000, 6},  // 1.7 T
+        {81000 + 1, 6},  {81000, 4},       {72000 + 1, 4},  {72000, 2},   // 1.35 T, 1.2 T
+        {66000 + 1, 2},  {66000, 1},       {T, 1},                        // 1.1 T
+        {3000000000LL * 3, 10},                                           // beyond 32 bits
+    };
+    for (const auto& f : faelle) EXPECT_EQ(Qualitaetsschritt(f.s, T), f.d) << f.s;
+    // 2 x T in 64 bits for a large target.
+    EXPECT_EQ(Qualitaetsschritt(3000000000LL, Zielbytes(1500000)), 1);
+    EXPECT_EQ(Zielbytes(3000000), 3000000000LL);
+}
+
+TEST(VerarbeiteDatei, GenauTBytesWirdKopiertEinByteMehrVerkleinert) {
+    TempOrdner t;
+    JpegOptionen o;
+    o.breite = 200;
+    o.hoehe = 150;
+    auto bytes = ErzeugeJpeg(o);
+    ASSERT_LT(bytes.size(), 2000u);
+    bytes.resize(2000, 0);  // bytes after the end of the picture are ignored
+    SchreibeBytes(t / "genau.jpg", bytes);
+    bytes.push_back(0);
+    SchreibeBytes(t / "mehr.jpg", bytes);
+    ::chmod((t / "genau.jpg").c_str(), 0640);
+    fs::last_write_time(t / "genau.jpg", fs::file_time_type(std::chrono::seconds(1000000000)));
+
+    // 2 kB target: 2000 bytes are copied ...
+    Ergebnis e = VerarbeiteDatei((t / "genau.jpg").string(), (t / "klein_genau.jpg").string(), {600, 2});
+    EXPECT_TRUE(e.kopiert);
+    EXPECT_EQ(LeseBytes(t / "klein_genau.jpg"), LeseBytes(t / "genau.jpg"));
+    EXPECT_EQ(fs::status(t / "klein_genau.jpg").permissions(), fs::status(t / "genau.jpg").permissions());
+    EXPECT_EQ(fs::last_write_time(t / "klein_genau.jpg"), fs::last_write_time(t / "genau.jpg"));
+
+    // ... 2001 bytes are encoded afresh, below the target, size unchanged.
+    e = VerarbeiteDatei((t / "mehr.jpg").string(), (t / "klein_mehr.jpg").string(), {600, 2});
+    EXPECT_FALSE(e.kopiert);
+    EXPECT_LT(fs::file_size(t / "klein_mehr.jpg"), 2000u);
+    EXPECT_EQ(e.breite, 200);
+    EXPECT_EQ(e.hoehe, 150);
+}
+
+TEST(VerarbeiteDatei, VerkleinertUnterDieZielgroesse) {
+    TempOrdner t;
+    JpegOptionen o;
+    o.breite = 1000;
+    o.hoehe = 700;
+    o.muster = Muster::Rauschen;
+    o.qualitaet = 95;
+    SchreibeBytes(t / "gross.jpg", ErzeugeJpeg(o));
+    const auto vorher = LeseBytes(t / "gross.jpg");
+    const auto zeitVorher = fs::last_write_time(t / "gross.jpg");
+
+    Ergebnis e = VerarbeiteDatei((t / "gross.jpg").string(), (t / "klein_gross.jpg").string(), {600, 60});
+    EXPECT_FALSE(e.kopiert);
+    EXPECT_GT(e.versuche, 1);
+    EXPECT_LT(fs::file_size(t / "klein_gross.jpg"), 60000u);
+    TJPEGImage aus = LoadJpeg((t / "klein_gross.jpg").string());
+    EXPECT_EQ(PixelWidth(aus), 600);
+    EXPECT_EQ(PixelHeight(aus), 420);
+    // The source is never touched.
+    EXPECT_EQ(LeseBytes(t / "gross.jpg"), vorher);
+    EXPECT_EQ(fs::last_write_time(t / "gross.jpg"), zeitVorher);
+    // Nothing but the output is left in the folder (no temporary file).
+    EXPECT_EQ(std::distance(fs::directory_iterator(t.Pfad()), fs::directory_iterator()), 2);
+}
+
+TEST(VerarbeiteDatei, EinVersuchWennQualitaet100SchonReicht) {
+    TempOrdner t;
+    JpegOptionen o;
+    o.breite = 500;
+    o.hoehe = 400;
+    auto bytes = ErzeugeJpeg(o);
+    // Padding after the end of the picture makes the file larger than the
+    // target while its pixels encode far below it.
+    bytes.resize(100000, 0);
+    SchreibeBytes(t / "a.jpg", bytes);
+    Ergebnis e = VerarbeiteDatei((t / "a.jpg").string(), (t / "k.jpg").string(), {600, 60});
+    EXPECT_FALSE(e.kopiert);
+    EXPECT_EQ(e.versuche, 1);
+    EXPECT_EQ(e.qualitaet, 100);
+    // Within the pixel size: not scaled.
+    EXPECT_EQ(e.breite, 500);
+    EXPECT_EQ(e.hoehe, 400);
+    EXPECT_LT(fs::file_size(t / "k.jpg"), 60000u);
+}
+
+TEST(VerarbeiteDatei, QualitaetsSucheEndetBeiQualitaet1) {
+    TempOrdner t;
+    JpegOptionen o;
+    o.breite = 900;
+    o.hoehe = 900;
+    o.muster = Muster::Rauschen;
+    SchreibeBytes(t / "rauschen.jpg", ErzeugeJpeg(o));
+    // Even quality 1 of 600 x 600 noise is far above 1 kB: the smallest
+    // encoding is written and the search ends.
+    Ergebnis e = VerarbeiteDatei((t / "rauschen.jpg").string(), (t / "k.jpg").string(), {600, 1});
+    EXPECT_EQ(e.qualitaet, 1);
+    EXPECT_GT(fs::file_size(t / "k.jpg"), 1000u);
+    EXPECT_EQ(static_cast<int64_t>(fs::file_size(t / "k.jpg")), e.bytes);
+}
+
+TEST(VerarbeiteDatei, UngueltigeFeldwerteSchreibenNichts) {
+    TempOrdner t;
+    SchreibeBytes(t / "a.jpg", ErzeugeJpeg({}));
+    struct Fall {
+        Vorgaben v;
+        const char* text;
+    } faelle[] = {
+        {{600, 0}, "Die Zielgröße von 0 kB ist ungültig. Bitte mindestens 1 kB eingeben!"},
+        {{600, -5}, "Die Zielgröße von -5 kB ist ungültig. Bitte mindestens 1 kB eingeben!"},
+        {{0, 60}, "Die Pixelgröße von 0 ist ungültig. Bitte mindestens 1 Pixel eingeben!"},
+        {{-20, 60}, "Die Pixelgröße von -20 ist ungültig. Bitte mindestens 1 Pixel eingeben!"},
+    };
+    for (const auto& f : faelle) {
+        try {
+            VerarbeiteDatei((t / "a.jpg").string(), (t / "k.jpg").string(), f.v);
+            ADD_FAILURE() << "no error for " << f.text;
+        } catch (const EEingabeFehler& e) {
+            EXPECT_STREQ(e.what(), f.text);
+        }
+        EXPECT_FALSE(fs::exists(t / "k.jpg"));
+    }
+}
+
+TEST(VerarbeiteDatei, FehlerBeimLesenDerGroesse) {
+    TempOrdner t;
+    fs::create_directory(t / "Ordner.jpg");
+    struct Fall {
+        fs::path pfad;
+        int code;
+        const char* text;
+    } faelle[] = {
+        {t / "fehlt.jpg", 2, "Datei nicht gefunden"},
+        {t / "Ordner.jpg", 5, "Dateizugriff verweigert"},
+        {t / "Ordner.jpg" / "x" / "a.jpg", 2, "Datei nicht gefunden"},
+    };
+    SchreibeBytes(t / "datei", {'x'});
+    for (const auto& f : faelle) {
+        try {
+            VerarbeiteDatei(f.pfad.string(), (t / "k.jpg").string(), {});
+            ADD_FAILURE() << f.pfad;
+        } catch (const EInOutError& e) {
+            EXPECT_EQ(e.ErrorCode, f.code) << f.pfad;
+            EXPECT_STREQ(e.what(), f.text);
+        }
+    }
+    try {
+        VerarbeiteDatei((t / "datei" / "a.jpg").string(), (t / "k.jpg").string(), {});
+        ADD_FAILURE();
+    } catch (const EInOutError& e) {
+        EXPECT_EQ(e.ErrorCode, 3);
+        EXPECT_STREQ(e.what(), "Ungültiger Dateiname");
+    }
+}
+
+TEST(VerarbeiteDatei, SchreibgeschuetzteQuelleWirdGelesen) {
+    TempOrdner t;
+    SchreibeBytes(t / "a.jpg", ErzeugeJpeg({}));
+    ::chmod((t / "a.jpg").c_str(), 0444);
+    EXPECT_TRUE(VerarbeiteDatei((t / "a.jpg").string(), (t / "k.jpg").string(), {}).kopiert);
+}
+
+TEST(VerarbeiteDatei, KopierFehlerNenntDieDatei) {
+    TempOrdner t;
+    SchreibeBytes(t / "a.jpg", ErzeugeJpeg({}));
+    const std::string ziel = (t / "fehlt" / "klein_a.jpg").string();
+    try {
+        VerarbeiteDatei((t / "a.jpg").string(), ziel, {});
+        FAIL();
+    } catch (const Exception& e) {
+        EXPECT_NE(std::string(e.what()).find(ziel), std::string::npos) << e.what();
+    }
+}
+
+TEST(VerarbeiteDatei, VorhandeneAusgabeWirdErsetzt) {
+    TempOrdner t;
+    SchreibeBytes(t / "a.jpg", ErzeugeJpeg({}));
+    SchreibeBytes(t / "k.jpg", std::vector<uint8_t>(100000, 'y'));
+    VerarbeiteDatei((t / "a.jpg").string(), (t / "k.jpg").string(), {});
+    EXPECT_EQ(LeseBytes(t / "k.jpg"), LeseBytes(t / "a.jpg"));
+}
+
+TEST(VerarbeiteDatei, ExifAusrichtungWirdAngewandt) {
+    // Stored sideways (1200 x 800) with the picture's top-left quadrant red.
+    struct Fall {
+        int orientierung;
+        int breite, hoehe;                 // of the upright output
+        std::array<int, 3> obenLinks, obenRechts;
+    } faelle[] = {
+        {1, 600, 400, {255, 0, 0}, {0, 255, 0}},
+        {2, 600, 400, {0, 255, 0}, {255, 0, 0}},
+        {3, 600, 400, {255, 255, 255}, {0, 0, 255}},
+        {6, 400, 600, {0, 0, 255}, {255, 0, 0}},
+        {8, 400, 600, {0, 255, 0}, {255, 255, 255}},
+    };
+    for (const auto& f : faelle) {
+        TempOrdner t;
+        JpegOptionen o;
+        o.breite = 1200;
+        o.hoehe = 800;
+        o.muster = Muster::Quadranten;
+        o.orientierung = f.orientierung;
+        SchreibeBytes(t / "a.jpg", ErzeugeJpeg(o));
+        Ergebnis e = VerarbeiteDatei((t / "a.jpg").string(), (t / "k.jpg").string(), {600, 1});
+        EXPECT_EQ(e.breite, f.breite) << f.orientierung;
+        EXPECT_EQ(e.hoehe, f.hoehe) << f.orientierung;
+        TJPEGImage aus = Dekodiert(t / "k.jpg");
+        ASSERT_EQ(PixelWidth(aus), f.breite);
+        EXPECT_TRUE(Nahe(Farbe(aus, 20, 20), f.obenLinks)) << f.orientierung;
+        EXPECT_TRUE(Nahe(Farbe(aus, f.breite - 20, 20), f.obenRechts)) << f.orientierung;
+        // No marker of the source reaches the output.
+        EXPECT_TRUE(aus.Daten().exif.empty());
+    }
+}
