@@ -7,7 +7,7 @@ set -euo pipefail
 pakete=(g++ make cmake pkg-config libjpeg62-turbo-dev libexif-dev
         qt6-base-dev libgtest-dev googletest)
 if [[ "${1:-}" == bench ]]; then
-    pakete+=(libjpeg-turbo-progs imagemagick mate-backgrounds)
+    pakete+=(libjpeg-turbo-progs imagemagick mate-backgrounds bc)
 fi
 if [[ "${1:-}" == screenshot ]]; then
     pakete+=(imagemagick)
