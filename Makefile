@@ -19,9 +19,10 @@ sample: build
 	@rm -rf sample && ./$(BUILD)/quendrix-muster sample
 
 run: build sample
-	@if [ -x $(BUILD)/quendrix ]; then \
-	    cd sample && exec ../$(BUILD)/quendrix; \
+	@if [ -x $(BUILD)/quendrix ] && [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+	    exec ./$(BUILD)/quendrix; \
 	else \
+	    [ -x $(BUILD)/quendrix ] && echo "Kein Bildschirm gefunden: der Beispielordner wird mit quendrix-batch verkleinert."; \
 	    ./$(BUILD)/quendrix-batch sample; \
 	fi
 

@@ -67,8 +67,8 @@ TEST(Qualitaetsschritt, GrenzenDerStufen) {
         {3000000000LL * 3, 10},                                           // beyond 32 bits
     };
     for (const auto& f : faelle) EXPECT_EQ(Qualitaetsschritt(f.s, T), f.d) << f.s;
-    // 2 x T in 64 bits for a large target.
-    EXPECT_EQ(Qualitaetsschritt(3000000000LL, Zielbytes(1500000)), 1);
+    // 2 x T in 64 bits for a large target: exactly 2 T, not an overflow.
+    EXPECT_EQ(Qualitaetsschritt(3000000000LL, Zielbytes(1500000)), 8);
     EXPECT_EQ(Zielbytes(3000000), 3000000000LL);
 }
 
@@ -78,25 +78,25 @@ TEST(VerarbeiteDatei, GenauTBytesWirdKopiertEinByteMehrVerkleinert) {
     o.breite = 200;
     o.hoehe = 150;
     auto bytes = ErzeugeJpeg(o);
-    ASSERT_LT(bytes.size(), 2000u);
-    bytes.resize(2000, 0);  // bytes after the end of the picture are ignored
+    ASSERT_LT(bytes.size(), 4000u);
+    bytes.resize(4000, 0);  // bytes after the end of the picture are ignored
     SchreibeBytes(t / "genau.jpg", bytes);
     bytes.push_back(0);
     SchreibeBytes(t / "mehr.jpg", bytes);
     ::chmod((t / "genau.jpg").c_str(), 0640);
     fs::last_write_time(t / "genau.jpg", fs::file_time_type(std::chrono::seconds(1000000000)));
 
-    // 2 kB target: 2000 bytes are copied ...
-    Ergebnis e = VerarbeiteDatei((t / "genau.jpg").string(), (t / "klein_genau.jpg").string(), {600, 2});
+    // 4 kB target: 4000 bytes are copied ...
+    Ergebnis e = VerarbeiteDatei((t / "genau.jpg").string(), (t / "klein_genau.jpg").string(), {600, 4});
     EXPECT_TRUE(e.kopiert);
     EXPECT_EQ(LeseBytes(t / "klein_genau.jpg"), LeseBytes(t / "genau.jpg"));
     EXPECT_EQ(fs::status(t / "klein_genau.jpg").permissions(), fs::status(t / "genau.jpg").permissions());
     EXPECT_EQ(fs::last_write_time(t / "klein_genau.jpg"), fs::last_write_time(t / "genau.jpg"));
 
-    // ... 2001 bytes are encoded afresh, below the target, size unchanged.
-    e = VerarbeiteDatei((t / "mehr.jpg").string(), (t / "klein_mehr.jpg").string(), {600, 2});
+    // ... 4001 bytes are encoded afresh, below the target, size unchanged.
+    e = VerarbeiteDatei((t / "mehr.jpg").string(), (t / "klein_mehr.jpg").string(), {600, 4});
     EXPECT_FALSE(e.kopiert);
-    EXPECT_LT(fs::file_size(t / "klein_mehr.jpg"), 2000u);
+    EXPECT_LT(fs::file_size(t / "klein_mehr.jpg"), 4000u);
     EXPECT_EQ(e.breite, 200);
     EXPECT_EQ(e.hoehe, 150);
 }

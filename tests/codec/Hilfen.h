@@ -1,0 +1,164 @@
+#pragma once
+// Small tools shared by the codec tests: decoding from bytes, reading
+// pixels back as colours, walking the markers of an encoding.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+#include "Testbilder.h"
+#include "image/Bild.h"
+#include "platform/Fehler.h"
+
+namespace quendrix::test {
+
+inline TJPEGImage Dekodiert(const std::vector<uint8_t>& bytes) {
+    TJPEGImage bild = LadeJpegAusSpeicher(bytes);
+    DecodePixels(bild);
+    return bild;
+}
+
+// The colour (r, g, b) of a pixel of either format.
+inline std::array<uint8_t, 3> Farbe(const Pixelbild& p, int x, int y) {
+    const uint8_t* z = p.Zeile(y);
+    if (p.format == Pixelformat::pf8bit) {
+        const Palettenfarbe& f = p.palette.at(z[x]);
+        return {f.r, f.g, f.b};
+    }
+    return {z[3 * x + 2], z[3 * x + 1], z[3 * x]};
+}
+
+// Mean absolute difference per channel between a decoded pixel image and
+// the pattern it was made from (grey sources: against the pattern's luma).
+inline double MittlererFehler(const Pixelbild& p, Muster m, bool grau = false, uint32_t saat = 1) {
+    double summe = 0;
+    for (int y = 0; y < p.hoehe; ++y)
+        for (int x = 0; x < p.breite; ++x) {
+            uint8_t rgb[3];
+            MusterFarbe(m, x, y, p.breite, p.hoehe, saat, rgb);
+            if (grau) {
+                const int l = (rgb[0] * 299 + rgb[1] * 587 + rgb[2] * 114) / 1000;
+                rgb[0] = rgb[1] = rgb[2] = static_cast<uint8_t>(l);
+            }
+            const auto f = Farbe(p, x, y);
+            for (int k = 0; k < 3; ++k) summe += std::abs(int(f[k]) - int(rgb[k]));
+        }
+    return summe / (3.0 * p.breite * p.hoehe);
+}
+
+inline double MittlererUnterschied(const Pixelbild& a, const Pixelbild& b) {
+    double summe = 0;
+    for (int y = 0; y < a.hoehe; ++y)
+        for (int x = 0; x < a.breite; ++x) {
+            const auto fa = Farbe(a, x, y), fb = Farbe(b, x, y);
+            for (int k = 0; k < 3; ++k) summe += std::abs(int(fa[k]) - int(fb[k]));
+        }
+    return summe / (3.0 * a.breite * a.hoehe);
+}
+
+// The code of the EJPEG the call raises; 0 when it raises none.
+inline int JpegFehler(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const EJPEG& e) {
+        EXPECT_EQ(e.what(), "JPEG-Fehler #" + std::to_string(e.Code));
+        return e.Code;
+    }
+    return 0;
+}
+
+// One marker segment: the marker byte and the segment's content without
+// its length field. The entropy-coded data after SOS is skipped.
+struct Segment {
+    uint8_t marker;
+    std::vector<uint8_t> inhalt;
+};
+
+inline std::vector<Segment> Segmente(const std::vector<uint8_t>& b) {
+    std::vector<Segment> s;
+    if (b.size() < 2 || b[0] != 0xFF || b[1] != 0xD8) return s;
+    s.push_back({0xD8, {}});
+    std::size_t pos = 2;
+    while (pos + 1 < b.size()) {
+        if (b[pos] != 0xFF) {
+            ADD_FAILURE() << "kein Marker bei " << pos;
+            return s;
+        }
+        const uint8_t m = b[pos + 1];
+        pos += 2;
+        if (m == 0xD9) {
+            s.push_back({m, {}});
+            EXPECT_EQ(pos, b.size()) << "Bytes nach EOI";
+            return s;
+        }
+        if (m >= 0xD0 && m <= 0xD7) {
+            s.push_back({m, {}});
+            continue;
+        }
+        if (pos + 2 > b.size()) break;
+        const std::size_t laenge = (std::size_t(b[pos]) << 8) | b[pos + 1];
+        if (pos + laenge > b.size()) break;
+        s.push_back({m, std::vector<uint8_t>(b.begin() + pos + 2, b.begin() + pos + laenge)});
+        pos += laenge;
+        if (m == 0xDA) {
+            // Entropy-coded data runs to the next marker that is no stuffed
+            // byte and no restart marker.
+            while (pos + 1 < b.size() &&
+                   !(b[pos] == 0xFF && b[pos + 1] != 0 && !(b[pos + 1] >= 0xD0 && b[pos + 1] <= 0xD7)))
+                ++pos;
+        }
+    }
+    ADD_FAILURE() << "Daten enden ohne EOI";
+    return s;
+}
+
+// Offset of the first byte after FF <marker> in a file (for patching).
+inline std::size_t MarkerStelle(const std::vector<uint8_t>& b, uint8_t marker) {
+    for (std::size_t i = 0; i + 1 < b.size(); ++i)
+        if (b[i] == 0xFF && b[i + 1] == marker) return i + 2;
+    ADD_FAILURE() << "Marker fehlt";
+    return 0;
+}
+
+// Sets the 8-bit output default for one test.
+class AchtBitVorgabeFuerTest {
+public:
+    explicit AchtBitVorgabeFuerTest(bool an) { SetzeAchtBitVorgabe(an); }
+    ~AchtBitVorgabeFuerTest() { SetzeAchtBitVorgabe(false); }
+};
+
+// A pixel image made in code, 24-bit, from the pattern.
+inline Pixelbild MusterBild(int breite, int hoehe, Muster m = Muster::Quadranten, uint32_t saat = 1) {
+    Pixelbild p;
+    p.breite = breite;
+    p.hoehe = hoehe;
+    p.daten.resize(std::size_t(breite) * hoehe * 3);
+    for (int y = 0; y < hoehe; ++y)
+        for (int x = 0; x < breite; ++x) {
+            uint8_t rgb[3];
+            MusterFarbe(m, x, y, breite, hoehe, saat, rgb);
+            uint8_t* z = p.Zeile(y) + 3 * x;
+            z[0] = rgb[2];
+            z[1] = rgb[1];
+            z[2] = rgb[0];
+        }
+    return p;
+}
+
+inline std::vector<uint8_t> Kodiert(const TJPEGImage& bild, uint8_t qualitaet) {
+    TJPEGImage kopie = CopyPicture(bild);
+    TMemoryStream puffer;
+    EncodeJpeg(kopie, qualitaet, puffer);
+    return std::vector<uint8_t>(puffer.Memory(), puffer.Memory() + puffer.Size());
+}
+
+inline TJPEGImage AusPixeln(Pixelbild p) {
+    TJPEGImage bild;
+    FromBitmap(bild, TBitmap(std::move(p)));
+    return bild;
+}
+
+}  // namespace quendrix::test
