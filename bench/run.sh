@@ -38,7 +38,7 @@ for f in "${fotos[@]}"; do
     groesse=$(stat -c %s "$aus")
     [[ $groesse -lt 60000 || $(stat -c %s "$f") -le 60000 ]] || zu_gross=$((zu_gross + 1))
     if cmp -s "$f" "$aus"; then kopiert=$((kopiert + 1)); continue; fi
-    read -r w h < <(identify -format '%w %h' "$aus")
+    read -r w h < <(identify -format '%w %h\n' "$aus")
     lang=$(( w > h ? w : h ))
     [[ $lang -le 600 ]] || falsche_seite=$((falsche_seite + 1))
 done

@@ -1,0 +1,206 @@
+// Pictures, bitmaps and buffers: what they share, what they keep.
+#include <filesystem>
+
+#include "Hilfen.h"
+#include "platform/Dateisystem.h"
+
+namespace quendrix::test {
+namespace {
+
+TEST(Datenmodell, NeuesBildIstLeerMitQualitaet90) {
+    TJPEGImage bild;
+    EXPECT_EQ(bild.Quality(), 90);
+    EXPECT_FALSE(bild.HatPixel());
+    EXPECT_TRUE(bild.Daten().bytes.empty());
+    EXPECT_EQ(PixelWidth(bild), 0);
+    EXPECT_EQ(PixelHeight(bild), 0);
+}
+
+TEST(Datenmodell, BitmapBekommtErstBeimAendernEineEigeneKopie) {
+    TBitmap a(MusterBild(4, 2));
+    TBitmap b;
+    b.Assign(a);
+    ASSERT_TRUE(b.TeiltMit(a));
+    b.PixelZumAendern().daten[0] = 77;
+    EXPECT_FALSE(b.TeiltMit(a));
+    EXPECT_EQ(b.Pixel().daten[0], 77);
+    EXPECT_EQ(a.Pixel().daten, MusterBild(4, 2).daten);
+    // A bitmap that shares nothing changes in place.
+    const Pixelbild* vorher = &b.Pixel();
+    b.PixelZumAendern().daten[1] = 1;
+    EXPECT_EQ(&b.Pixel(), vorher);
+}
+
+TEST(Datenmodell, GroesseAusKopfDannAusPixeln) {
+    TJPEGImage bild = LadeJpegAusSpeicher(ErzeugeJpeg({.breite = 40, .hoehe = 30}));
+    EXPECT_FALSE(bild.HatPixel());
+    EXPECT_EQ(PixelWidth(bild), 40);
+    EXPECT_EQ(PixelHeight(bild), 30);
+    FromBitmap(bild, TBitmap(MusterBild(7, 5)));
+    EXPECT_EQ(PixelWidth(bild), 7);
+    EXPECT_EQ(PixelHeight(bild), 5);
+}
+
+TEST(Datenmodell, ToBitmapDekodiertUndTeilt) {
+    TJPEGImage bild = LadeJpegAusSpeicher(ErzeugeJpeg({}));
+    TBitmap b = ToBitmap(bild);
+    ASSERT_TRUE(bild.HatPixel());
+    EXPECT_TRUE(b.TeiltMit(*bild.Pixel()));
+    EXPECT_EQ(b.Format(), Pixelformat::pf24bit);
+    // A second decode keeps the pixel image it has.
+    DecodePixels(bild);
+    EXPECT_TRUE(b.TeiltMit(*bild.Pixel()));
+}
+
+TEST(Datenmodell, FromBitmapVerwirftBytesUndBehaeltQualitaet) {
+    TJPEGImage bild = Dekodiert(ErzeugeJpeg({.komponenten = 1}));
+    TMemoryStream puffer;
+    EncodeJpeg(bild, 42, puffer);
+    TJPEGImage andere = CopyPicture(bild);
+    const TJPEGData* alterDatensatz = &bild.Daten();
+
+    TBitmap b(MusterBild(6, 3));
+    FromBitmap(bild, b);
+    EXPECT_EQ(bild.Quality(), 42);
+    EXPECT_TRUE(bild.Daten().bytes.empty());
+    EXPECT_EQ(bild.Daten().breite, 0);
+    EXPECT_FALSE(bild.Daten().grau);
+    EXPECT_TRUE(bild.Pixel()->TeiltMit(b));
+    // The copy still holds the old record.
+    EXPECT_EQ(&andere.Daten(), alterDatensatz);
+    EXPECT_FALSE(andere.Daten().bytes.empty());
+}
+
+TEST(Datenmodell, CopyPictureTeiltDatensatzUndPixelMitQualitaet90) {
+    TJPEGImage bild = Dekodiert(ErzeugeJpeg({}));
+    TMemoryStream puffer;
+    EncodeJpeg(bild, 30, puffer);
+    ASSERT_EQ(bild.Quality(), 30);
+
+    TJPEGImage kopie = CopyPicture(bild);
+    EXPECT_EQ(kopie.Quality(), 90);
+    EXPECT_EQ(&kopie.Daten(), &bild.Daten());
+    ASSERT_TRUE(kopie.HatPixel());
+    EXPECT_TRUE(kopie.Pixel()->TeiltMit(*bild.Pixel()));
+
+    TJPEGImage ohnePixel = CopyPicture(LadeJpegAusSpeicher(ErzeugeJpeg({})));
+    EXPECT_FALSE(ohnePixel.HatPixel());
+    EXPECT_EQ(PixelWidth(ohnePixel), 64);
+}
+
+TEST(Datenmodell, KodierenAendertDieVorlageNicht) {
+    TJPEGImage bild = Dekodiert(ErzeugeJpeg({.muster = Muster::Rauschen}));
+    const std::vector<uint8_t> bytesVorher = bild.Daten().bytes;
+    const std::vector<uint8_t> pixelVorher = bild.Pixel()->Pixel().daten;
+
+    const auto a = Kodiert(bild, 75);
+    const auto b = Kodiert(bild, 75);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(bild.Daten().bytes, bytesVorher);
+    EXPECT_EQ(bild.Pixel()->Pixel().daten, pixelVorher);
+    EXPECT_EQ(PixelWidth(bild), 64);
+    EXPECT_EQ(PixelHeight(bild), 48);
+    EXPECT_EQ(bild.Quality(), 90);
+}
+
+TEST(Datenmodell, KodierenSchreibtAnDiePositionUndErsetztDenDatensatz) {
+    TJPEGImage bild = AusPixeln(MusterBild(16, 8));
+    TMemoryStream puffer;
+    const uint8_t vorweg[3] = {1, 2, 3};
+    puffer.Write(vorweg, 3);
+    EncodeJpeg(bild, 80, puffer);
+
+    const std::vector<uint8_t>& bytes = bild.Daten().bytes;
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_EQ(bild.Quality(), 80);
+    EXPECT_EQ(bild.Daten().breite, 16);
+    EXPECT_EQ(bild.Daten().hoehe, 8);
+    ASSERT_EQ(BufferSize(puffer), 3 + static_cast<int64_t>(bytes.size()));
+    EXPECT_EQ(puffer.Memory()[2], 3);
+    EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), puffer.Memory() + 3));
+
+    ClearBuffer(puffer);
+    EXPECT_EQ(BufferSize(puffer), 0);
+    EXPECT_EQ(puffer.Position(), 0);
+}
+
+TEST(Datenmodell, LeeresPixelbildKodiertZuNullBytes) {
+    std::vector<TJPEGImage> bilder;
+    bilder.emplace_back();  // no pixel image at all
+    Pixelbild nullBreit, nullHoch;
+    nullBreit.hoehe = 5;
+    nullHoch.breite = 5;
+    bilder.push_back(AusPixeln(nullBreit));
+    bilder.push_back(AusPixeln(nullHoch));
+    for (TJPEGImage& bild : bilder) {
+        TMemoryStream puffer;
+        puffer.Write("abc", 3);
+        TJPEGImage kopie = CopyPicture(bild);
+        EXPECT_NO_THROW(EncodeJpeg(kopie, 50, puffer));
+        EXPECT_EQ(BufferSize(puffer), 3);
+        EXPECT_TRUE(kopie.Daten().bytes.empty());
+        EXPECT_EQ(kopie.Quality(), 50);
+    }
+}
+
+TEST(Datenmodell, SaveBufferToFileSchreibtUndErsetzt) {
+    TempOrdner ordner;
+    const std::string pfad = (ordner / "aus.jpg").string();
+    SchreibeBytes(pfad, std::vector<uint8_t>(1000, 0xAA));
+
+    TJPEGImage bild = AusPixeln(MusterBild(8, 8));
+    TMemoryStream puffer;
+    EncodeJpeg(bild, 60, puffer);
+    SaveBufferToFile(puffer, pfad);
+    EXPECT_EQ(LeseBytes(pfad), bild.Daten().bytes);
+    EXPECT_EQ(BufferSize(puffer), static_cast<int64_t>(bild.Daten().bytes.size()));
+
+    ClearBuffer(puffer);
+    SaveBufferToFile(puffer, pfad);
+    EXPECT_TRUE(std::filesystem::exists(pfad));
+    EXPECT_TRUE(LeseBytes(pfad).empty());
+}
+
+TEST(Datenmodell, DateifehlerTragenIhreTexte) {
+    TempOrdner ordner;
+    const std::string fehlt = (ordner / "fehlt.jpg").string();
+    try {
+        LoadJpeg(fehlt);
+        FAIL() << "keine Ausnahme";
+    } catch (const EFOpenError& e) {
+        const std::string text = e.what();
+        EXPECT_NE(text.find("Datei " + fehlt + " kann nicht geöffnet werden. "), std::string::npos) << text;
+    }
+
+    TMemoryStream puffer;
+    puffer.Write("x", 1);
+    const std::string unmoeglich = (ordner / "kein-ordner" / "aus.jpg").string();
+    try {
+        SaveBufferToFile(puffer, unmoeglich);
+        FAIL() << "keine Ausnahme";
+    } catch (const EFCreateError& e) {
+        EXPECT_NE(std::string(e.what()).find("\"" + unmoeglich + "\" kann nicht erstellt werden."),
+                  std::string::npos)
+            << e.what();
+    }
+}
+
+TEST(Datenmodell, LoadJpegLiestDieGanzeDatei) {
+    TempOrdner ordner;
+    const auto bytes = ErzeugeJpeg({.breite = 33, .hoehe = 9, .komponenten = 1});
+    SchreibeBytes(ordner / "grau.jpg", bytes);
+    TJPEGImage bild = LoadJpeg((ordner / "grau.jpg").string());
+    EXPECT_EQ(bild.Daten().bytes, bytes);
+    EXPECT_EQ(PixelWidth(bild), 33);
+    EXPECT_EQ(PixelHeight(bild), 9);
+    EXPECT_TRUE(bild.Daten().grau);
+    EXPECT_FALSE(bild.HatPixel());
+
+    SchreibeBytes(ordner / "leer.jpg", {});
+    TJPEGImage leer = LoadJpeg((ordner / "leer.jpg").string());
+    EXPECT_EQ(PixelWidth(leer), 0);
+    EXPECT_EQ(PixelHeight(leer), 0);
+}
+
+}  // namespace
+}  // namespace quendrix::test
