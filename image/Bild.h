@@ -138,7 +138,8 @@ void SaveBufferToFile(const TMemoryStream& puffer, const std::string& pfad);
 
 // 8-bit output default: decided once at program start (the desktop program
 // from the screen's colour depth, the command leaves it off). When on, a
-// colour decode is quantised to at most 236 colours.
+// colour decode is quantised to at most 236 colours; four-component (CMYK)
+// sources still decode to 24 bits.
 void SetzeAchtBitVorgabe(bool an);
 bool AchtBitVorgabe();
 

@@ -7,6 +7,7 @@
 // skipped; they return false and their caller throws the system's error.
 // Each operation owns one library object whose destructor destroys it.
 #include <algorithm>
+#include <array>
 #include <csetjmp>
 #include <cstddef>
 #include <cstdio>
@@ -371,26 +372,17 @@ std::vector<uint8_t> ExifNutzdaten(const jpeg_decompress_struct& c) {
 }
 
 // The quantiser's colour map as a palette. The map's components follow the
-// output's byte order: grey; blue, green, red; or inverted CMYK.
+// output's byte order: grey, or blue, green, red.
 std::vector<Palettenfarbe> PaletteAus(const jpeg_decompress_struct& c) {
     std::vector<Palettenfarbe> palette(static_cast<std::size_t>(c.actual_number_of_colors));
     for (int i = 0; i < c.actual_number_of_colors; ++i) {
         Palettenfarbe& f = palette[static_cast<std::size_t>(i)];
-        switch (c.out_color_components) {
-        case 1: f.r = f.g = f.b = c.colormap[0][i]; break;
-        case 3:
+        if (c.out_color_components == 1) {
+            f.r = f.g = f.b = c.colormap[0][i];
+        } else {
             f.b = c.colormap[0][i];
             f.g = c.colormap[1][i];
             f.r = c.colormap[2][i];
-            break;
-        default: {
-            const JSAMPLE cmyk[4] = {c.colormap[0][i], c.colormap[1][i], c.colormap[2][i], c.colormap[3][i]};
-            uint8_t bgr[3];
-            CmykNachBgr(cmyk, bgr);
-            f.b = bgr[0];
-            f.g = bgr[1];
-            f.r = bgr[2];
-        }
         }
     }
     return palette;
@@ -437,7 +429,10 @@ void DecodePixels(TJPEGImage& bild) {
     // Colour comes out in the bitmap's byte order. Anything the library
     // cannot turn into it (an unknown colour space) fails in the start.
     if (!grau && !cmyk) c.out_color_space = JCS_EXT_BGR;
-    const bool achtBit = grau || AchtBitVorgabe();
+    // Four components always come out as 24 bits: the library's quantiser
+    // would work on CMYK with its one-pass, per-channel levels, far coarser
+    // than its two-pass colour palette.
+    const bool achtBit = grau || (AchtBitVorgabe() && !cmyk);
     if (achtBit) {
         c.quantize_colors = TRUE;
         c.desired_number_of_colors = 236;
@@ -460,7 +455,7 @@ void DecodePixels(TJPEGImage& bild) {
     p.hoehe = hoehe;
 
     bool ok;
-    if (cmyk && !achtBit) {
+    if (cmyk) {
         std::vector<JSAMPLE> puffer(static_cast<std::size_t>(breite) * 4);
         ok = LeseCmykZeilen(d, p, puffer.data());
     } else {

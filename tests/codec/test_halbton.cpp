@@ -1,0 +1,120 @@
+// The halftone stretch: exact area means of the source under each target pixel.
+#include <cmath>
+
+#include "Hilfen.h"
+
+namespace quendrix::test {
+namespace {
+
+Pixelbild Grau(int breite, int hoehe, std::vector<uint8_t> werte) {
+    Pixelbild p;
+    p.breite = breite;
+    p.hoehe = hoehe;
+    for (uint8_t w : werte) p.daten.insert(p.daten.end(), {w, uint8_t(w / 2), uint8_t(255 - w)});
+    return p;
+}
+
+// Blue bytes of a 24-bit image, row by row.
+std::vector<int> Blau(const Pixelbild& p) {
+    std::vector<int> b;
+    for (std::size_t i = 0; i < p.daten.size(); i += 3) b.push_back(p.daten[i]);
+    return b;
+}
+
+TEST(Halbton, VierMalVierAufZweiMalZwei) {
+    // Each 2x2 block averages to a whole number.
+    const Pixelbild q = Grau(4, 4, {0, 10, 100, 102, 20, 30, 104, 106, 200, 200, 1, 3, 200, 200, 5, 7});
+    const TBitmap z = HalftoneStretch(TBitmap(q), 2, 2);
+    EXPECT_EQ(z.Format(), Pixelformat::pf24bit);
+    EXPECT_EQ(Blau(z.Pixel()), (std::vector<int>{15, 103, 200, 4}));
+    // Every channel is averaged, not only the first.
+    EXPECT_EQ(z.Pixel().daten[2], 255 - 15);
+}
+
+TEST(Halbton, AnteiligeGewichteAmRand) {
+    // Three pixels onto two: (2a + b) / 3 and (b + 2c) / 3.
+    EXPECT_EQ(Blau(HalftoneStretch(TBitmap(Grau(3, 1, {0, 90, 180})), 2, 1).Pixel()), (std::vector<int>{30, 150}));
+    // Vertically the same.
+    EXPECT_EQ(Blau(HalftoneStretch(TBitmap(Grau(1, 3, {0, 90, 180})), 1, 2).Pixel()), (std::vector<int>{30, 150}));
+    // Rounded to the nearest value: (2 * 0 + 1) / 3 = 0.33, (1 + 2 * 2) / 3 = 1.67.
+    EXPECT_EQ(Blau(HalftoneStretch(TBitmap(Grau(3, 1, {0, 1, 2})), 2, 1).Pixel()), (std::vector<int>{0, 2}));
+    // Enlarging: the middle of three target pixels covers half of each source pixel.
+    EXPECT_EQ(Blau(HalftoneStretch(TBitmap(Grau(2, 1, {10, 50})), 3, 1).Pixel()), (std::vector<int>{10, 30, 50}));
+}
+
+// Independent reference: both grids refined to their common multiple, each
+// fine cell belonging to one source and one target pixel.
+std::vector<int> Referenz(const Pixelbild& q, int breite, int hoehe) {
+    std::vector<int> z;
+    for (int ty = 0; ty < hoehe; ++ty)
+        for (int tx = 0; tx < breite; ++tx)
+            for (int k = 0; k < 3; ++k) {
+                long summe = 0, zellen = 0;
+                for (int fy = ty * q.hoehe; fy < (ty + 1) * q.hoehe; ++fy)
+                    for (int fx = tx * q.breite; fx < (tx + 1) * q.breite; ++fx) {
+                        summe += q.Zeile(fy / hoehe)[3 * (fx / breite) + k];
+                        ++zellen;
+                    }
+                z.push_back(static_cast<int>(std::floor(double(summe) / zellen + 0.5)));
+            }
+    return z;
+}
+
+TEST(Halbton, GleichDemFlaechenmittelFuerVieleGroessen) {
+    struct Fall {
+        int qb, qh, zb, zh;
+    };
+    for (const Fall& f : {Fall{7, 5, 3, 2}, Fall{5, 3, 4, 2}, Fall{13, 11, 5, 7}, Fall{10, 10, 1, 1},
+                          Fall{9, 1, 4, 1}, Fall{1, 6, 1, 4}, Fall{1, 9, 1, 1}, Fall{6, 6, 6, 6},
+                          Fall{3, 3, 7, 5}, Fall{2, 5, 5, 2}, Fall{31, 17, 8, 3}}) {
+        SCOPED_TRACE(testing::Message() << f.qb << "x" << f.qh << " -> " << f.zb << "x" << f.zh);
+        const Pixelbild q = MusterBild(f.qb, f.qh, Muster::Rauschen, 7);
+        const TBitmap z = HalftoneStretch(TBitmap(q), f.zb, f.zh);
+        ASSERT_EQ(z.Width(), f.zb);
+        ASSERT_EQ(z.Height(), f.zh);
+        const std::vector<int> ist(z.Pixel().daten.begin(), z.Pixel().daten.end());
+        EXPECT_EQ(ist, Referenz(q, f.zb, f.zh));
+    }
+}
+
+TEST(Halbton, EinfarbigBleibtEinfarbig) {
+    Pixelbild q;
+    q.breite = 37;
+    q.hoehe = 23;
+    for (int i = 0; i < 37 * 23; ++i) q.daten.insert(q.daten.end(), {13, 200, 77});
+    for (auto [b, h] : {std::pair{5, 3}, {1, 1}, {36, 22}, {80, 50}}) {
+        const TBitmap z = HalftoneStretch(TBitmap(q), b, h);
+        for (std::size_t i = 0; i < z.Pixel().daten.size(); i += 3)
+            ASSERT_EQ(std::vector<uint8_t>(z.Pixel().daten.begin() + i, z.Pixel().daten.begin() + i + 3),
+                      (std::vector<uint8_t>{13, 200, 77}));
+    }
+}
+
+TEST(Halbton, AchtBitQuelleGehtUeberDiePalette) {
+    Pixelbild q;
+    q.format = Pixelformat::pf8bit;
+    q.breite = 2;
+    q.hoehe = 1;
+    q.palette = {{254, 0, 0}, {0, 100, 200}};
+    q.daten = {0, 1};
+    const TBitmap quelle(q);
+    const TBitmap z = HalftoneStretch(quelle, 1, 1);
+    EXPECT_EQ(z.Format(), Pixelformat::pf24bit);
+    EXPECT_EQ(Farbe(z.Pixel(), 0, 0), (std::array<uint8_t, 3>{127, 50, 100}));
+    // The source stays as it was.
+    EXPECT_EQ(quelle.Format(), Pixelformat::pf8bit);
+    EXPECT_EQ(quelle.Pixel().daten, (std::vector<uint8_t>{0, 1}));
+}
+
+TEST(Halbton, SeitenVonNullGebenEinLeeresBild) {
+    const TBitmap quelle(MusterBild(8, 8));
+    for (auto [b, h] : {std::pair{0, 0}, {0, 5}, {5, 0}}) {
+        const TBitmap z = HalftoneStretch(quelle, b, h);
+        EXPECT_EQ(z.Format(), Pixelformat::pf24bit);
+        EXPECT_TRUE(z.Width() == 0 || z.Height() == 0);
+        EXPECT_TRUE(z.Pixel().daten.empty());
+    }
+}
+
+}  // namespace
+}  // namespace quendrix::test

@@ -1,0 +1,120 @@
+#pragma once
+// The application object of the desktop program: its title, the quit
+// request, the boundary every handler runs inside, and the three message
+// boxes (information box, warning question, error box).
+//
+// Invariants: no exception ever leaves Behandle(); the event loop ends only
+// when the quit request has been taken and no handler is running.
+#include <QObject>
+#include <QString>
+#include <exception>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Gastgeber.h"
+
+class QMessageBox;
+
+namespace quendrix::ui {
+
+// The title from the executable's path: the folder part dropped, the name
+// cut before its first ".", the first character upper-cased and the rest
+// lower-cased ("/usr/bin/quendrix" gives "Quendrix").
+QString TitelAusProgrammname(const QString& pfad);
+
+// The text of the box for an error while the windows are created: first
+// line "Exception <class> in Modul <module> bei <address>.", second line the
+// message with "." added unless it already ends with one.
+QString Anwendungsfehlertext(const QString& klasse, const QString& modul, const void* adresse,
+                             const QString& meldung);
+
+// The error box's text for the exception being handled (inside a catch).
+QString TextDesAktuellenFehlers();
+
+class TAnwendung : public QObject {
+    Q_OBJECT
+public:
+    explicit TAnwendung(QString titel, QObject* eltern = nullptr);
+    ~TAnwendung() override;
+
+    // The one application object of the process, or nullptr.
+    static TAnwendung* Instanz();
+
+    const QString& Titel() const { return titel_; }
+    // Set once the quit request has been taken from the event queue.
+    bool Terminated() const { return terminated_; }
+    bool LaeuftHandler() const { return tiefe_ > 0; }
+
+    // Closing the main window: posts the quit request and returns.
+    void FordereBeendenAn();
+
+    // Runs one event handler. An error leaving it is shown in the error box
+    // and goes no further; when the quit request was taken and this was the
+    // outermost handler, the event loop is told to end.
+    template <class F>
+    void Behandle(F&& handler) noexcept {
+        ++tiefe_;
+        try {
+            handler();
+        } catch (...) {
+            ZeigeAktuellenFehler();
+        }
+        --tiefe_;
+        if (tiefe_ == 0 && terminated_) BeendeSchleifeSicher();
+    }
+
+    // The information box: caption the title, no icon, "OK".
+    void Information(const QString& text);
+    // The warning question: caption "Warnung", "&Ja" default, "&Nein" on Esc,
+    // Abbrechen for the close box.
+    Antwort Warnfrage(const QString& text);
+    // The error box: caption the title, error icon, OK. Waits also after the
+    // quit request.
+    void ZeigeFehler(const QString& text);
+    // The box for an error while the windows are created (caption
+    // "Anwendungsfehler").
+    void ZeigeAnwendungsfehler(const QString& text);
+
+    // The system's default beep.
+    void Piep();
+
+    // Seams for tests and the screenshot tool. BeiMeldung runs inside the
+    // loop of every box once it is shown (it may press a button);
+    // BeendeSchleife ends the event loop (default: QCoreApplication::exit(0));
+    // BeiPiep replaces the beep.
+    std::function<void(QMessageBox&)> BeiMeldung;
+    std::function<void()> BeendeSchleife;
+    std::function<void()> BeiPiep;
+
+protected:
+    bool event(QEvent* e) override;
+
+private:
+    // Shows the box, and closes it at once with cancel when the quit request
+    // has been taken (schliesstBeiEnde).
+    void ZeigeBox(QMessageBox& box, bool schliesstBeiEnde);
+    void ZeigeAktuellenFehler() noexcept;
+    void BeendeSchleifeSicher() noexcept;
+
+    QString titel_;
+    bool terminated_ = false;
+    int tiefe_ = 0;
+    // Information boxes and warning questions open right now, innermost last.
+    std::vector<QMessageBox*> offeneBoxen_;
+};
+
+// Behandle() of the application object; without one the error is dropped.
+template <class F>
+void Behandle(F&& handler) noexcept {
+    if (TAnwendung* a = TAnwendung::Instanz()) {
+        a->Behandle(std::forward<F>(handler));
+        return;
+    }
+    try {
+        handler();
+    } catch (...) {
+    }
+}
+
+}  // namespace quendrix::ui
