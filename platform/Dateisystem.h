@@ -13,8 +13,10 @@ namespace quendrix {
 // Separator between folder and name on this system.
 #ifdef _WIN32
 inline constexpr char kTrenner = '\\';
+inline constexpr const char* kNamensgrenzen = "\\:";  // a drive's colon ends a name too
 #else
 inline constexpr char kTrenner = '/';
+inline constexpr const char* kNamensgrenzen = "/";
 #endif
 
 // ordner + separator + name, as plain text.

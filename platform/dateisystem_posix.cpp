@@ -114,7 +114,7 @@ std::string Verbinde(const std::string& ordner, const std::string& name) {
 }
 
 std::string Dateiname(const std::string& pfad) {
-    auto pos = pfad.find_last_of(kTrenner);
+    auto pos = pfad.find_last_of(kNamensgrenzen);
     return pos == std::string::npos ? pfad : pfad.substr(pos + 1);
 }
 
