@@ -71,12 +71,13 @@ QString TextDesAktuellenFehlers() {
     }
 }
 
-TAnwendung::TAnwendung(QString titel, QObject* eltern) : QObject(eltern), titel_(std::move(titel)) {
+TAnwendung::TAnwendung(QString titel, QObject* eltern)
+    : QObject(eltern), titel_(std::move(titel)), vorige_(instanz) {
     instanz = this;
 }
 
 TAnwendung::~TAnwendung() {
-    if (instanz == this) instanz = nullptr;
+    if (instanz == this) instanz = vorige_;
 }
 
 TAnwendung* TAnwendung::Instanz() { return instanz; }

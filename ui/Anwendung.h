@@ -38,7 +38,8 @@ public:
     explicit TAnwendung(QString titel, QObject* eltern = nullptr);
     ~TAnwendung() override;
 
-    // The one application object of the process, or nullptr.
+    // The application object of the process, or nullptr. A second one (in a
+    // test) stands in for the first until it goes.
     static TAnwendung* Instanz();
 
     const QString& Titel() const { return titel_; }
@@ -98,6 +99,7 @@ private:
     void BeendeSchleifeSicher() noexcept;
 
     QString titel_;
+    TAnwendung* vorige_;
     bool terminated_ = false;
     int tiefe_ = 0;
     // Information boxes and warning questions open right now, innermost last.

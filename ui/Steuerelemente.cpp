@@ -1,7 +1,7 @@
 #include "Steuerelemente.h"
 
 #include <QApplication>
-#include <QChildEvent>
+#include <QResizeEvent>
 #include <QFontDatabase>
 #include <QImage>
 #include <QLabel>
@@ -63,8 +63,9 @@ QFont Fensterschrift(const QString& familie, int pixelHoehe, bool serif) {
     if (QFontDatabase::hasFamily(familie)) {
         f.setFamily(familie);
     } else if (serif) {
+        // The font matcher may know a metric-compatible stand-in for the name.
         f.setStyleHint(QFont::Serif);
-        f.setFamilies({QStringLiteral("Serif")});
+        f.setFamilies({familie, QStringLiteral("Serif")});
     } else {
         f.setStyleHint(QFont::SansSerif);
         f.setFamilies({QFontDatabase::systemFont(QFontDatabase::GeneralFont).family(), QStringLiteral("Sans Serif")});

@@ -1,0 +1,448 @@
+// The main window and the info window: layout, the JPG count, a run started
+// by the start button, stop with each answer, closing during a run, errors
+// of a run, the info window.
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <fstream>
+#include <random>
+
+#include "Ganzzahlfeld.h"
+#include "Ordneransicht.h"
+#include "Steuerelemente.h"
+#include "UiTest.h"
+#include "Unit1.h"
+#include "Unit2.h"
+#include "engine/Lauf.h"
+#include "engine/Texte.h"
+#include "platform/Dateisystem.h"
+
+using namespace quendrix;
+using namespace quendrix::ui;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The main window, looked at between two files of a run.
+class PruefForm1 : public TForm1 {
+public:
+    struct Stand {
+        QString status;
+        QColor farbe;
+        int fortschritt;
+        bool stop;
+    };
+    std::vector<Stand> staende;
+    // Runs before the pending events are handled, with the call's number.
+    std::function<void(int)> beiEreignissen;
+
+    void VerarbeiteEreignisse() override {
+        staende.push_back({Label4->text(), Label4->palette().color(QPalette::Window), ProgressBar1->value(),
+                           SBuSTOP->isVisible()});
+        if (beiEreignissen) beiEreignissen(static_cast<int>(staende.size()));
+        TForm1::VerarbeiteEreignisse();
+    }
+};
+
+struct Fenster {
+    PruefForm1 form1;
+    TForm2 form2;
+    QStringList geoeffnet;
+    Fenster() {
+        form1.SetzeInfoFenster(&form2);
+        form1.ShellListView2->Oeffne = [this](const QString& p) {
+            geoeffnet << p;
+            return true;
+        };
+        form1.show();
+    }
+    void Gehe(const fs::path& ordner) { form1.ShellComboBox1->WaehleOrdner(*Namensraum::WegFuer(ordner.string())); }
+    int Zeile(const std::string& name) const {
+        for (int32_t i = 0; i < form1.ShellListView2->EntryCount(); ++i)
+            if (Dateiname(form1.ShellListView2->EntryPath(i)) == name) return i;
+        return -1;
+    }
+    void Doppelklick(int zeile) {
+        TShellListView* l = form1.ShellListView2;
+        const QPoint ort = l->visualRect(l->model()->index(zeile, 0)).center();
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, ort);
+        QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, ort);
+        QTest::mouseRelease(l->viewport(), Qt::LeftButton, {}, ort);
+    }
+    void Starte() { QTest::mouseClick(form1.BuSchreibeJPGinListbox, Qt::LeftButton); }
+    QString Anzahl() const { return form1.Label1->text(); }
+};
+
+void Jpeg(const fs::path& p) { test::SchreibeBytes(p, test::ErzeugeJpeg({.breite = 32, .hoehe = 24})); }
+
+}  // namespace
+
+class TestHauptfenster : public QObject {
+    Q_OBJECT
+    std::unique_ptr<test::TestAnwendung> t;
+    std::unique_ptr<test::TempOrdner> tmp;
+    fs::path ordner;  // 3 JPG files, a text file, a folder with 5 JPG files
+    fs::path ziel;
+
+private slots:
+    void initTestCase() { t = std::make_unique<test::TestAnwendung>(); }
+    void cleanupTestCase() { t.reset(); }
+    void init() {
+        t->Neu();
+        tmp = std::make_unique<test::TempOrdner>();
+        ordner = tmp->Pfad() / "lauf";
+        ziel = ordner / "Komprimiert";
+        fs::create_directories(ordner / "unter");
+        for (const char* n : {"a.jpg", "b.JPG", "c.jpg"}) Jpeg(ordner / n);
+        std::ofstream(ordner / "notiz.txt") << "keine JPG-Datei";
+        for (int i = 1; i <= 5; ++i) Jpeg(ordner / "unter" / ("u" + std::to_string(i) + ".jpg"));
+    }
+    void cleanup() { tmp.reset(); }
+
+    void anfangszustand() {
+        Fenster f;
+        TForm1& w = f.form1;
+        QCOMPARE(w.windowTitle(), QStringLiteral("Quendrix Version 1.2"));
+        QCOMPARE(w.size(), QSize(680, 431));
+        QCOMPARE(w.Label1->text(), QStringLiteral("Anzahl der JPG-Dateien:"));
+        QCOMPARE(w.Label4->text(), QStringLiteral("Status"));
+        QCOMPARE(w.Label4->palette().color(QPalette::Window), clSilver);
+        QCOMPARE(w.Label1->palette().color(QPalette::Window), clMoneyGreen);
+        QCOMPARE(w.Label3->text(), QStringLiteral("Zielgröße der Dateien (in kB)"));
+        QCOMPARE(w.Label5->text(), QStringLiteral("Pixel - Bildgröße "));
+        QCOMPARE(w.SpinEditBildGroesse->text(), QStringLiteral("600"));
+        QCOMPARE(w.SpinEditFileGroesse->text(), QStringLiteral("60"));
+        QCOMPARE(w.SpinEditBildGroesse->Increment, 20);
+        QCOMPARE(w.SpinEditFileGroesse->Increment, 1);
+        QCOMPARE(w.Button1->text(), QStringLiteral("Man kann keine Dateien auswählen. Alle JPG werden verkleinert. Weitere Infos  ..."));
+        QVERIFY(w.Button1->font().bold());
+        QCOMPARE(w.Ende->text(), QStringLiteral("Ende"));
+        QCOMPARE(w.BuSchreibeJPGinListbox->text(), QStringLiteral("Erstelle komprimierte JPGs"));
+        QCOMPARE(w.ProgressBar1->value(), 0);
+        QCOMPARE(w.ProgressBar1->maximum(), 100);
+        QVERIFY(!w.SBuSTOP->isVisible());
+        QVERIFY(!w.ListBox1->isVisible());
+        QCOMPARE(w.SBuSTOP->Glyph().size(), QSize(41, 41));
+        QCOMPARE(w.ShellComboBox1->SelectedFolderPath(), t->Schreibtisch().string());
+        QVERIFY(!f.form2.isVisible());
+    }
+
+    void platzUndGroesse_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("ort");
+        QTest::newRow("Panel1") << "Panel1" << QRect(233, 0, 447, 431);
+        QTest::newRow("Panel4") << "Panel4" << QRect(1, 1, 445, 40);
+        QTest::newRow("ShellComboBox1") << "ShellComboBox1" << QRect(8, 8, 425, 25);
+        QTest::newRow("ShellListView2") << "ShellListView2" << QRect(1, 41, 445, 389);
+        QTest::newRow("ListBox1") << "ListBox1" << QRect(56, 271, 169, 74);
+        QTest::newRow("Panel3") << "Panel3" << QRect(0, 0, 233, 431);
+        QTest::newRow("Label1") << "Label1" << QRect(8, 205, 220, 31);
+        QTest::newRow("Label4") << "Label4" << QRect(8, 104, 217, 40);
+        QTest::newRow("SBuSTOP") << "SBuSTOP" << QRect(187, 8, 41, 41);
+        QTest::newRow("SpinEditFileGroesse") << "SpinEditFileGroesse" << QRect(104, 311, 65, 26);
+        QTest::newRow("SpinEditBildGroesse") << "SpinEditBildGroesse" << QRect(104, 265, 65, 26);
+        QTest::newRow("Button1") << "Button1" << QRect(8, 344, 217, 81);
+        QTest::newRow("Ende") << "Ende" << QRect(8, 152, 220, 41);
+        QTest::newRow("BuSchreibeJPGinListbox") << "BuSchreibeJPGinListbox" << QRect(8, 8, 177, 40);
+        QTest::newRow("ProgressBar1") << "ProgressBar1" << QRect(8, 56, 217, 40);
+        // Sized to their text: only the place is fixed.
+        QTest::newRow("Label3") << "Label3" << QRect(40, 292, -1, -1);
+        QTest::newRow("Label5") << "Label5" << QRect(40, 245, -1, -1);
+    }
+    void platzUndGroesse() {
+        QFETCH(QString, name);
+        QFETCH(QRect, ort);
+        Fenster f;
+        auto* w = f.form1.findChild<QWidget*>(name);
+        QVERIFY(w);
+        if (ort.width() < 0)
+            QCOMPARE(w->pos(), ort.topLeft());
+        else
+            QCOMPARE(w->geometry(), ort);
+    }
+
+    void groesseAendern() {
+        Fenster f;
+        f.form1.resize(900, 600);
+        QCOMPARE(f.form1.Panel3->geometry(), QRect(0, 0, 233, 600));
+        QCOMPARE(f.form1.Panel1->geometry(), QRect(233, 0, 667, 600));
+        QCOMPARE(f.form1.Panel4->geometry(), QRect(1, 1, 665, 40));
+        QCOMPARE(f.form1.ShellListView2->geometry(), QRect(1, 41, 665, 558));
+        QCOMPARE(f.form1.ShellComboBox1->geometry(), QRect(8, 8, 425, 25));
+        QCOMPARE(f.form1.Button1->geometry(), QRect(8, 344, 217, 81));
+        // No minimum size.
+        f.form1.resize(100, 50);
+        QCOMPARE(f.form1.size(), QSize(100, 50));
+    }
+
+    void tabulatorReihenfolge() {
+        Fenster f;
+        TForm1& w = f.form1;
+        const QList<QWidget*> erwartet{w.ShellComboBox1, w.ShellListView2, w.SpinEditFileGroesse, w.SpinEditBildGroesse,
+                                       w.Button1,        w.Ende,           w.BuSchreibeJPGinListbox};
+        QList<QWidget*> kette;
+        QWidget* x = w.ShellComboBox1;
+        do {
+            if ((x->focusPolicy() & Qt::TabFocus) && !x->focusProxy() && x->isVisibleTo(&w) && x->isEnabled()) kette << x;
+            x = x->nextInFocusChain();
+        } while (x != w.ShellComboBox1);
+        QCOMPARE(kette, erwartet);
+        QCOMPARE(w.focusWidget(), static_cast<QWidget*>(w.ShellComboBox1));
+    }
+
+    void jpgAnzahl() {
+        Fenster f;
+        QCOMPARE(f.Anzahl(), QStringLiteral("Anzahl der JPG-Dateien:"));  // nothing during start-up
+        f.Gehe(ordner);
+        QCOMPARE(f.Anzahl(), QStringLiteral("Anzahl der JPG-Dateien = 3"));
+        f.Doppelklick(f.Zeile("unter"));
+        QCOMPARE(f.Anzahl(), QStringLiteral("Anzahl der JPG-Dateien = 5"));
+        QTest::keyClick(f.form1.ShellListView2, Qt::Key_Backspace);
+        QCOMPARE(f.form1.ShellComboBox1->SelectedFolderPath(), ordner.string());
+        QCOMPARE(f.Anzahl(), QStringLiteral("Anzahl der JPG-Dateien = 5"));
+        // An automatic refresh shows the new file but does not count.
+        Jpeg(ordner / "d.jpg");
+        QTRY_VERIFY(f.Zeile("d.jpg") >= 0);
+        QCOMPARE(f.Anzahl(), QStringLiteral("Anzahl der JPG-Dateien = 5"));
+        QTest::keyClick(f.form1.ShellListView2, Qt::Key_F5);
+        QCOMPARE(f.Anzahl(), QStringLiteral("Anzahl der JPG-Dateien = 5"));
+        // A double click on a file counts the folder still shown.
+        f.Doppelklick(f.Zeile("notiz.txt"));
+        QCOMPARE(f.geoeffnet.size(), 1);
+        QCOMPARE(f.Anzahl(), QStringLiteral("Anzahl der JPG-Dateien = 4"));
+        // A folder named like a picture counts; an empty folder gives 0.
+        fs::create_directories(ordner / "leer" / "Urlaub.jpg");
+        f.Gehe(ordner / "leer" / "Urlaub.jpg");
+        QCOMPARE(f.Anzahl(), QStringLiteral("Anzahl der JPG-Dateien = 0"));
+        f.Gehe(ordner / "leer");
+        QCOMPARE(f.Anzahl(), QStringLiteral("Anzahl der JPG-Dateien = 1"));
+    }
+
+    void laufMitDemStartknopf() {
+        Fenster f;
+        f.Gehe(ordner);
+        f.Starte();
+        // Between the files: the counter in red, the stop button, the bar
+        // at the position set before the previous file.
+        const auto& s = f.form1.staende;
+        QCOMPARE(s.size(), std::size_t{3});
+        const std::vector<int> positionen = Fortschrittspositionen(5, 3);
+        for (std::size_t k = 0; k < s.size(); ++k) {
+            QCOMPARE(s[k].status, QStringLiteral("Bin am Arbeiten! (%1/5)").arg(k + 1));
+            QCOMPARE(s[k].farbe, clRed);
+            QVERIFY(s[k].stop);
+            QCOMPARE(s[k].fortschritt, k == 0 ? 0 : positionen[k - 1]);
+        }
+        QCOMPARE(f.form1.Label4->text(), QStringLiteral("Fertig!"));
+        QCOMPARE(f.form1.Label4->palette().color(QPalette::Window), clBtnFace());
+        QCOMPARE(f.form1.ProgressBar1->value(), 0);
+        QVERIFY(!f.form1.SBuSTOP->isVisible());
+        QCOMPARE(t->boxen.size(), std::size_t{1});
+        QCOMPARE(t->boxen[0].text, QStringLiteral("Die Dateien wurden komprimiert."));
+        QCOMPARE(t->boxen[0].titel, QStringLiteral("Quendrix"));
+        for (const char* n : {"klein_a.jpg", "klein_b.JPG", "klein_c.jpg"}) QVERIFY2(fs::exists(ziel / n), n);
+        QCOMPARE(f.form1.ListBox1->count(), 3);
+        QCOMPARE(f.form1.ListBox1->item(1)->text(), QStringLiteral("b.JPG"));
+        QVERIFY(!f.form1.ListBox1->isVisible());
+    }
+
+    void stopMitJederAntwort_data() {
+        QTest::addColumn<int>("art");  // 0 &Ja, 1 &Nein, 2 Esc, 3 close box
+        QTest::addColumn<bool>("geloescht");
+        QTest::newRow("Ja") << 0 << true;
+        QTest::newRow("Nein") << 1 << false;
+        QTest::newRow("Esc") << 2 << false;
+        QTest::newRow("Schliessfeld") << 3 << false;
+    }
+    void stopMitJederAntwort() {
+        QFETCH(int, art);
+        QFETCH(bool, geloescht);
+        const test::Antwort antworten[] = {test::Knopf("&Ja"), test::Knopf("&Nein"), test::Taste(Qt::Key_Escape),
+                                           test::Schliessfeld()};
+        t->antworten.push_back(antworten[art]);
+        Fenster f;
+        f.Gehe(ordner);
+        f.form1.beiEreignissen = [&](int aufruf) {
+            if (aufruf == 2) QTest::mouseClick(f.form1.SBuSTOP, Qt::LeftButton);
+        };
+        f.Starte();
+        QCOMPARE(f.form1.staende.size(), std::size_t{2});
+        QCOMPARE(t->boxen.size(), std::size_t{1});
+        QCOMPARE(t->boxen[0].titel, QStringLiteral("Warnung"));
+        QCOMPARE(t->boxen[0].text, QString::fromStdString(texte::LoeschFrage(f.form1.Lauf().ZielOrdner)));
+        QCOMPARE(fs::exists(ziel), !geloescht);
+        if (!geloescht) {
+            QVERIFY(fs::exists(ziel / "klein_a.jpg"));
+            QVERIFY(!fs::exists(ziel / "klein_b.JPG"));
+        }
+        QCOMPARE(f.form1.Label4->text(), QStringLiteral("Fertig!"));
+        QCOMPARE(f.form1.ProgressBar1->value(), 0);
+        QVERIFY(!f.form1.SBuSTOP->isVisible());
+        // The sources are untouched.
+        QVERIFY(fs::exists(ordner / "b.JPG"));
+    }
+
+    void schliessenWaehrendDesLaufs() {
+        test::TestAnwendung eigene;
+        test::TestAnwendung* t = &eigene;
+        Fenster f;
+        f.Gehe(ordner);
+        std::vector<int> beendetBeiAufruf;
+        f.form1.beiEreignissen = [&](int aufruf) {
+            beendetBeiAufruf.push_back(t->beendet);
+            if (aufruf == 1) f.form1.close();
+        };
+        t->antworten.push_back(test::NurAnsehen());
+        f.Starte();
+        // The run went on to its end; its closing box closed by itself.
+        QCOMPARE(f.form1.staende.size(), std::size_t{3});
+        for (const char* n : {"klein_a.jpg", "klein_b.JPG", "klein_c.jpg"}) QVERIFY2(fs::exists(ziel / n), n);
+        QCOMPARE(t->boxen.size(), std::size_t{1});
+        QCOMPARE(t->boxen[0].text, QStringLiteral("Die Dateien wurden komprimiert."));
+        QCOMPARE(t->haengend, 0);
+        QCOMPARE(beendetBeiAufruf, (std::vector<int>{0, 0, 0}));
+        // The loop ends once the handler has returned; the window stays till then.
+        QCOMPARE(t->beendet, 1);
+        QVERIFY(f.form1.isVisible());
+    }
+
+    void schliessenUndDannStop() {
+        test::TestAnwendung eigene;
+        test::TestAnwendung* t = &eigene;
+        Fenster f;
+        f.Gehe(ordner);
+        f.form1.beiEreignissen = [&](int aufruf) {
+            if (aufruf == 1) f.form1.close();
+            if (aufruf == 2) QTest::mouseClick(f.form1.SBuSTOP, Qt::LeftButton);
+        };
+        t->antworten.push_back(test::NurAnsehen());
+        f.Starte();
+        QCOMPARE(t->boxen.size(), std::size_t{1});
+        QCOMPARE(t->boxen[0].titel, QStringLiteral("Warnung"));
+        QCOMPARE(t->haengend, 0);
+        // Counted as not answered with yes: nothing deleted.
+        QVERIFY(fs::exists(ziel / "klein_a.jpg"));
+        QCOMPARE(t->beendet, 1);
+    }
+
+    void schliessenOhneLauf() {
+        test::TestAnwendung eigene;
+        test::TestAnwendung* t = &eigene;
+        Fenster f;
+        f.form1.Button1Click();
+        QTest::mouseClick(f.form1.Ende, Qt::LeftButton);
+        QCOMPARE(t->beendet, 0);  // posted, not yet taken
+        QCoreApplication::processEvents();
+        QCOMPARE(t->beendet, 1);
+        QVERIFY(t->boxen.empty());
+    }
+
+    void fehlerImLaufBleibtStehen() {
+        const fs::path kaputt = tmp->Pfad() / "kaputt";
+        fs::create_directories(kaputt);
+        std::vector<uint8_t> rauschen(70000);
+        std::mt19937 zufall(7);
+        for (uint8_t& b : rauschen) b = static_cast<uint8_t>(zufall());
+        test::SchreibeBytes(kaputt / "kaputt.jpg", rauschen);
+        Fenster f;
+        f.Gehe(kaputt);
+        f.Starte();
+        QCOMPARE(t->boxen.size(), std::size_t{1});
+        QCOMPARE(t->boxen[0].titel, QStringLiteral("Quendrix"));
+        QCOMPARE(t->boxen[0].symbol, QMessageBox::Critical);
+        QVERIFY(!t->boxen[0].text.isEmpty());
+        // The window stays as the run left it.
+        QCOMPARE(f.form1.Label4->text(), QStringLiteral("Bin am Arbeiten! (1/1)"));
+        QCOMPARE(f.form1.Label4->palette().color(QPalette::Window), clRed);
+        QVERIFY(f.form1.SBuSTOP->isVisible());
+        // And goes on: the next click runs again.
+        f.Starte();
+        QCOMPARE(t->boxen.size(), std::size_t{2});
+    }
+
+    void laufImComputerOrdner() {
+        Fenster f;
+        f.form1.ShellComboBox1->WaehleOrdner({kComputer});
+        f.Starte();
+        QCOMPARE(t->boxen.size(), std::size_t{1});
+        QCOMPARE(t->boxen[0].text, QString::fromUtf8(texte::kOrdnerProblem));
+    }
+
+    // The target size is read anew for every file, after the pending
+    // events: a change between two files applies from the next file on.
+    void felderWerdenJeDateiGelesen_data() {
+        QTest::addColumn<QString>("nachAufruf1");
+        QTest::addColumn<bool>("fertig");
+        QTest::newRow("berichtigt") << "60" << true;
+        QTest::newRow("unbrauchbar gelassen") << "-3" << false;
+    }
+    void felderWerdenJeDateiGelesen() {
+        QFETCH(QString, nachAufruf1);
+        QFETCH(bool, fertig);
+        Fenster f;
+        f.Gehe(ordner);
+        f.form1.SpinEditFileGroesse->setText(QStringLiteral("-3"));
+        f.form1.beiEreignissen = [&](int aufruf) {
+            if (aufruf == 1) f.form1.SpinEditFileGroesse->setText(nachAufruf1);
+        };
+        f.Starte();
+        QCOMPARE(t->boxen.size(), std::size_t{1});
+        QCOMPARE(t->boxen[0].symbol, fertig ? QMessageBox::NoIcon : QMessageBox::Critical);
+        QCOMPARE(f.form1.staende.size(), fertig ? std::size_t{3} : std::size_t{1});
+    }
+
+    void infofenster() {
+        Fenster f;
+        QTest::mouseClick(f.form1.Button1, Qt::LeftButton);
+        QVERIFY(f.form2.isVisible());
+        QTest::mouseClick(f.form1.Button1, Qt::LeftButton);
+        QVERIFY(f.form2.isVisible());
+        QCOMPARE(QApplication::topLevelWidgets().count(&f.form2), 1);
+        QCOMPARE(f.form2.windowTitle(), QStringLiteral("Informationen zum Programm"));
+        QCOMPARE(f.form2.size(), QSize(651, 438));
+
+        // The scroll bar lies outside the text: it does not close the window.
+        QScrollBar* leiste = f.form2.RichEdit1->verticalScrollBar();
+        QVERIFY(leiste->isVisible());
+        QTest::mousePress(leiste, Qt::LeftButton, {}, QPoint(leiste->width() / 2, leiste->height() - 5));
+        QTest::mouseRelease(leiste, Qt::LeftButton, {}, QPoint(leiste->width() / 2, leiste->height() - 5));
+        QVERIFY(f.form2.isVisible());
+        const int gescrollt = leiste->value();
+
+        QTest::mousePress(f.form2.RichEdit1->viewport(), Qt::RightButton, {}, QPoint(30, 30));
+        QVERIFY(!f.form2.isVisible());
+        QTest::mouseClick(f.form1.Button1, Qt::LeftButton);
+        QVERIFY(f.form2.isVisible());
+        QCOMPARE(leiste->value(), gescrollt);
+        QTest::mousePress(f.form2.RichEdit1->viewport(), Qt::MiddleButton, {}, QPoint(30, 30));
+        QVERIFY(!f.form2.isVisible());
+        QVERIFY(t->boxen.empty());
+    }
+
+    void infotext() {
+        TForm2 form2;
+        const QTextDocument* d = form2.RichEdit1->document();
+        QCOMPARE(d->blockCount(), 26);
+        auto zeile = [&](int n) { return d->findBlockByNumber(n - 1).text(); };
+        QCOMPARE(zeile(1), QStringLiteral("Informationen zum JPG - Dateiformat"));
+        QCOMPARE(zeile(13), QStringLiteral("Was macht das aufgerufene Programm?"));
+        QCOMPARE(zeile(18), QStringLiteral("1.\tMan wählt einen Ordner, der JPG-Dateien enthält. Die Anzahl der JPG-Dateien wird angezeigt."));
+        QCOMPARE(zeile(22), QStringLiteral("ab. "));
+        QCOMPARE(zeile(23), QStringLiteral("Das kann ein bischen Zeit dauern ..."));
+        QCOMPARE(zeile(26), QStringLiteral("KEINE GARANTIE FÜR DIE KORREKTHEIT DES PROGRAMMS - "));
+        for (int n : {2, 8, 12, 14, 16, 25}) QVERIFY(zeile(n).isEmpty());
+        // The two paragraphs: every line but the last ends with a blank, the last with " ...".
+        for (const auto& [von, bis] : {std::pair{3, 7}, std::pair{9, 11}}) {
+            for (int n = von; n < bis; ++n) QVERIFY2(zeile(n).endsWith(QLatin1Char(' ')) && zeile(n).size() > 40, qPrintable(zeile(n)));
+            QVERIFY(zeile(bis).endsWith(QStringLiteral(" ...")));
+        }
+        QVERIFY(!form2.RichEdit1->isReadOnly());
+    }
+};
+
+QTEST_MAIN(TestHauptfenster)
+#include "test_hauptfenster.moc"

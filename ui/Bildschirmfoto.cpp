@@ -1,0 +1,102 @@
+// quendrix-bildschirmfoto ZIELORDNER BEISPIELORDNER: writes PNG pictures of
+// the main window before, during and after a run over the sample folder, and
+// of the info window. Needs no display (QT_QPA_PLATFORM=offscreen); every box
+// is answered with its default button.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPushButton>
+#include <cstdio>
+#include <functional>
+
+#include "Anwendung.h"
+#include "Ordneransicht.h"
+#include "Unit1.h"
+#include "Unit2.h"
+
+namespace {
+
+using namespace quendrix::ui;
+
+// The main window, looking in between two files of the run.
+class TFotoForm1 : public TForm1 {
+public:
+    std::function<void(int)> beiEreignissen;
+
+    void VerarbeiteEreignisse() override {
+        ++aufrufe_;
+        if (beiEreignissen) beiEreignissen(aufrufe_);
+        TForm1::VerarbeiteEreignisse();
+    }
+
+private:
+    int aufrufe_ = 0;
+};
+
+void Warte(int ms) {
+    QElapsedTimer uhr;
+    uhr.start();
+    while (uhr.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+bool Speichere(QWidget& w, const QString& datei) {
+    if (w.grab().save(datei, "PNG")) {
+        std::printf("%s\n", QFile::encodeName(datei).constData());
+        return true;
+    }
+    std::fprintf(stderr, "quendrix-bildschirmfoto: %s kann nicht geschrieben werden.\n", QFile::encodeName(datei).constData());
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);
+    const QStringList argumente = QCoreApplication::arguments();
+    if (argumente.size() != 3) {
+        std::fprintf(stderr, "Aufruf: quendrix-bildschirmfoto ZIELORDNER BEISPIELORDNER\n");
+        return 2;
+    }
+    const QDir ziel(argumente[1]);
+    const QString beispiel = QDir(argumente[2]).absolutePath();
+
+    TAnwendung anwendung(QStringLiteral("Quendrix"));
+    anwendung.BeiMeldung = [](QMessageBox& box) {
+        if (QAbstractButton* k = box.defaultButton())
+            k->click();
+        else if (!box.buttons().isEmpty())
+            box.buttons().first()->click();
+    };
+
+    TFotoForm1 form1;
+    TForm2 form2;
+    form1.SetzeInfoFenster(&form2);
+    form1.show();
+    const auto weg = Namensraum::WegFuer(QFile::encodeName(beispiel).toStdString());
+    if (!weg) {
+        std::fprintf(stderr, "quendrix-bildschirmfoto: Der Beispielordner muss ein absoluter Pfad sein.\n");
+        return 2;
+    }
+    form1.ShellComboBox1->WaehleOrdner(*weg);
+    Warte(300);
+    bool ok = Speichere(form1, ziel.filePath(QStringLiteral("hauptfenster.png")));
+
+    form1.beiEreignissen = [&](int aufruf) {
+        if (aufruf == 4) ok = Speichere(form1, ziel.filePath(QStringLiteral("hauptfenster-lauf.png"))) && ok;
+    };
+    form1.BuSchreibeJPGinListbox->click();
+    form1.beiEreignissen = nullptr;
+    // The watcher shows the new folder "Komprimiert".
+    Warte(1000);
+    ok = Speichere(form1, ziel.filePath(QStringLiteral("hauptfenster-fertig.png"))) && ok;
+
+    form1.Button1Click();
+    Warte(300);
+    ok = Speichere(form2, ziel.filePath(QStringLiteral("infofenster.png"))) && ok;
+    return ok ? 0 : 1;
+}

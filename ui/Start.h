@@ -1,0 +1,19 @@
+#pragma once
+// Start-up of the desktop program: the application object with its title,
+// the two windows, the event loop.
+#include <QString>
+#include <functional>
+
+namespace quendrix::ui {
+
+class TAnwendung;
+
+// The main routine; returns the process's exit code.
+int Hauptroutine(int argc, char** argv);
+
+// Runs erzeuge, which creates the windows. An error on the way is shown in
+// the box captioned "Anwendungsfehler" and gives false: the program then
+// ends with exit code 1.
+bool ErzeugeFenster(TAnwendung& anwendung, const QString& modul, const std::function<void()>& erzeuge);
+
+}  // namespace quendrix::ui

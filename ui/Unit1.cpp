@@ -1,0 +1,194 @@
+#include "Unit1.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include "Ganzzahlfeld.h"
+#include "Ordneransicht.h"
+#include "Steuerelemente.h"
+#include "Unit2.h"
+#include "engine/JpgName.h"
+
+namespace quendrix::ui {
+
+namespace {
+
+template <class T>
+T* Erzeuge(QWidget* eltern, const char* name, int x, int y, int b, int h) {
+    auto* w = new T(eltern);
+    w->setObjectName(QString::fromLatin1(name));
+    w->setGeometry(x, y, b, h);
+    return w;
+}
+
+QLabel* Beschriftung(QWidget* eltern, const char* name, int x, int y, int b, int h, const QString& text) {
+    auto* l = Erzeuge<QLabel>(eltern, name, x, y, b, h);
+    l->setText(text);
+    l->setTextFormat(Qt::PlainText);
+    return l;
+}
+
+// A label of fixed size on a coloured ground, its one line centred both ways.
+QLabel* Anzeige(QWidget* eltern, const char* name, int x, int y, int b, int h, const QString& text, const QColor& grund) {
+    QLabel* l = Beschriftung(eltern, name, x, y, b, h, text);
+    l->setAlignment(Qt::AlignCenter);
+    l->setWordWrap(false);
+    SetzeHintergrund(l, grund);
+    return l;
+}
+
+}  // namespace
+
+TForm1::TForm1(QWidget* eltern) : QWidget(eltern), lauf_(*this) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Quendrix Version 1.2"));
+    setFont(Fensterschrift(QStringLiteral("MS Sans Serif"), 13));
+    SetzeHintergrund(this, clBtnFace());
+    move(570, 125);
+    resize(680, 431);
+
+    // Creation order as stored; the panels align their children.
+    Panel1 = Erzeuge<TPanel>(this, "Panel1", 233, 0, 447, 431);
+    Panel4 = Erzeuge<TPanel>(Panel1, "Panel4", 1, 1, 445, 40);
+    ShellComboBox1 = Erzeuge<TShellComboBox>(Panel4, "ShellComboBox1", 8, 8, 425, 25);
+    ShellListView2 = Erzeuge<TShellListView>(Panel1, "ShellListView2", 1, 41, 445, 389);
+    ListBox1 = Erzeuge<QListWidget>(this, "ListBox1", 56, 271, 169, 74);
+    ListBox1->setVisible(false);
+    Panel3 = Erzeuge<TPanel>(this, "Panel3", 0, 0, 233, 431);
+
+    Label3 = Beschriftung(Panel3, "Label3", 40, 292, 171, 16, QStringLiteral("Zielgröße der Dateien (in kB)"));
+    Label3->adjustSize();
+    Label5 = Beschriftung(Panel3, "Label5", 40, 245, 101, 16, QStringLiteral("Pixel - Bildgröße "));
+    Label5->adjustSize();
+    Label1 = Anzeige(Panel3, "Label1", 8, 205, 220, 31, QStringLiteral("Anzahl der JPG-Dateien:"), clMoneyGreen);
+    Label4 = Anzeige(Panel3, "Label4", 8, 104, 217, 40, QStringLiteral("Status"), clSilver);
+
+    SBuSTOP = Erzeuge<TSpeedButton>(Panel3, "SBuSTOP", 187, 8, 41, 41);
+    SBuSTOP->SetzeGlyph(StopGlyph());
+    SBuSTOP->setVisible(false);
+
+    SpinEditFileGroesse = Erzeuge<TSpinEdit>(Panel3, "SpinEditFileGroesse", 104, 311, 65, 26);
+    SpinEditFileGroesse->Increment = 1;
+    SpinEditFileGroesse->setText(QStringLiteral("60"));
+    SpinEditBildGroesse = Erzeuge<TSpinEdit>(Panel3, "SpinEditBildGroesse", 104, 265, 65, 26);
+    SpinEditBildGroesse->Increment = 20;
+    SpinEditBildGroesse->setText(QStringLiteral("600"));
+
+    Button1 = Erzeuge<TUmbruchKnopf>(Panel3, "Button1", 8, 344, 217, 81);
+    Button1->setText(QStringLiteral("Man kann keine Dateien auswählen. Alle JPG werden verkleinert. Weitere Infos  ..."));
+    QFont fett = font();
+    fett.setBold(true);
+    Button1->setFont(fett);
+    Ende = Erzeuge<QPushButton>(Panel3, "Ende", 8, 152, 220, 41);
+    Ende->setText(QStringLiteral("Ende"));
+    BuSchreibeJPGinListbox = Erzeuge<QPushButton>(Panel3, "BuSchreibeJPGinListbox", 8, 8, 177, 40);
+    BuSchreibeJPGinListbox->setText(QStringLiteral("Erstelle komprimierte JPGs"));
+    ProgressBar1 = Erzeuge<QProgressBar>(Panel3, "ProgressBar1", 8, 56, 217, 40);
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setValue(0);
+    ProgressBar1->setTextVisible(false);
+    ProgressBar1->setFocusPolicy(Qt::NoFocus);
+
+    for (QPushButton* k : {static_cast<QPushButton*>(Button1), Ende, BuSchreibeJPGinListbox}) {
+        k->setAutoDefault(false);
+        k->setDefault(false);
+    }
+
+    SetzeAlign(Panel3, Align::alLeft);
+    SetzeAlign(Panel1, Align::alClient);
+    SetzeAlign(Panel4, Align::alTop);
+    SetzeAlign(ShellListView2, Align::alClient);
+
+    setTabOrder(ShellComboBox1, ShellListView2);
+    setTabOrder(ShellListView2, SpinEditFileGroesse);
+    setTabOrder(SpinEditFileGroesse, SpinEditBildGroesse);
+    setTabOrder(SpinEditBildGroesse, Button1);
+    setTabOrder(Button1, Ende);
+    setTabOrder(Ende, BuSchreibeJPGinListbox);
+    setTabOrder(BuSchreibeJPGinListbox, ShellComboBox1);
+
+    // The folder view starts at the root; no notification during start-up.
+    ShellComboBox1->SetzeListView(ShellListView2);
+    ShellListView2->SetzeComboBox(ShellComboBox1);
+    ShellListView2->ZeigeOrdner({});
+
+    connect(BuSchreibeJPGinListbox, &QPushButton::clicked, this, [this] { Behandle([this] { BuSchreibeJPGinListboxClick(); }); });
+    connect(SBuSTOP, &QAbstractButton::clicked, this, [this] { Behandle([this] { SBuSTOPClick(); }); });
+    connect(Ende, &QPushButton::clicked, this, [this] { Behandle([this] { EndeClick(); }); });
+    connect(Button1, &QPushButton::clicked, this, [this] { Behandle([this] { Button1Click(); }); });
+    connect(ShellComboBox1, &TShellComboBox::Change, this, [this] { Behandle([this] { ShellListView2DblClick(); }); });
+    connect(ShellListView2, &TShellListView::DblClick, this, [this] { Behandle([this] { ShellListView2DblClick(); }); });
+
+    ShellComboBox1->setFocus();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::EndeClick() { close(); }
+
+void TForm1::BuSchreibeJPGinListboxClick() { lauf_.Starte(); }
+
+void TForm1::Button1Click() {
+    if (!Form2) return;
+    Form2->show();
+    Form2->raise();
+    Form2->activateWindow();
+}
+
+void TForm1::ShellListView2DblClick() { Label1->setText(QString::fromStdString(JpgAnzahlText(ZaehleJPGDateien(*this)))); }
+
+void TForm1::SBuSTOPClick() { lauf_.SBuSTOPClick(); }
+
+std::string TForm1::SelectedFolderPath() { return ShellComboBox1->SelectedFolderPath(); }
+int32_t TForm1::EntryCount() { return ShellListView2->EntryCount(); }
+std::string TForm1::EntryPath(int32_t index) { return ShellListView2->EntryPath(index); }
+int32_t TForm1::Pixelgroesse() { return SpinEditBildGroesse->Value(); }
+int32_t TForm1::ZielgroesseKB() { return SpinEditFileGroesse->Value(); }
+
+void TForm1::ZeigeStatus(const std::string& text, Statusfarbe farbe, bool sofortZeichnen) {
+    Label4->setText(QString::fromStdString(text));
+    switch (farbe) {
+    case Statusfarbe::Silber: SetzeHintergrund(Label4, clSilver); break;
+    case Statusfarbe::Rot: SetzeHintergrund(Label4, clRed); break;
+    case Statusfarbe::Knopfflaeche: SetzeHintergrund(Label4, clBtnFace()); break;
+    }
+    if (sofortZeichnen) Label4->repaint();
+}
+
+void TForm1::SetzeFortschritt(int position) { ProgressBar1->setValue(position); }
+
+void TForm1::ZeigeStopKnopf(bool sichtbar) { SBuSTOP->setVisible(sichtbar); }
+
+void TForm1::VerarbeiteEreignisse() { QCoreApplication::processEvents(); }
+
+void TForm1::Information(const std::string& text) {
+    if (TAnwendung* a = TAnwendung::Instanz()) a->Information(QString::fromStdString(text));
+}
+
+Antwort TForm1::Warnfrage(const std::string& text) {
+    TAnwendung* a = TAnwendung::Instanz();
+    return a ? a->Warnfrage(QString::fromStdString(text)) : Antwort::Abbrechen;
+}
+
+void TForm1::NamenslisteGeaendert(const std::vector<std::string>& namen) {
+    ListBox1->clear();
+    for (const std::string& n : namen) ListBox1->addItem(QString::fromStdString(n));
+}
+
+void TForm1::closeEvent(QCloseEvent* e) {
+    // Closing never hides the main window: it asks the application to end,
+    // which happens once no handler is running any more.
+    e->ignore();
+    if (TAnwendung* a = TAnwendung::Instanz()) a->FordereBeendenAn();
+}
+
+void TForm1::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    RichteAus(this, rect());
+}
+
+}  // namespace quendrix::ui

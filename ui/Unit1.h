@@ -1,0 +1,88 @@
+#pragma once
+// The main window: the control column on the left (start and stop, progress,
+// status, quit, JPG count, the two fields, info button) and the folder view
+// on the right. It is the batch run's host; every handler runs inside the
+// application's handler boundary.
+#include <QWidget>
+
+#include "Anwendung.h"
+#include "engine/Gastgeber.h"
+#include "engine/Lauf.h"
+
+class QLabel;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+
+namespace quendrix::ui {
+
+class TForm2;
+class TPanel;
+class TShellComboBox;
+class TShellListView;
+class TSpeedButton;
+class TSpinEdit;
+class TUmbruchKnopf;
+
+class TForm1 : public QWidget, public IGastgeber {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget* eltern = nullptr);
+    ~TForm1() override;
+
+    // The info window the info button shows.
+    void SetzeInfoFenster(TForm2* form2) { Form2 = form2; }
+
+    // Components, in declaration order; all owned by the window.
+    QListWidget* ListBox1;
+    TPanel* Panel1;
+    TPanel* Panel3;
+    TPanel* Panel4;
+    TShellComboBox* ShellComboBox1;
+    TShellListView* ShellListView2;
+    QLabel* Label3;
+    QLabel* Label5;
+    TSpinEdit* SpinEditFileGroesse;
+    TSpinEdit* SpinEditBildGroesse;
+    TUmbruchKnopf* Button1;
+    QLabel* Label1;
+    QLabel* Label4;
+    QPushButton* Ende;
+    QPushButton* BuSchreibeJPGinListbox;
+    QProgressBar* ProgressBar1;
+    TSpeedButton* SBuSTOP;
+
+    // Handlers.
+    void EndeClick();
+    void BuSchreibeJPGinListboxClick();
+    void Button1Click();
+    void ShellListView2DblClick();
+    void SBuSTOPClick();
+
+    // The run with its state (QuellOrdner, ZielOrdner, StopGedrueckt).
+    TLauf& Lauf() { return lauf_; }
+
+    // IGastgeber
+    std::string SelectedFolderPath() override;
+    int32_t EntryCount() override;
+    std::string EntryPath(int32_t index) override;
+    int32_t Pixelgroesse() override;
+    int32_t ZielgroesseKB() override;
+    void ZeigeStatus(const std::string& text, Statusfarbe farbe, bool sofortZeichnen) override;
+    void SetzeFortschritt(int position) override;
+    void ZeigeStopKnopf(bool sichtbar) override;
+    void VerarbeiteEreignisse() override;
+    void Information(const std::string& text) override;
+    Antwort Warnfrage(const std::string& text) override;
+    void NamenslisteGeaendert(const std::vector<std::string>& namen) override;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    TLauf lauf_;
+    TForm2* Form2 = nullptr;
+};
+
+}  // namespace quendrix::ui

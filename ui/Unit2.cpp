@@ -1,0 +1,84 @@
+#include "Unit2.h"
+
+#include <QEvent>
+#include <QTextEdit>
+
+#include "Anwendung.h"
+#include "Steuerelemente.h"
+
+namespace quendrix::ui {
+
+QStringList TForm2::Infotext() {
+    const QString tab = QStringLiteral("\t");
+    return {
+        QStringLiteral("Informationen zum JPG - Dateiformat"),
+        QString(),
+        QStringLiteral("JPG ist ein Bildformat, das im Internet sehr verbreitet ist, weil es bei guter Bildqualität "),
+        QStringLiteral("verhältnismäßig wenig Speicherplatz benötigt. JPG-Dateien sind komprimierte Bilddateien und "),
+        QStringLiteral("deshalb recht klein. Anders beim BMP-Format: Dort wird jeder einzelne Farbpunkt (Pixel) in "),
+        QStringLiteral("einem oder mehreren Bytes gespeichert, so dass solche Dateien schnell auf mehrere Megabyte "),
+        QStringLiteral("anwachsen ..."),
+        QString(),
+        QStringLiteral("Die Kompressionsrate einer JPG-Datei lässt sich erhöhen, um noch kleinere Dateien zu erhalten, "),
+        QStringLiteral("allerdings auf Kosten der Bildqualität. Im Internet spielt das meist keine große Rolle, anders als "),
+        QStringLiteral("bei einem Foto oder einem gedruckten Bild; lange Ladezeiten für Bilder beim Surfen stören dagegen ..."),
+        QString(),
+        QStringLiteral("Was macht das aufgerufene Programm?"),
+        QString(),
+        QStringLiteral("Das Programm verkleinert - wenn nötig - JPG-Dateien auf eine vorgewählte Bild- und Dateigröße."),
+        QString(),
+        QStringLiteral("Wie wird das Programm bedient?"),
+        QStringLiteral("1.") + tab + QStringLiteral("Man wählt einen Ordner, der JPG-Dateien enthält. Die Anzahl der JPG-Dateien wird angezeigt."),
+        QStringLiteral("2.") + tab + QStringLiteral("Man klickt auf den Schalter 'Erstelle komprimierte JPGs'"),
+        QStringLiteral("3.") + tab + QStringLiteral("Das Programm erzeugt nun im gewählten Ordner den Unterordner 'Komprimiert' und speichert "),
+        QStringLiteral("dort alle JPG-Dateien - eventuell verkleinert - unter fast demselben Namen - mit vorangestelltem 'klein_' "),
+        QStringLiteral("ab. "),
+        QStringLiteral("Das kann ein bischen Zeit dauern ..."),
+        QStringLiteral("4.") + tab + QStringLiteral("FERTIG"),
+        QString(),
+        QStringLiteral("KEINE GARANTIE FÜR DIE KORREKTHEIT DES PROGRAMMS - "),
+    };
+}
+
+TForm2::TForm2(QWidget* eltern) : QWidget(eltern) {
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("Informationen zum Programm"));
+    setFont(Fensterschrift(QStringLiteral("MS Sans Serif"), 11));
+    SetzeHintergrund(this, clBtnFace());
+    move(807, 355);
+    resize(651, 438);
+
+    RichEdit1 = new QTextEdit(this);
+    RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
+    RichEdit1->setGeometry(0, 0, 651, 438);
+    RichEdit1->setFont(Fensterschrift(QStringLiteral("Times New Roman"), 16, true));
+    RichEdit1->setAcceptRichText(false);
+    RichEdit1->setReadOnly(false);
+    RichEdit1->setLineWrapMode(QTextEdit::WidgetWidth);
+    RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    RichEdit1->setContextMenuPolicy(Qt::NoContextMenu);
+    RichEdit1->setTabStopDistance(48);  // every half inch
+    RichEdit1->setPlainText(Infotext().join(QLatin1Char('\n')));
+    RichEdit1->viewport()->installEventFilter(this);
+    SetzeAlign(RichEdit1, Align::alClient);
+    FormCreate();
+}
+
+void TForm2::RichEdit1MouseDown() { close(); }
+
+bool TForm2::eventFilter(QObject* o, QEvent* e) {
+    // Presses on the text area only: the scroll bar lies outside the viewport.
+    if (o == RichEdit1->viewport() && e->type() == QEvent::MouseButtonPress) {
+        Behandle([this] { RichEdit1MouseDown(); });
+        return true;
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void TForm2::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    RichteAus(this, rect());
+}
+
+}  // namespace quendrix::ui
