@@ -2,7 +2,7 @@
 # Writes PNGs of the main window before, during and after a run over a
 # folder of generated sample photos, and of the info window, into docs/.
 # Needs no display: the windows are drawn offscreen.
-# Usage: scripts/screenshot.sh [BUILD_DIR]
+# Usage: scripts/screenshot.sh [BUILD_DIR]   (ZIEL=folder writes elsewhere)
 set -euo pipefail
 
 cd "$(dirname "$0")/.."

@@ -404,12 +404,13 @@ void TShellComboBox::BaueAuf(const TOrdnerweg& ziel) {
     struct Item {
         TOrdnerweg weg;
         int einzug;
+        QString name;  // empty: asked of the namespace
     };
-    std::vector<Item> items{{{}, 0}};
+    std::vector<Item> items{{{}, 0, {}}};
     // The levels of the target below the item at depth ab.
     auto stufen = [&](std::size_t ab) {
         for (std::size_t j = ab; j < ziel.size(); ++j)
-            items.push_back({TOrdnerweg(ziel.begin(), ziel.begin() + static_cast<std::ptrdiff_t>(j) + 1), static_cast<int>(j) + 1});
+            items.push_back({TOrdnerweg(ziel.begin(), ziel.begin() + static_cast<std::ptrdiff_t>(j) + 1), static_cast<int>(j) + 1, {}});
     };
     std::vector<TEintrag> wurzel;
     try {
@@ -420,12 +421,12 @@ void TShellComboBox::BaueAuf(const TOrdnerweg& ziel) {
     for (const TEintrag& e : wurzel) {
         if (!e.IstOrdner()) continue;
         const TOrdnerweg weg1{e.pfad};
-        items.push_back({weg1, 1});
+        items.push_back({weg1, 1, Q(e.name)});
         if (e.art == Eintragsart::Computer) {
             bool laufwerkGefunden = false;
             for (const TEintrag& l : Namensraum::Laufwerke()) {
                 const TOrdnerweg weg2{kComputer, l.pfad};
-                items.push_back({weg2, 2});
+                items.push_back({weg2, 2, Q(l.name)});
                 if (IstPraefix(weg2, ziel)) {
                     stufen(2);
                     laufwerkGefunden = true;
@@ -449,7 +450,8 @@ void TShellComboBox::BaueAuf(const TOrdnerweg& ziel) {
         modell_->clear();
         wege_.clear();
         for (const Item& item : items) {
-            auto* zeile = new QStandardItem(Namensraum::Symbol(item.weg), Namensraum::Anzeigename(item.weg));
+            auto* zeile = new QStandardItem(Namensraum::Symbol(item.weg),
+                                            item.name.isEmpty() ? Namensraum::Anzeigename(item.weg) : item.name);
             zeile->setData(item.einzug, kEinzugRolle);
             zeile->setEditable(false);
             modell_->appendRow(zeile);
@@ -703,6 +705,9 @@ void TShellListView::Umbenennen(int zeile, const QString& neu) {
 void TShellListView::InPapierkorb(int zeile) {
     const TEintrag e = modell_->Eintrag(zeile);
     if (!e.IstDateisystemeintrag()) return;
+    // Without the data folder the trash cannot be set up there, and the file
+    // would land beside the working folder instead.
+    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
     if (!QFile::moveToTrash(Q(e.pfad)))
         throw Exception("\"" + e.name + "\" konnte nicht in den Papierkorb verschoben werden");
     Auffrischen();

@@ -63,9 +63,10 @@ QFont Fensterschrift(const QString& familie, int pixelHoehe, bool serif) {
     if (QFontDatabase::hasFamily(familie)) {
         f.setFamily(familie);
     } else if (serif) {
-        // The font matcher may know a metric-compatible stand-in for the name.
+        // Stand-ins with the same metrics first, so lines break alike.
         f.setStyleHint(QFont::Serif);
-        f.setFamilies({familie, QStringLiteral("Serif")});
+        f.setFamilies({familie, QStringLiteral("Liberation Serif"), QStringLiteral("Tinos"),
+                       QStringLiteral("Nimbus Roman"), QStringLiteral("Serif")});
     } else {
         f.setStyleHint(QFont::SansSerif);
         f.setFamilies({QFontDatabase::systemFont(QFontDatabase::GeneralFont).family(), QStringLiteral("Sans Serif")});

@@ -288,57 +288,77 @@ private slots:
 
     void schliessenWaehrendDesLaufs() {
         test::TestAnwendung eigene;
-        test::TestAnwendung* t = &eigene;
         Fenster f;
         f.Gehe(ordner);
         std::vector<int> beendetBeiAufruf;
         f.form1.beiEreignissen = [&](int aufruf) {
-            beendetBeiAufruf.push_back(t->beendet);
+            beendetBeiAufruf.push_back(eigene.beendet);
             if (aufruf == 1) f.form1.close();
         };
-        t->antworten.push_back(test::NurAnsehen());
+        eigene.antworten.push_back(test::NurAnsehen());
         f.Starte();
         // The run went on to its end; its closing box closed by itself.
         QCOMPARE(f.form1.staende.size(), std::size_t{3});
         for (const char* n : {"klein_a.jpg", "klein_b.JPG", "klein_c.jpg"}) QVERIFY2(fs::exists(ziel / n), n);
-        QCOMPARE(t->boxen.size(), std::size_t{1});
-        QCOMPARE(t->boxen[0].text, QStringLiteral("Die Dateien wurden komprimiert."));
-        QCOMPARE(t->haengend, 0);
+        QCOMPARE(eigene.boxen.size(), std::size_t{1});
+        QCOMPARE(eigene.boxen[0].text, QStringLiteral("Die Dateien wurden komprimiert."));
+        QCOMPARE(eigene.haengend, 0);
         QCOMPARE(beendetBeiAufruf, (std::vector<int>{0, 0, 0}));
         // The loop ends once the handler has returned; the window stays till then.
-        QCOMPARE(t->beendet, 1);
+        QCOMPARE(eigene.beendet, 1);
         QVERIFY(f.form1.isVisible());
     }
 
     void schliessenUndDannStop() {
         test::TestAnwendung eigene;
-        test::TestAnwendung* t = &eigene;
         Fenster f;
         f.Gehe(ordner);
         f.form1.beiEreignissen = [&](int aufruf) {
             if (aufruf == 1) f.form1.close();
             if (aufruf == 2) QTest::mouseClick(f.form1.SBuSTOP, Qt::LeftButton);
         };
-        t->antworten.push_back(test::NurAnsehen());
+        eigene.antworten.push_back(test::NurAnsehen());
         f.Starte();
-        QCOMPARE(t->boxen.size(), std::size_t{1});
-        QCOMPARE(t->boxen[0].titel, QStringLiteral("Warnung"));
-        QCOMPARE(t->haengend, 0);
+        QCOMPARE(eigene.boxen.size(), std::size_t{1});
+        QCOMPARE(eigene.boxen[0].titel, QStringLiteral("Warnung"));
+        QCOMPARE(eigene.haengend, 0);
         // Counted as not answered with yes: nothing deleted.
         QVERIFY(fs::exists(ziel / "klein_a.jpg"));
-        QCOMPARE(t->beendet, 1);
+        QCOMPARE(eigene.beendet, 1);
+    }
+
+    // With the real event loop: closing during a run lets the run finish,
+    // then the loop ends with code 0.
+    void echteSchleifeEndetNachDemLauf() {
+        test::TestAnwendung eigene;
+        eigene.anwendung.BeendeSchleife = nullptr;
+        eigene.antworten.push_back(test::NurAnsehen());
+        Fenster f;
+        f.Gehe(ordner);
+        f.form1.beiEreignissen = [&](int aufruf) {
+            if (aufruf == 1) QTest::mouseClick(f.form1.Ende, Qt::LeftButton);
+        };
+        QTimer::singleShot(0, &f.form1, [&] { f.Starte(); });
+        QTimer notbremse;
+        notbremse.setSingleShot(true);
+        connect(&notbremse, &QTimer::timeout, [] { QCoreApplication::exit(3); });
+        notbremse.start(30000);
+        QCOMPARE(QApplication::exec(), 0);
+        QCOMPARE(f.form1.staende.size(), std::size_t{3});
+        QVERIFY(fs::exists(ziel / "klein_c.jpg"));
+        QCOMPARE(eigene.boxen.size(), std::size_t{1});
+        QCOMPARE(eigene.haengend, 0);
     }
 
     void schliessenOhneLauf() {
         test::TestAnwendung eigene;
-        test::TestAnwendung* t = &eigene;
         Fenster f;
         f.form1.Button1Click();
         QTest::mouseClick(f.form1.Ende, Qt::LeftButton);
-        QCOMPARE(t->beendet, 0);  // posted, not yet taken
+        QCOMPARE(eigene.beendet, 0);  // posted, not yet taken
         QCoreApplication::processEvents();
-        QCOMPARE(t->beendet, 1);
-        QVERIFY(t->boxen.empty());
+        QCOMPARE(eigene.beendet, 1);
+        QVERIFY(eigene.boxen.empty());
     }
 
     void fehlerImLaufBleibtStehen() {

@@ -2,7 +2,9 @@
 // pick, double click and keys, the chooser's items and notifications, the
 // watcher, renaming.
 #include <QHeaderView>
+#include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSignalSpy>
 #include <fstream>
 
@@ -317,6 +319,42 @@ private slots:
         QVERIFY(!(a.liste->model()->flags(a.liste->model()->index(0, 0)) & Qt::ItemIsEditable));
     }
 
+    void kontextmenue() {
+        Ansicht a;
+        a.Gehe(ordner);
+        // Picks an entry of the menu once it is open.
+        auto waehle = [](const QString& text) {
+            QTimer::singleShot(0, [text] {
+                auto* menue = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                QVERIFY(menue);
+                for (QAction* aktion : menue->actions()) {
+                    if (aktion->text() == text) {
+                        menue->setActiveAction(aktion);
+                        QTest::keyClick(menue, Qt::Key_Return);
+                        return;
+                    }
+                }
+                menue->close();
+                QFAIL(qPrintable("Kein Menüpunkt " + text));
+            });
+        };
+        a.Waehle(a.Zeile("notiz.txt"));
+        waehle(QStringLiteral("In den &Papierkorb verschieben"));
+        emit a.liste->customContextMenuRequested(a.Mitte(a.Zeile("notiz.txt")));
+        QVERIFY(!fs::exists(ordner / "notiz.txt"));
+        QCOMPARE(a.Zeile("notiz.txt"), -1);
+        QVERIFY(fs::exists(t->heim / ".local/share/Trash/files/notiz.txt"));
+
+        a.Waehle(a.Zeile("b.jpg"));
+        waehle(QStringLiteral("&Umbenennen"));
+        emit a.liste->customContextMenuRequested(a.Mitte(a.Zeile("b.jpg")));
+        auto* editor = a.liste->viewport()->findChild<QLineEdit*>();
+        QVERIFY(editor);
+        QCOMPARE(editor->text(), QStringLiteral("b.jpg"));
+        QVERIFY(t->boxen.empty());
+        QCOMPARE(a.change.count(), 1);  // the pick only
+    }
+
     void auswahlEintraegeEntlangDesPfads() {
         Ansicht a;
         a.Gehe(ordner / "unter");
@@ -353,6 +391,22 @@ private slots:
         QCOMPARE(beiChange.size(), std::size_t{1});
         QCOMPARE(beiChange[0], TOrdnerweg{kComputer});
         QCOMPARE(a.combo->SelectedFolderPath(), std::string(kComputer));
+    }
+
+    void auswahlMitDerMaus() {
+        Ansicht a;
+        a.Gehe(ordner);
+        a.change.clear();
+        std::vector<std::string> beiChange;
+        QObject::connect(a.combo, &TShellComboBox::Change, a.combo, [&] { beiChange.push_back(a.combo->SelectedFolderPath()); });
+        a.combo->showPopup();
+        QAbstractItemView* v = a.combo->view();
+        const QPoint ort = v->visualRect(v->model()->index(1, 0)).center();  // "Computer"
+        QTest::mouseMove(v->viewport(), ort);
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, ort);
+        QCOMPARE(beiChange, std::vector<std::string>{kComputer});
+        QCOMPARE(a.liste->Ordner(), TOrdnerweg{kComputer});
+        QCOMPARE(a.combo->currentText(), QStringLiteral("Computer"));
     }
 
     void tastenInOffenerListeMeldenOhneBewegung() {
