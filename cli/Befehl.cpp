@@ -127,16 +127,6 @@ std::optional<Optionen> LiesOptionen(int argc, char** argv) {
     return o;
 }
 
-std::string Fehlermeldung(std::exception_ptr fehler) {
-    try {
-        std::rethrow_exception(fehler);
-    } catch (const std::bad_alloc&) {
-        return "Zu wenig Arbeitsspeicher.";
-    } catch (const std::exception& e) {
-        return MitPunkt(e.what());
-    }
-}
-
 // The progress line on a terminal: bar, counter, current file, time left.
 class Fortschrittsanzeige {
 public:
@@ -242,7 +232,7 @@ int FuehreBefehlAus(int argc, char** argv, std::atomic<bool>& stop) {
     if (terminal) anzeige.Loesche();
 
     if (ausgang.fehler) {
-        std::cerr << auftraege[ausgang.fehlerIndex].name << ": " << Fehlermeldung(ausgang.fehler) << std::endl;
+        std::cerr << auftraege[ausgang.fehlerIndex].name << ": " << Fehlertext(ausgang.fehler) << std::endl;
         return 1;
     }
     if (ausgang.gestoppt) {

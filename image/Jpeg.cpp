@@ -58,7 +58,7 @@ void RichteFehlerEin(Fehlerverwalter& f) {
 }
 
 [[noreturn]] void WirfBibliotheksfehler(int code) {
-    if (code == JERR_OUT_OF_MEMORY) throw EOutOfMemory("Zu wenig Arbeitsspeicher");
+    if (code == JERR_OUT_OF_MEMORY) throw EOutOfMemory(kSpeichermangel);
     throw EJPEG(code);
 }
 

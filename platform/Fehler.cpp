@@ -12,6 +12,18 @@ std::string MitPunkt(const std::string& meldung) {
     return meldung;
 }
 
+std::string Fehlertext(std::exception_ptr fehler) {
+    try {
+        std::rethrow_exception(fehler);
+    } catch (const std::bad_alloc&) {
+        return MitPunkt(kSpeichermangel);
+    } catch (const std::exception& e) {
+        return MitPunkt(e.what());
+    } catch (...) {
+        return MitPunkt("Unbekannter Fehler");
+    }
+}
+
 EInOutError IOFehler(int err) {
     switch (err) {
     case ENOENT: return EInOutError(2, "Datei nicht gefunden");

@@ -2,6 +2,7 @@
 // The error classes of Quendrix. Every error carries the German text the
 // user sees; it is formed once, where the error is raised, and shown once, at
 // the boundary of a handler (the main window, the command's main).
+#include <exception>
 #include <stdexcept>
 #include <string>
 
@@ -52,6 +53,14 @@ public:
 // message is not empty and its last byte is above '.' (so nothing after
 // ".", "!", ",", "-", ")", a quote or a blank).
 std::string MitPunkt(const std::string& meldung);
+
+// The text an error box shows for a caught error: MitPunkt of its message;
+// a failed allocation and errors that are no std::exception get German
+// texts of their own.
+std::string Fehlertext(std::exception_ptr fehler);
+
+// The out-of-memory text, for EOutOfMemory.
+inline constexpr const char* kSpeichermangel = "Zu wenig Arbeitsspeicher";
 
 // The I/O error for an errno value, with the code and text of the system's
 // error table: 2 "Datei nicht gefunden", 3 "Ungültiger Dateiname",

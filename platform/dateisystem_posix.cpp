@@ -153,7 +153,7 @@ std::vector<uint8_t> LeseDatei(const std::string& pfad) {
     try {
         daten.resize(static_cast<std::size_t>(st.st_size));
     } catch (const std::bad_alloc&) {
-        throw EOutOfMemory("Zu wenig Arbeitsspeicher");
+        throw EOutOfMemory(kSpeichermangel);
     }
     std::size_t gelesen = 0;
     while (gelesen < daten.size()) {

@@ -35,8 +35,6 @@ protected:
     }
 };
 
-QString MitPunktQ(const QString& text) { return QString::fromStdString(MitPunkt(text.toStdString())); }
-
 }  // namespace
 
 QString TitelAusProgrammname(const QString& pfad) {
@@ -57,19 +55,7 @@ QString Anwendungsfehlertext(const QString& klasse, const QString& modul, const 
     return QStringLiteral("Exception %1 in Modul %2 bei %3.\n%4").arg(klasse, modul, adr, zweite);
 }
 
-QString TextDesAktuellenFehlers() {
-    try {
-        throw;
-    } catch (const Exception& e) {
-        return QString::fromStdString(MitPunkt(e.what()));
-    } catch (const std::bad_alloc&) {
-        return MitPunktQ(QStringLiteral("Zu wenig Arbeitsspeicher"));
-    } catch (const std::exception& e) {
-        return QString::fromStdString(MitPunkt(e.what()));
-    } catch (...) {
-        return MitPunktQ(QStringLiteral("Unbekannter Fehler"));
-    }
-}
+QString TextDesAktuellenFehlers() { return QString::fromStdString(Fehlertext(std::current_exception())); }
 
 TAnwendung::TAnwendung(QString titel, QObject* eltern)
     : QObject(eltern), titel_(std::move(titel)), vorige_(instanz) {
