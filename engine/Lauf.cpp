@@ -31,6 +31,8 @@ void LoescheAusgaben(const std::string& zielOrdner, const std::vector<std::strin
     EntferneOrdner(zielOrdner);
 }
 
+// Single precision on purpose: the bar shows what these sums give (with 12
+// entries the seventh position is 49, not 50).
 std::vector<int> Fortschrittspositionen(int32_t n, int32_t dateien) {
     std::vector<int> positionen;
     if (n < 1) return positionen;
@@ -71,10 +73,7 @@ void TLauf::Starte() {
     }
     g_.NamenslisteGeaendert(Namensliste);
 
-    // Single precision on purpose: the bar shows what these sums give
-    // (with 12 entries the seventh position is 49, not 50).
-    const float schritt = N >= 1 ? 100.0f / static_cast<float>(N) : 0.0f;
-    float summe = 0.0f;
+    const std::vector<int> positionen = Fortschrittspositionen(N, static_cast<int32_t>(Namensliste.size()));
     for (std::size_t k = 0; k < Namensliste.size(); ++k) {
         g_.ZeigeStatus(texte::Arbeitet(static_cast<int64_t>(k) + 1, N), Statusfarbe::Rot, false);
         g_.VerarbeiteEreignisse();
@@ -82,8 +81,7 @@ void TLauf::Starte() {
             BrecheLaufAb();
             return;
         }
-        g_.SetzeFortschritt(static_cast<int>(summe));
-        summe = summe + schritt;
+        g_.SetzeFortschritt(positionen[k]);
 
         const std::string& name = Namensliste[k];
         // The fields are read anew for every file: a change during a run
