@@ -15,7 +15,7 @@
 #include "engine/JpgName.h"
 #include "engine/Lauf.h"
 #include "engine/Parallel.h"
-#include "engine/Texte.h"
+#include "platform/Texte.h"
 #include "platform/Dateisystem.h"
 #include "platform/Fehler.h"
 #include "platform/Ordnerliste.h"

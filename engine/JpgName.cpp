@@ -20,6 +20,4 @@ int32_t ZaehleJPGDateien(IGastgeber& gastgeber) {
     return anzahl;
 }
 
-std::string JpgAnzahlText(int32_t anzahl) { return "Anzahl der JPG-Dateien = " + std::to_string(anzahl); }
-
 }  // namespace quendrix

@@ -14,7 +14,4 @@ bool IstJPGName(const std::string& pfad);
 // How many entries of the host's folder view pass IstJPGName.
 int32_t ZaehleJPGDateien(IGastgeber& gastgeber);
 
-// "Anzahl der JPG-Dateien = <n>"
-std::string JpgAnzahlText(int32_t anzahl);
-
 }  // namespace quendrix

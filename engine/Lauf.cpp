@@ -1,7 +1,7 @@
 #include "engine/Lauf.h"
 
 #include "engine/JpgName.h"
-#include "engine/Texte.h"
+#include "platform/Texte.h"
 #include "engine/Verkleinern.h"
 #include "platform/Dateisystem.h"
 

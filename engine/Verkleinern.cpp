@@ -28,11 +28,9 @@ Ergebnis VerarbeiteDatei(const std::string& quelle, const std::string& ziel, con
     // encoding can ever be small enough, and a pixel size of 0 or less
     // leaves no picture.
     if (vorgaben.kB <= 0)
-        throw EEingabeFehler("Die Zielgröße von " + std::to_string(vorgaben.kB) +
-                             " kB ist ungültig. Bitte mindestens 1 kB eingeben!");
+        throw EEingabeFehler(texte::UngueltigeZielgroesse(vorgaben.kB));
     if (vorgaben.pixel <= 0)
-        throw EEingabeFehler("Die Pixelgröße von " + std::to_string(vorgaben.pixel) +
-                             " ist ungültig. Bitte mindestens 1 Pixel eingeben!");
+        throw EEingabeFehler(texte::UngueltigePixelgroesse(vorgaben.pixel));
 
     const int64_t S = DateiGroesse(quelle);
     const int64_t T = Zielbytes(vorgaben.kB);

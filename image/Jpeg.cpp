@@ -58,7 +58,7 @@ void RichteFehlerEin(Fehlerverwalter& f) {
 }
 
 [[noreturn]] void WirfBibliotheksfehler(int code) {
-    if (code == JERR_OUT_OF_MEMORY) throw EOutOfMemory(kSpeichermangel);
+    if (code == JERR_OUT_OF_MEMORY) throw EOutOfMemory(texte::kSpeichermangel);
     throw EJPEG(code);
 }
 
@@ -201,7 +201,7 @@ struct Kompressor {
 
     [[noreturn]] void Wirf() const {
         if (ziel.speichermangel)
-            throw EStreamError("Expandieren des Speicher-Stream wegen Speichermangel nicht möglich");
+            throw EStreamError(texte::kStreamSpeichermangel);
         WirfBibliotheksfehler(fehler.pub.msg_code);
     }
 };

@@ -56,6 +56,8 @@ void KopiereDateiSicher(const std::string& quelle, const std::string& ziel);
 // folder afterwards.
 bool ErstelleOrdnerMitEltern(const std::string& pfad);
 
+// True for an existing folder (or a link to one).
+bool IstOrdner(const std::string& pfad);
 // True only for an existing file that is not a folder.
 bool DateiExistiert(const std::string& pfad);
 // Results are for callers that want them; the clean-up after a stop does not.

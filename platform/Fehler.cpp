@@ -1,11 +1,10 @@
 #include "platform/Fehler.h"
 
-#include <cerrno>
-#include <cstring>
+#include <new>
 
 namespace quendrix {
 
-EJPEG::EJPEG(int code) : Exception("JPEG-Fehler #" + std::to_string(code)), Code(code) {}
+EJPEG::EJPEG(int code) : Exception(texte::JpegFehler(code)), Code(code) {}
 
 std::string MitPunkt(const std::string& meldung) {
     if (!meldung.empty() && static_cast<unsigned char>(meldung.back()) > '.') return meldung + ".";
@@ -16,31 +15,12 @@ std::string Fehlertext(std::exception_ptr fehler) {
     try {
         std::rethrow_exception(fehler);
     } catch (const std::bad_alloc&) {
-        return MitPunkt(kSpeichermangel);
+        return MitPunkt(texte::kSpeichermangel);
     } catch (const std::exception& e) {
         return MitPunkt(e.what());
     } catch (...) {
-        return MitPunkt("Unbekannter Fehler");
+        return MitPunkt(texte::kUnbekannterFehler);
     }
-}
-
-EInOutError IOFehler(int err) {
-    switch (err) {
-    case ENOENT: return EInOutError(2, "Datei nicht gefunden");
-    case ENOTDIR: return EInOutError(3, "Ungültiger Dateiname");
-    case EMFILE:
-    case ENFILE: return EInOutError(4, "Zu viele geöffnete Dateien");
-    case EACCES:
-    case EPERM:
-    case EISDIR: return EInOutError(5, "Dateizugriff verweigert");
-    default: return EInOutError(err, "E/A-Fehler " + std::to_string(err));
-    }
-}
-
-std::string Systemfehlertext(int err) {
-    char puffer[256];
-    // GNU strerror_r returns the text, which may or may not live in puffer.
-    return ::strerror_r(err, puffer, sizeof puffer);
 }
 
 }  // namespace quendrix

@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/Texte.h"
+
 namespace quendrix {
 
 class Exception : public std::runtime_error {
@@ -59,17 +61,14 @@ std::string MitPunkt(const std::string& meldung);
 // texts of their own.
 std::string Fehlertext(std::exception_ptr fehler);
 
-// The out-of-memory text, for EOutOfMemory.
-inline constexpr const char* kSpeichermangel = "Zu wenig Arbeitsspeicher";
-
-// The I/O error for an errno value, with the code and text of the system's
+// The I/O error for a code of the system (errno on POSIX), mapped onto the
 // error table: 2 "Datei nicht gefunden", 3 "Ungültiger Dateiname",
 // 4 "Zu viele geöffnete Dateien", 5 "Dateizugriff verweigert", else
-// "E/A-Fehler <errno>".
+// "E/A-Fehler <code>". Implemented by the platform's file.
 EInOutError IOFehler(int err);
 
-// The operating system's own text for an errno value (in the user's
-// language where the system has it).
+// The operating system's own text for one of its error codes (in the user's
+// language where the system has it). Implemented by the platform's file.
 std::string Systemfehlertext(int err);
 
 }  // namespace quendrix

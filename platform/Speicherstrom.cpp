@@ -12,9 +12,9 @@ void TMemoryStream::Write(const void* daten, std::size_t anzahl) {
     try {
         if (position_ + anzahl > daten_.size()) daten_.resize(position_ + anzahl);
     } catch (const std::bad_alloc&) {
-        throw EStreamError("Expandieren des Speicher-Stream wegen Speichermangel nicht möglich");
+        throw EStreamError(texte::kStreamSpeichermangel);
     } catch (const std::length_error&) {
-        throw EStreamError("Expandieren des Speicher-Stream wegen Speichermangel nicht möglich");
+        throw EStreamError(texte::kStreamSpeichermangel);
     }
     std::memcpy(daten_.data() + position_, daten, anzahl);
     position_ += anzahl;

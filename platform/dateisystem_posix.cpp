@@ -1,10 +1,12 @@
-// File operations on POSIX systems.
+// The platform layer on POSIX systems: file operations, the system's error
+// codes and their texts.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -12,6 +14,7 @@
 
 #include "platform/Dateisystem.h"
 #include "platform/Fehler.h"
+#include "platform/Texte.h"
 
 namespace quendrix {
 
@@ -86,19 +89,18 @@ public:
     int fd() const { return fd_->fd(); }
 
     void Schreibe(const uint8_t* daten, std::size_t anzahl) {
-        if (!SchreibeAlles(fd(), daten, anzahl)) throw EWriteError("Stream-Schreibfehler");
+        if (!SchreibeAlles(fd(), daten, anzahl)) throw EWriteError(texte::kSchreibfehler);
     }
 
     void Uebernehme() {
-        if (::fsync(fd()) != 0 && errno != EINVAL) throw EWriteError("Stream-Schreibfehler");
-        if (fd_->Schliesse() != 0) throw EWriteError("Stream-Schreibfehler");
+        if (::fsync(fd()) != 0 && errno != EINVAL) throw EWriteError(texte::kSchreibfehler);
+        if (fd_->Schliesse() != 0) throw EWriteError(texte::kSchreibfehler);
         if (::rename(pfad_.c_str(), ziel_.c_str()) != 0) throw ErstellFehler(errno);
         pfad_.clear();
     }
 
     EFCreateError ErstellFehler(int err) const {
-        return EFCreateError("Datei \"" + Absolut(ziel_) + "\" kann nicht erstellt werden. " +
-                             Systemfehlertext(err));
+        return EFCreateError(texte::KannNichtErstellen(Absolut(ziel_), Systemfehlertext(err)));
     }
 
 private:
@@ -108,6 +110,25 @@ private:
 };
 
 }  // namespace
+
+EInOutError IOFehler(int err) {
+    switch (err) {
+    case ENOENT: return EInOutError(2, texte::kDateiNichtGefunden);
+    case ENOTDIR: return EInOutError(3, texte::kUngueltigerDateiname);
+    case EMFILE:
+    case ENFILE: return EInOutError(4, texte::kZuVieleDateien);
+    case EACCES:
+    case EPERM:
+    case EISDIR: return EInOutError(5, texte::kZugriffVerweigert);
+    default: return EInOutError(err, texte::EAFehler(err));
+    }
+}
+
+std::string Systemfehlertext(int err) {
+    char puffer[256];
+    // GNU strerror_r returns the text, which may or may not live in puffer.
+    return ::strerror_r(err, puffer, sizeof puffer);
+}
 
 std::string Verbinde(const std::string& ordner, const std::string& name) {
     return ordner + kTrenner + name;
@@ -142,7 +163,7 @@ int64_t DateiGroesse(const std::string& pfad) {
 std::vector<uint8_t> LeseDatei(const std::string& pfad) {
     Deskriptor f(OeffneOhneUnterbrechung(pfad.c_str(), O_RDONLY));
     auto oeffnenFehler = [&](int err) {
-        return EFOpenError("Datei " + Absolut(pfad) + " kann nicht geöffnet werden. " + Systemfehlertext(err));
+        return EFOpenError(texte::KannNichtOeffnen(Absolut(pfad), Systemfehlertext(err)));
     };
     if (!f.gueltig()) throw oeffnenFehler(errno);
     struct stat st {};
@@ -153,13 +174,13 @@ std::vector<uint8_t> LeseDatei(const std::string& pfad) {
     try {
         daten.resize(static_cast<std::size_t>(st.st_size));
     } catch (const std::bad_alloc&) {
-        throw EOutOfMemory(kSpeichermangel);
+        throw EOutOfMemory(texte::kSpeichermangel);
     }
     std::size_t gelesen = 0;
     while (gelesen < daten.size()) {
         ssize_t n = ::read(f.fd(), daten.data() + gelesen, daten.size() - gelesen);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) throw EReadError("Stream-Lesefehler");
+        if (n <= 0) throw EReadError(texte::kLesefehler);
         gelesen += static_cast<std::size_t>(n);
     }
     return daten;
@@ -177,8 +198,7 @@ void SchreibeDateiSicher(const std::string& ziel, const uint8_t* daten, std::siz
 
 void KopiereDateiSicher(const std::string& quelle, const std::string& ziel) {
     auto kopierFehler = [&](int err) {
-        return EInOutError(err, "Datei \"" + quelle + "\" kann nicht nach \"" + ziel + "\" kopiert werden. " +
-                                    Systemfehlertext(err));
+        return EInOutError(err, texte::KannNichtKopieren(quelle, ziel, Systemfehlertext(err)));
     };
     Deskriptor q(OeffneOhneUnterbrechung(quelle.c_str(), O_RDONLY));
     if (!q.gueltig()) throw kopierFehler(errno);
@@ -211,6 +231,11 @@ bool ErstelleOrdnerMitEltern(const std::string& pfad) {
         if (teil.empty() || teil.back() == kTrenner) continue;
         if (::mkdir(teil.c_str(), 0777) != 0 && errno != EEXIST) return false;
     }
+    return ::stat(pfad.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool IstOrdner(const std::string& pfad) {
+    struct stat st {};
     return ::stat(pfad.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 

@@ -12,6 +12,7 @@
 #include "Steuerelemente.h"
 #include "Unit2.h"
 #include "engine/JpgName.h"
+#include "platform/Texte.h"
 
 namespace quendrix::ui {
 
@@ -64,7 +65,7 @@ TForm1::TForm1(QWidget* eltern) : QWidget(eltern), lauf_(*this) {
     Label3->adjustSize();
     Label5 = Beschriftung(Panel3, "Label5", 40, 245, 101, 16, QStringLiteral("Pixel - Bildgröße "));
     Label5->adjustSize();
-    Label1 = Anzeige(Panel3, "Label1", 8, 205, 220, 31, QStringLiteral("Anzahl der JPG-Dateien:"), clMoneyGreen);
+    Label1 = Anzeige(Panel3, "Label1", 8, 205, 220, 31, QString::fromUtf8(texte::kAnzahlAnfang), clMoneyGreen);
     Label4 = Anzeige(Panel3, "Label4", 8, 104, 217, 40, QStringLiteral("Status"), clSilver);
 
     SBuSTOP = Erzeuge<TSpeedButton>(Panel3, "SBuSTOP", 187, 8, 41, 41);
@@ -139,7 +140,7 @@ void TForm1::Button1Click() {
     Form2->activateWindow();
 }
 
-void TForm1::ShellListView2DblClick() { Label1->setText(QString::fromStdString(JpgAnzahlText(ZaehleJPGDateien(*this)))); }
+void TForm1::ShellListView2DblClick() { Label1->setText(QString::fromStdString(texte::JpgAnzahl(ZaehleJPGDateien(*this)))); }
 
 void TForm1::SBuSTOPClick() { lauf_.SBuSTOPClick(); }
 

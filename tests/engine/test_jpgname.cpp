@@ -2,6 +2,7 @@
 
 #include "FakeGastgeber.h"
 #include "engine/JpgName.h"
+#include "platform/Texte.h"
 
 using namespace quendrix;
 
@@ -25,8 +26,10 @@ TEST(JpgAnzahl, ZaehltNachDerRegelUndFormtDenText) {
     test::FakeGastgeber g;
     g.eintraege = {"/f/Urlaub.jpg", "/f/a.JPG", "/f/b.Jpg", "/f/c.jpeg", "/f/d.txt", "/f/e.jpgx"};
     EXPECT_EQ(ZaehleJPGDateien(g), 4);
-    EXPECT_EQ(JpgAnzahlText(3), "Anzahl der JPG-Dateien = 3");
-    EXPECT_EQ(std::string("Anzahl der JPG-Dateien = ").size(), 25u);
+    EXPECT_EQ(texte::JpgAnzahl(3), "Anzahl der JPG-Dateien = 3");
+    // A fixed part of 25 characters, then the digits without grouping.
+    EXPECT_EQ(texte::JpgAnzahl(1234567), "Anzahl der JPG-Dateien = 1234567");
+    EXPECT_EQ(texte::JpgAnzahl(7).size(), 26u);
     g.eintraege.clear();
-    EXPECT_EQ(JpgAnzahlText(ZaehleJPGDateien(g)), "Anzahl der JPG-Dateien = 0");
+    EXPECT_EQ(texte::JpgAnzahl(ZaehleJPGDateien(g)), "Anzahl der JPG-Dateien = 0");
 }

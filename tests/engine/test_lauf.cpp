@@ -5,7 +5,7 @@
 #include "FakeGastgeber.h"
 #include "Testbilder.h"
 #include "engine/Lauf.h"
-#include "engine/Texte.h"
+#include "platform/Texte.h"
 #include "platform/Fehler.h"
 
 using namespace quendrix;

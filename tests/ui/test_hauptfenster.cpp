@@ -18,7 +18,7 @@
 #include "Unit1.h"
 #include "Unit2.h"
 #include "engine/Lauf.h"
-#include "engine/Texte.h"
+#include "platform/Texte.h"
 #include "platform/Dateisystem.h"
 
 using namespace quendrix;

@@ -1,0 +1,44 @@
+// The terminal on POSIX systems.
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/Terminal.h"
+
+namespace quendrix {
+
+bool AusgabeIstTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
+
+int Terminalbreite() {
+    winsize fenster {};
+    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &fenster) == 0 && fenster.ws_col > 0) return fenster.ws_col;
+    return 80;
+}
+
+std::optional<std::string> FrageAmTerminal(const std::string& frage) {
+    const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct Schliesser {
+        int fd;
+        ~Schliesser() { ::close(fd); }
+    } schliesser{fd};
+
+    const std::string text = frage + " ";
+    if (::write(fd, text.data(), text.size()) < 0) return std::nullopt;
+    std::string antwort;
+    for (;;) {
+        char c;
+        // No retry on EINTR: a signal during the question is an answer too.
+        const ssize_t n = ::read(fd, &c, 1);
+        if (n <= 0) {
+            (void)!::write(fd, "\n", 1);
+            return std::nullopt;
+        }
+        if (c == '\n') return antwort;
+        antwort += c;
+    }
+}
+
+}  // namespace quendrix
