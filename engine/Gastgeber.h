@@ -1,10 +1,13 @@
 #pragma once
-// What the batch run needs of the program that hosts it: the main window,
-// quendrix-batch, or a fake in the tests. The engine knows nothing else of
-// its host.
+// What the batch run needs of the program that hosts it: the main window
+// (ui/Unit1), the console of quendrix-batch (cli/Konsole), or a fake in the
+// tests. The engine knows nothing else of its host.
 #include <cstdint>
+#include <cstddef>
 #include <string>
 #include <vector>
+
+#include "engine/Verkleinern.h"
 
 namespace quendrix {
 
@@ -44,6 +47,12 @@ public:
     // The run's name list was refilled (the main window mirrors it in its
     // hidden list box).
     virtual void NamenslisteGeaendert(const std::vector<std::string>& /*namen*/) {}
+
+    // A file of the name list (by index) is about to be treated, and has
+    // been. For hosts that report per file; a parallel run calls them one
+    // at a time, from its worker threads.
+    virtual void DateiBeginnt(std::size_t /*index*/, const std::string& /*name*/) {}
+    virtual void DateiFertig(std::size_t /*index*/, const Ergebnis& /*ergebnis*/) {}
 };
 
 }  // namespace quendrix

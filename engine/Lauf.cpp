@@ -1,35 +1,26 @@
 #include "engine/Lauf.h"
 
-#include "engine/JpgName.h"
-#include "platform/Texte.h"
 #include "engine/Verkleinern.h"
-#include "platform/Dateisystem.h"
+#include "platform/Texte.h"
 
 namespace quendrix {
 
-std::string ZielOrdnerFuer(const std::string& quellOrdner) {
-    return Verbinde(quellOrdner, texte::kZielUnterordner);
-}
+namespace {
 
-std::string Ausgabepfad(const std::string& zielOrdner, const std::string& name) {
-    return Verbinde(zielOrdner, texte::kAusgabePraefix + name);
-}
+// Marks a run as going on for the lifetime of the object, whatever way out
+// the run takes.
+class Laufmarke {
+public:
+    explicit Laufmarke(bool& laeuft) : laeuft_(laeuft) { laeuft_ = true; }
+    ~Laufmarke() { laeuft_ = false; }
+    Laufmarke(const Laufmarke&) = delete;
+    Laufmarke& operator=(const Laufmarke&) = delete;
 
-bool ErstelleZielOrdner(const std::string& quellOrdner, const std::string& zielOrdner) {
-    // A virtual folder's plain name (or no folder at all) would otherwise be
-    // taken relative to the working folder.
-    if (!IstAbsolut(quellOrdner)) return false;
-    return ErstelleOrdnerMitEltern(zielOrdner);
-}
+private:
+    bool& laeuft_;
+};
 
-void LoescheAusgaben(const std::string& zielOrdner, const std::vector<std::string>& namen) {
-    for (const std::string& name : namen) {
-        const std::string pfad = Ausgabepfad(zielOrdner, name);
-        if (DateiExistiert(pfad)) LoescheDatei(pfad);
-    }
-    // Stays when anything else is left in it.
-    EntferneOrdner(zielOrdner);
-}
+}  // namespace
 
 // Single precision on purpose: the bar shows what these sums give (with 12
 // entries the seventh position is 49, not 50).
@@ -45,63 +36,95 @@ std::vector<int> Fortschrittspositionen(int32_t n, int32_t dateien) {
     return positionen;
 }
 
+Vorgaben TLauf::LiesVorgaben() const { return {gastgeber_.Pixelgroesse(), gastgeber_.ZielgroesseKB()}; }
+
+bool TLauf::Beginne() {
+    gastgeber_.ZeigeStopKnopf(true);
+    StopGedrueckt = false;
+    const int32_t N = gastgeber_.EntryCount();
+    gastgeber_.ZeigeStatus(texte::Arbeitet(0, N), Statusfarbe::Rot, true);
+    // The folders are set even when the target folder fails; the name list
+    // keeps the last run's names then.
+    Laufplan neu = PlaneOrdner(gastgeber_.SelectedFolderPath());
+    Plan.QuellOrdner = neu.QuellOrdner;
+    Plan.ZielOrdner = neu.ZielOrdner;
+    if (!ErstelleZielOrdner(Plan)) {
+        gastgeber_.Information(texte::kOrdnerProblem);
+        return false;
+    }
+    std::vector<std::string> pfade;
+    pfade.reserve(static_cast<std::size_t>(N > 0 ? N : 0));
+    for (int32_t i = 0; i < N; ++i) pfade.push_back(gastgeber_.EntryPath(i));
+    Plan.Namensliste = JpgNamen(pfade);
+    gastgeber_.NamenslisteGeaendert(Plan.Namensliste);
+    return true;
+}
+
+void TLauf::SchliesseAb() {
+    gastgeber_.ZeigeStatus(texte::kFertig, Statusfarbe::Knopfflaeche, true);
+    gastgeber_.SetzeFortschritt(0);
+    gastgeber_.Information(texte::kKomprimiert);
+    gastgeber_.ZeigeStopKnopf(false);
+}
+
+void TLauf::BrecheLaufAb() {
+    gastgeber_.ZeigeStatus(texte::kAbbruch, Statusfarbe::Rot, true);
+    gastgeber_.ZeigeStopKnopf(false);
+    if (gastgeber_.Warnfrage(texte::LoeschFrage(Plan.ZielOrdner)) == Antwort::Ja) LoescheAusgaben(Plan);
+    gastgeber_.ZeigeStatus(texte::kFertig, Statusfarbe::Knopfflaeche, true);
+    gastgeber_.SetzeFortschritt(0);
+}
+
 void TLauf::Starte() {
     if (laeuft_) return;
-    laeuft_ = true;
-    // Cleared on every way out, an error included.
-    struct Ende {
-        bool& laeuft;
-        ~Ende() { laeuft = false; }
-    } ende{laeuft_};
+    const Laufmarke marke(laeuft_);
+    if (!Beginne()) return;
 
-    g_.ZeigeStopKnopf(true);
-    StopGedrueckt = false;
-    const int32_t N = g_.EntryCount();
-    g_.ZeigeStatus(texte::Arbeitet(0, N), Statusfarbe::Rot, true);
-    QuellOrdner = g_.SelectedFolderPath();
-    ZielOrdner = ZielOrdnerFuer(QuellOrdner);
-
-    if (!ErstelleZielOrdner(QuellOrdner, ZielOrdner)) {
-        g_.Information(texte::kOrdnerProblem);
-        return;
-    }
-
-    Namensliste.clear();
-    for (int32_t i = 0; i < N; ++i) {
-        const std::string pfad = g_.EntryPath(i);
-        if (IstJPGName(pfad)) Namensliste.push_back(Dateiname(pfad));
-    }
-    g_.NamenslisteGeaendert(Namensliste);
-
-    const std::vector<int> positionen = Fortschrittspositionen(N, static_cast<int32_t>(Namensliste.size()));
-    for (std::size_t k = 0; k < Namensliste.size(); ++k) {
-        g_.ZeigeStatus(texte::Arbeitet(static_cast<int64_t>(k) + 1, N), Statusfarbe::Rot, false);
-        g_.VerarbeiteEreignisse();
+    const int32_t N = gastgeber_.EntryCount();
+    const std::vector<int> positionen = Fortschrittspositionen(N, static_cast<int32_t>(Plan.Anzahl()));
+    for (std::size_t k = 0; k < Plan.Anzahl(); ++k) {
+        gastgeber_.ZeigeStatus(texte::Arbeitet(static_cast<int64_t>(k) + 1, N), Statusfarbe::Rot, false);
+        gastgeber_.VerarbeiteEreignisse();
         if (StopGedrueckt) {
             BrecheLaufAb();
             return;
         }
-        g_.SetzeFortschritt(positionen[k]);
-
-        const std::string& name = Namensliste[k];
+        gastgeber_.SetzeFortschritt(positionen[k]);
+        gastgeber_.DateiBeginnt(k, Plan.Namensliste[k]);
         // The fields are read anew for every file: a change during a run
         // applies from the next file on.
-        const Vorgaben vorgaben{g_.Pixelgroesse(), g_.ZielgroesseKB()};
-        VerarbeiteDatei(Verbinde(QuellOrdner, name), Ausgabepfad(ZielOrdner, name), vorgaben);
+        const Ergebnis e = VerarbeiteDatei(Plan.Quelle(k), Plan.Ausgabe(k), LiesVorgaben());
+        gastgeber_.DateiFertig(k, e);
     }
-
-    g_.ZeigeStatus(texte::kFertig, Statusfarbe::Knopfflaeche, true);
-    g_.SetzeFortschritt(0);
-    g_.Information(texte::kKomprimiert);
-    g_.ZeigeStopKnopf(false);
+    SchliesseAb();
 }
 
-void TLauf::BrecheLaufAb() {
-    g_.ZeigeStatus(texte::kAbbruch, Statusfarbe::Rot, true);
-    g_.ZeigeStopKnopf(false);
-    if (g_.Warnfrage(texte::LoeschFrage(ZielOrdner)) == Antwort::Ja) LoescheAusgaben(ZielOrdner, Namensliste);
-    g_.ZeigeStatus(texte::kFertig, Statusfarbe::Knopfflaeche, true);
-    g_.SetzeFortschritt(0);
+std::optional<Ausgang> TLauf::StarteParallel(int threads, const std::atomic<bool>& stop) {
+    if (laeuft_) return std::nullopt;
+    const Laufmarke marke(laeuft_);
+    if (!Beginne()) return std::nullopt;
+
+    const int32_t N = gastgeber_.EntryCount();
+    const std::vector<int> positionen = Fortschrittspositionen(N, static_cast<int32_t>(Plan.Anzahl()));
+    const Vorgaben vorgaben = LiesVorgaben();
+    Rueckmeldung rueckmeldung;
+    rueckmeldung.beginnt = [&](std::size_t k) {
+        gastgeber_.ZeigeStatus(texte::Arbeitet(static_cast<int64_t>(k) + 1, N), Statusfarbe::Rot, false);
+        gastgeber_.SetzeFortschritt(positionen[k]);
+        gastgeber_.DateiBeginnt(k, Plan.Namensliste[k]);
+    };
+    rueckmeldung.fertig = [&](std::size_t k, const Ergebnis& e) { gastgeber_.DateiFertig(k, e); };
+    const Ausgang ausgang = FuehreParallelAus(
+        Plan.Anzahl(), threads, stop,
+        [&](std::size_t k) { return VerarbeiteDatei(Plan.Quelle(k), Plan.Ausgabe(k), vorgaben); }, rueckmeldung);
+
+    if (ausgang.fehler) return ausgang;
+    StopGedrueckt = ausgang.gestoppt;
+    if (ausgang.gestoppt)
+        BrecheLaufAb();
+    else
+        SchliesseAb();
+    return ausgang;
 }
 
 }  // namespace quendrix

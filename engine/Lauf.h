@@ -1,24 +1,39 @@
 #pragma once
 // The batch run over the chosen folder, with the stop request and the
-// clean-up after a stop. One TLauf belongs to one host (the main window);
-// everything of a run happens on the host's thread.
+// clean-up after a stop. One TLauf belongs to one host: the main window runs
+// it file after file on its own thread, quendrix-batch on several threads.
+// Both go through the same steps: the plan, the target folder, the files,
+// then the end, the stop with its question, or the error.
+#include <atomic>
 #include <cstdint>
-#include <string>
+#include <optional>
 #include <vector>
 
 #include "engine/Gastgeber.h"
+#include "engine/Parallel.h"
+#include "engine/Plan.h"
 
 namespace quendrix {
 
 class TLauf {
 public:
-    explicit TLauf(IGastgeber& gastgeber) : g_(gastgeber) {}
+    explicit TLauf(IGastgeber& gastgeber) : gastgeber_(gastgeber) {}
 
-    // The start button: treats every JPG entry of the chosen folder and
-    // returns when the run has ended. Errors of a file pass through to the
-    // caller (the host shows them); a call while a run is going on (a click
-    // let through between two files) is ignored.
+    // The start button: treats every JPG entry of the chosen folder one
+    // after the other and returns when the run has ended. The host handles
+    // its events before each file; the stop request is taken up then. Errors
+    // of a file pass through to the caller (the host shows them); a call
+    // while a run is going on (a click let through between two files) is
+    // ignored.
     void Starte();
+
+    // The same run on up to `threads` threads; `stop` is the stop request
+    // (set from a signal handler). The field values are read once. An error
+    // of a file does not pass through: the result carries it with the
+    // file's index, and the status stays as it was, like a run ended by an
+    // error. Nothing when the target folder could not be made.
+    std::optional<Ausgang> StarteParallel(int threads, const std::atomic<bool>& stop);
+
     bool Laeuft() const { return laeuft_; }
 
     // The stop button: records the request, which the run takes up before
@@ -26,30 +41,20 @@ public:
     void SBuSTOPClick() { StopGedrueckt = true; }
 
     // Run state; kept after a run until the next one overwrites it.
-    std::string QuellOrdner;
-    std::string ZielOrdner;
+    Laufplan Plan;
     bool StopGedrueckt = false;
-    // Names (without folder) of the run's JPG files, in list order.
-    std::vector<std::string> Namensliste;
 
 private:
+    // The steps before the first file; false when the target folder could
+    // not be made (the host has been told).
+    bool Beginne();
+    void SchliesseAb();
     void BrecheLaufAb();
+    Vorgaben LiesVorgaben() const;
 
-    IGastgeber& g_;
+    IGastgeber& gastgeber_;
     bool laeuft_ = false;
 };
-
-// The target folder for a chosen folder: quellOrdner + "/Komprimiert".
-std::string ZielOrdnerFuer(const std::string& quellOrdner);
-// The output for a name: zielOrdner + "/klein_" + name.
-std::string Ausgabepfad(const std::string& zielOrdner, const std::string& name);
-// Creates the target folder with its parents. False when the chosen path is
-// not absolute (a virtual folder's plain name, or none) or the folder cannot
-// be made.
-bool ErstelleZielOrdner(const std::string& quellOrdner, const std::string& zielOrdner);
-// The clean-up after a stop: deletes the output of every name that exists
-// as a file, then removes the folder if it is empty. Reports nothing.
-void LoescheAusgaben(const std::string& zielOrdner, const std::vector<std::string>& namen);
 
 // The position the progress bar shows before the file with index k when the
 // folder view holds n entries (single-precision sum of 100/n, truncated).

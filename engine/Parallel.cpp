@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <mutex>
+#include <system_error>
 #include <thread>
+#include <vector>
 
 namespace quendrix {
 
-Ausgang FuehreParallelAus(const std::vector<Auftrag>& auftraege, const Vorgaben& vorgaben, int threads,
-                          const std::atomic<bool>& stop, const Rueckmeldung& rueckmeldung) {
+Ausgang FuehreParallelAus(std::size_t anzahl, int threads, const std::atomic<bool>& stop,
+                          const std::function<Ergebnis(std::size_t)>& bearbeite, const Rueckmeldung& rueckmeldung) {
     std::atomic<std::size_t> naechster{0};
     std::atomic<bool> fehlgeschlagen{false};
     std::mutex sperre;  // guards ausgang and serialises the callbacks
@@ -17,13 +19,13 @@ Ausgang FuehreParallelAus(const std::vector<Auftrag>& auftraege, const Vorgaben&
         for (;;) {
             if (stop.load() || fehlgeschlagen.load()) return;
             const std::size_t i = naechster.fetch_add(1);
-            if (i >= auftraege.size()) return;
+            if (i >= anzahl) return;
             if (rueckmeldung.beginnt) {
                 std::lock_guard<std::mutex> lock(sperre);
                 rueckmeldung.beginnt(i);
             }
             try {
-                Ergebnis e = VerarbeiteDatei(auftraege[i].quelle, auftraege[i].ziel, vorgaben);
+                const Ergebnis e = bearbeite(i);
                 std::lock_guard<std::mutex> lock(sperre);
                 ++ausgang.erledigt;
                 if (rueckmeldung.fertig) rueckmeldung.fertig(i, e);
@@ -38,14 +40,20 @@ Ausgang FuehreParallelAus(const std::vector<Auftrag>& auftraege, const Vorgaben&
         }
     };
 
-    const std::size_t anzahl = std::min<std::size_t>(std::max(threads, 1), std::max<std::size_t>(auftraege.size(), 1));
-    if (anzahl == 1) {
+    const std::size_t gewuenscht = std::min<std::size_t>(std::max(threads, 1), std::max<std::size_t>(anzahl, 1));
+    {
+        // The calling thread works too, so one thread fewer is started.
+        std::vector<std::jthread> helfer;
+        for (std::size_t t = 1; t < gewuenscht; ++t) {
+            try {
+                helfer.emplace_back(arbeite);
+            } catch (const std::system_error&) {
+                break;  // the system gives no more threads: go on with these
+            }
+        }
         arbeite();
-    } else {
-        std::vector<std::jthread> arbeiter;
-        for (std::size_t t = 0; t < anzahl; ++t) arbeiter.emplace_back(arbeite);
     }
-    ausgang.gestoppt = !ausgang.fehler && stop.load() && naechster.load() < auftraege.size();
+    ausgang.gestoppt = !ausgang.fehler && stop.load() && naechster.load() < anzahl;
     return ausgang;
 }
 

@@ -65,6 +65,41 @@ inline std::string UngueltigePixelgroesse(int32_t pixel) {
 inline constexpr const char* kAnzahlAnfang = "Anzahl der JPG-Dateien:";
 inline std::string JpgAnzahl(int32_t anzahl) { return "Anzahl der JPG-Dateien = " + std::to_string(anzahl); }
 
+// ---------------------------------------------------------------- quendrix-batch
+inline constexpr const char* kAufruf =
+    "Aufruf: quendrix-batch [--pixel N] [--kb N] [--jobs N] [--quiet] ORDNER\n";
+inline constexpr const char* kHilfe =
+    "Verkleinert alle JPG-Dateien in ORDNER und legt sie als \"klein_\" + Name im\n"
+    "Unterordner \"Komprimiert\" ab. Kleine Dateien werden kopiert, größere auf die\n"
+    "Pixelgröße verkleinert und so lange stärker komprimiert, bis sie unter der\n"
+    "Zielgröße liegen.\n"
+    "\n"
+    "  --pixel N   längere Bildseite in Pixeln (Vorgabe 600)\n"
+    "  --kb N      Zielgröße der Dateien in kB, 1 kB = 1000 Bytes (Vorgabe 60)\n"
+    "  --jobs N    so viele Dateien gleichzeitig bearbeiten (Vorgabe: Anzahl der Kerne)\n"
+    "  --quiet     nur Fehler ausgeben\n"
+    "  --help      diese Hilfe zeigen\n"
+    "  --version   die Version zeigen\n"
+    "\n"
+    "Strg+C hält den Lauf nach den Dateien an, die gerade bearbeitet werden.\n"
+    "Rückgabewerte: 0 fertig, 1 Fehler, 2 falscher Aufruf, 130 angehalten.\n";
+inline constexpr const char* kMehrMitHilfe = "Mehr mit --help.\n";
+inline constexpr const char* kOrdnerFehlt = "Es fehlt der Ordner.";
+inline constexpr const char* kNurEinOrdner = "Bitte nur einen Ordner angeben.";
+inline std::string UnbekannteOption(const std::string& option) { return "Unbekannte Option: " + option; }
+inline std::string OptionOhneWert(const std::string& option) { return "Der Option " + option + " fehlt ihr Wert."; }
+inline std::string KeineGanzeZahl(const std::string& option, const std::string& wert) {
+    return "Der Wert von " + option + " muss eine ganze Zahl größer als 0 sein: " + wert;
+}
+inline std::string OrdnerExistiertNicht(const std::string& pfad) { return "Der Ordner " + pfad + " existiert nicht."; }
+// Appended to the clean-up question on the terminal: no is the default.
+inline constexpr const char* kJaNein = " [j/N]";
+// Time left on the progress line, "noch m:ss".
+inline std::string Restzeit(long sekunden) {
+    const long s = sekunden % 60;
+    return "noch " + std::to_string(sekunden / 60) + ":" + (s < 10 ? "0" : "") + std::to_string(s);
+}
+
 // ---------------------------------------------------------------- folder view
 inline std::string UmbenennenFehlgeschlagen(const std::string& neu) {
     return "Umbenennen nach " + neu + " ist fehlgeschlagen";

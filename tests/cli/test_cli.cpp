@@ -37,6 +37,7 @@ Ausgabe Fuehre(const std::vector<std::string>& argumente, const fs::path& arbeit
     const fs::path out = protokoll / "out", err = protokoll / "err";
     pid_t pid = fork();
     if (pid == 0) {
+        setsid();
         if (chdir(arbeitsordner.c_str()) != 0) _exit(99);
         int leer = open("/dev/null", O_RDONLY);
         int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -158,6 +159,8 @@ TEST(Befehl, StrgCHaeltAn) {
     ASSERT_EQ(pipe(rohr), 0);
     pid_t pid = fork();
     if (pid == 0) {
+        // No controlling terminal, so the clean-up question is not asked.
+        setsid();
         int leer = open("/dev/null", O_RDONLY);
         dup2(leer, 0);
         dup2(rohr[1], 1);

@@ -60,8 +60,8 @@ TEST(Lauf, VollstaendigerLauf) {
     EXPECT_EQ(g.fortschritt, (std::vector<int>{0, 20, 40, 0}));
     EXPECT_EQ(g.protokoll, (std::vector<std::string>{"stop+", "events", "events", "events",
                                                     "info:Die Dateien wurden komprimiert.", "stop-"}));
-    EXPECT_EQ(lauf.ZielOrdner, t.Str() + "/Komprimiert");
-    EXPECT_EQ(lauf.Namensliste, (std::vector<std::string>{"a.jpg", "B.JPG", "c.Jpg"}));
+    EXPECT_EQ(lauf.Plan.ZielOrdner, t.Str() + "/Komprimiert");
+    EXPECT_EQ(lauf.Plan.Namensliste, (std::vector<std::string>{"a.jpg", "B.JPG", "c.Jpg"}));
     // Small files are copied byte for byte, named with the unchanged name.
     for (const char* name : {"a.jpg", "B.JPG", "c.Jpg"})
         EXPECT_EQ(LeseBytes(t / "Komprimiert" / (std::string("klein_") + name)), LeseBytes(t / name)) << name;
@@ -106,13 +106,13 @@ TEST(Lauf, ZielordnerKannNichtErstelltWerden) {
         g.Zeige(t.Str());
         g.ordner = pfad;
         TLauf lauf(g);
-        lauf.Namensliste = {"alt.jpg"};
+        lauf.Plan.Namensliste = {"alt.jpg"};
         lauf.Starte();
         EXPECT_EQ(g.status, std::vector<std::string>{"Bin am Arbeiten! (0/2)|rot"}) << pfad;
         EXPECT_EQ(g.protokoll, (std::vector<std::string>{"stop+", std::string("info:") + texte::kOrdnerProblem}));
         EXPECT_TRUE(g.stopSichtbar);
         EXPECT_TRUE(g.fortschritt.empty());
-        EXPECT_EQ(lauf.Namensliste, std::vector<std::string>{"alt.jpg"});
+        EXPECT_EQ(lauf.Plan.Namensliste, std::vector<std::string>{"alt.jpg"});
     }
     EXPECT_FALSE(fs::exists(t / "Computer"));
     fs::current_path(arbeitsordner);
@@ -211,7 +211,7 @@ TEST(Lauf, OrdnerMitJpgNamenEndetMitZugriffsfehler) {
         EXPECT_EQ(e.ErrorCode, 5);
         EXPECT_STREQ(e.what(), "Dateizugriff verweigert");
     }
-    EXPECT_EQ(lauf.Namensliste, std::vector<std::string>{"Ferien.jpg"});
+    EXPECT_EQ(lauf.Plan.Namensliste, std::vector<std::string>{"Ferien.jpg"});
 }
 
 TEST(Lauf, ZweiterStartWaehrendEinesLaufsWirdIgnoriert) {

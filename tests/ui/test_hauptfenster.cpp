@@ -273,7 +273,7 @@ private slots:
         QCOMPARE(f.form1.staende.size(), std::size_t{2});
         QCOMPARE(t->boxen.size(), std::size_t{1});
         QCOMPARE(t->boxen[0].titel, QStringLiteral("Warnung"));
-        QCOMPARE(t->boxen[0].text, QString::fromStdString(texte::LoeschFrage(f.form1.Lauf().ZielOrdner)));
+        QCOMPARE(t->boxen[0].text, QString::fromStdString(texte::LoeschFrage(f.form1.Lauf().Plan.ZielOrdner)));
         QCOMPARE(fs::exists(ziel), !geloescht);
         if (!geloescht) {
             QVERIFY(fs::exists(ziel / "klein_a.jpg"));

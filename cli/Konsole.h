@@ -1,0 +1,54 @@
+#pragma once
+// The host of a run in quendrix-batch: the folder comes from the command
+// line and the shared enumeration, the field values from the options, and
+// what the main window shows is written to the console. On a terminal the
+// counter is a progress line with the file and the time left; otherwise
+// each file gets a line of its own.
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "cli/Optionen.h"
+#include "engine/Gastgeber.h"
+#include "platform/Ordnerliste.h"
+
+namespace quendrix {
+
+
+class Konsole : public IGastgeber {
+public:
+    Konsole(const Optionen& optionen, std::vector<Ordnereintrag> eintraege);
+
+    std::string SelectedFolderPath() override { return optionen_.ordner; }
+    int32_t EntryCount() override { return static_cast<int32_t>(eintraege_.size()); }
+    std::string EntryPath(int32_t index) override { return eintraege_.at(static_cast<std::size_t>(index)).pfad; }
+    int32_t Pixelgroesse() override { return optionen_.vorgaben.pixel; }
+    int32_t ZielgroesseKB() override { return optionen_.vorgaben.kB; }
+
+    void ZeigeStatus(const std::string& text, Statusfarbe farbe, bool sofortZeichnen) override;
+    void SetzeFortschritt(int) override {}
+    void ZeigeStopKnopf(bool) override {}
+    void VerarbeiteEreignisse() override {}
+    void Information(const std::string& text) override;
+    // Asked on the terminal itself; no when there is none, in quiet mode,
+    // and when the answer is anything but yes.
+    Antwort Warnfrage(const std::string& text) override;
+    void NamenslisteGeaendert(const std::vector<std::string>& namen) override { dateien_ = namen.size(); }
+    void DateiBeginnt(std::size_t index, const std::string& name) override;
+    void DateiFertig(std::size_t index, const Ergebnis& ergebnis) override;
+
+private:
+    void ZeigeFortschrittszeile();
+    void LoescheFortschrittszeile();
+
+    const Optionen& optionen_;
+    std::vector<Ordnereintrag> eintraege_;
+    const bool terminal_;  // a person watches standard output
+    bool zeileOffen_ = false;
+    std::string zaehler_;  // the run's counter text, shown with the file
+    std::string aktuell_;  // the file begun last
+    std::size_t dateien_ = 0, fertig_ = 0;
+    std::chrono::steady_clock::time_point beginn_;
+};
+
+}  // namespace quendrix

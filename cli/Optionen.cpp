@@ -1,0 +1,88 @@
+#include "cli/Optionen.h"
+
+#include <cstdint>
+#include <iostream>
+#include <thread>
+#include <vector>
+
+#include "platform/Dateisystem.h"
+#include "platform/Texte.h"
+
+#ifndef QUENDRIX_VERSION
+#define QUENDRIX_VERSION "?"
+#endif
+
+namespace quendrix {
+
+namespace {
+
+// A whole number above 0 that fits in 32 bits, or nothing.
+std::optional<int32_t> PositiveZahl(const std::string& text) {
+    if (text.empty() || text.size() > 10) return std::nullopt;
+    int64_t wert = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        wert = wert * 10 + (c - '0');
+    }
+    if (wert < 1 || wert > INT32_MAX) return std::nullopt;
+    return static_cast<int32_t>(wert);
+}
+
+}  // namespace
+
+std::optional<Optionen> LiesOptionen(int argc, char** argv) {
+    Optionen o;
+    const unsigned kerne = std::thread::hardware_concurrency();
+    o.jobs = kerne > 0 ? static_cast<int>(kerne) : 1;
+    std::vector<std::string> ordner;
+    bool nurNoch = false;  // after "--" everything is a folder
+
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (nurNoch || arg.empty() || arg[0] != '-' || arg == "-") {
+            ordner.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            nurNoch = true;
+            continue;
+        }
+        if (arg == "--help" || arg == "-h") {
+            std::cout << texte::kAufruf << "\n" << texte::kHilfe;
+            return std::nullopt;
+        }
+        if (arg == "--version") {
+            std::cout << "quendrix-batch " << QUENDRIX_VERSION << "\n";
+            return std::nullopt;
+        }
+        if (arg == "--quiet" || arg == "-q") {
+            o.leise = true;
+            continue;
+        }
+        std::string name = arg, wert;
+        bool mitWert = false;
+        if (auto gleich = arg.find('='); gleich != std::string::npos) {
+            name = arg.substr(0, gleich);
+            wert = arg.substr(gleich + 1);
+            mitWert = true;
+        }
+        if (name != "--pixel" && name != "--kb" && name != "--jobs")
+            throw Nutzungsfehler{texte::UnbekannteOption(arg)};
+        if (!mitWert) {
+            if (i + 1 >= argc) throw Nutzungsfehler{texte::OptionOhneWert(name)};
+            wert = argv[++i];
+        }
+        const auto zahl = PositiveZahl(wert);
+        if (!zahl) throw Nutzungsfehler{texte::KeineGanzeZahl(name, wert)};
+        if (name == "--pixel") o.vorgaben.pixel = *zahl;
+        else if (name == "--kb") o.vorgaben.kB = *zahl;
+        else o.jobs = *zahl;
+    }
+    if (ordner.empty()) throw Nutzungsfehler{texte::kOrdnerFehlt};
+    if (ordner.size() > 1) throw Nutzungsfehler{texte::kNurEinOrdner};
+    o.ordner = Absolut(ordner[0]);
+    if (!IstOrdner(o.ordner)) throw Nutzungsfehler{texte::OrdnerExistiertNicht(o.ordner)};
+    return o;
+}
+
+}  // namespace quendrix

@@ -1,0 +1,47 @@
+#include "engine/Plan.h"
+
+#include "engine/JpgName.h"
+#include "platform/Dateisystem.h"
+#include "platform/Texte.h"
+
+namespace quendrix {
+
+std::string Laufplan::Quelle(std::size_t i) const { return Verbinde(QuellOrdner, Namensliste.at(i)); }
+
+std::string Laufplan::Ausgabe(std::size_t i) const { return Ausgabepfad(ZielOrdner, Namensliste.at(i)); }
+
+Laufplan PlaneOrdner(const std::string& quellOrdner) {
+    Laufplan plan;
+    plan.QuellOrdner = quellOrdner;
+    plan.ZielOrdner = Verbinde(quellOrdner, texte::kZielUnterordner);
+    return plan;
+}
+
+std::vector<std::string> JpgNamen(const std::vector<std::string>& eintragsPfade) {
+    std::vector<std::string> namen;
+    for (const std::string& pfad : eintragsPfade)
+        if (IstJPGName(pfad)) namen.push_back(Dateiname(pfad));
+    return namen;
+}
+
+std::string Ausgabepfad(const std::string& zielOrdner, const std::string& name) {
+    return Verbinde(zielOrdner, texte::kAusgabePraefix + name);
+}
+
+bool ErstelleZielOrdner(const Laufplan& plan) {
+    // A virtual folder's plain name (or no folder at all) would otherwise be
+    // taken relative to the working folder.
+    if (!IstAbsolut(plan.QuellOrdner)) return false;
+    return ErstelleOrdnerMitEltern(plan.ZielOrdner);
+}
+
+void LoescheAusgaben(const Laufplan& plan) {
+    for (std::size_t i = 0; i < plan.Anzahl(); ++i) {
+        const std::string pfad = plan.Ausgabe(i);
+        if (DateiExistiert(pfad)) LoescheDatei(pfad);
+    }
+    // Stays when anything else is left in it.
+    EntferneOrdner(plan.ZielOrdner);
+}
+
+}  // namespace quendrix

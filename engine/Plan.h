@@ -1,0 +1,44 @@
+#pragma once
+// The plan of a run, the same for the desktop program and quendrix-batch:
+// the chosen folder, its target folder and the JPG names in list order, from
+// which every source and output path follows.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace quendrix {
+
+struct Laufplan {
+    // The chosen folder exactly as the front end reports it; may be empty.
+    std::string QuellOrdner;
+    // QuellOrdner + "/Komprimiert".
+    std::string ZielOrdner;
+    // Names (without folder, letter case unchanged) of the run's JPG
+    // entries, in list order.
+    std::vector<std::string> Namensliste;
+
+    std::size_t Anzahl() const { return Namensliste.size(); }
+    std::string Quelle(std::size_t i) const;
+    std::string Ausgabe(std::size_t i) const;
+};
+
+// The folders of a run over quellOrdner; no names yet.
+Laufplan PlaneOrdner(const std::string& quellOrdner);
+
+// The names of the entries (full paths, in list order) that pass IstJPGName.
+std::vector<std::string> JpgNamen(const std::vector<std::string>& eintragsPfade);
+
+// The output for a name: zielOrdner + "/klein_" + name.
+std::string Ausgabepfad(const std::string& zielOrdner, const std::string& name);
+
+// Creates the target folder with its parents. False when the chosen path is
+// not absolute (a virtual folder's plain name, or none) or the folder cannot
+// be made.
+bool ErstelleZielOrdner(const Laufplan& plan);
+
+// The clean-up after a stop: deletes the output of every name of the plan
+// that exists as a file, then removes the folder if it is empty. Reports
+// nothing: what cannot be deleted stays.
+void LoescheAusgaben(const Laufplan& plan);
+
+}  // namespace quendrix
