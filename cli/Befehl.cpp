@@ -23,7 +23,7 @@ int FuehreBefehlAus(int argc, char** argv, std::atomic<bool>& stop) {
 
     try {
         Konsole konsole(*optionen, LiesOrdner(optionen->ordner));
-        TLauf lauf(konsole);
+        Stapellauf lauf(konsole);
         const std::optional<Ausgang> ausgang = lauf.StarteParallel(optionen->jobs, stop);
         if (!ausgang) return 1;
         if (ausgang->fehler) {

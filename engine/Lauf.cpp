@@ -36,9 +36,9 @@ std::vector<int> Fortschrittspositionen(int32_t n, int32_t dateien) {
     return positionen;
 }
 
-Vorgaben TLauf::LiesVorgaben() const { return {gastgeber_.Pixelgroesse(), gastgeber_.ZielgroesseKB()}; }
+Vorgaben Stapellauf::LiesVorgaben() const { return {gastgeber_.Pixelgroesse(), gastgeber_.ZielgroesseKB()}; }
 
-bool TLauf::Beginne() {
+bool Stapellauf::Beginne() {
     gastgeber_.ZeigeStopKnopf(true);
     StopGedrueckt = false;
     const int32_t N = gastgeber_.EntryCount();
@@ -60,14 +60,14 @@ bool TLauf::Beginne() {
     return true;
 }
 
-void TLauf::SchliesseAb() {
+void Stapellauf::SchliesseAb() {
     gastgeber_.ZeigeStatus(texte::kFertig, Statusfarbe::Knopfflaeche, true);
     gastgeber_.SetzeFortschritt(0);
     gastgeber_.Information(texte::kKomprimiert);
     gastgeber_.ZeigeStopKnopf(false);
 }
 
-void TLauf::BrecheLaufAb() {
+void Stapellauf::BrecheLaufAb() {
     gastgeber_.ZeigeStatus(texte::kAbbruch, Statusfarbe::Rot, true);
     gastgeber_.ZeigeStopKnopf(false);
     if (gastgeber_.Warnfrage(texte::LoeschFrage(Plan.ZielOrdner)) == Antwort::Ja) LoescheAusgaben(Plan);
@@ -75,7 +75,7 @@ void TLauf::BrecheLaufAb() {
     gastgeber_.SetzeFortschritt(0);
 }
 
-void TLauf::Starte() {
+void Stapellauf::Starte() {
     if (laeuft_) return;
     const Laufmarke marke(laeuft_);
     if (!Beginne()) return;
@@ -99,7 +99,7 @@ void TLauf::Starte() {
     SchliesseAb();
 }
 
-std::optional<Ausgang> TLauf::StarteParallel(int threads, const std::atomic<bool>& stop) {
+std::optional<Ausgang> Stapellauf::StarteParallel(int threads, const std::atomic<bool>& stop) {
     if (laeuft_) return std::nullopt;
     const Laufmarke marke(laeuft_);
     if (!Beginne()) return std::nullopt;

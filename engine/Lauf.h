@@ -1,6 +1,6 @@
 #pragma once
 // The batch run over the chosen folder, with the stop request and the
-// clean-up after a stop. One TLauf belongs to one host: the main window runs
+// clean-up after a stop. One Stapellauf belongs to one host: the main window runs
 // it file after file on its own thread, quendrix-batch on several threads.
 // Both go through the same steps: the plan, the target folder, the files,
 // then the end, the stop with its question, or the error.
@@ -15,9 +15,9 @@
 
 namespace quendrix {
 
-class TLauf {
+class Stapellauf {
 public:
-    explicit TLauf(IGastgeber& gastgeber) : gastgeber_(gastgeber) {}
+    explicit Stapellauf(IGastgeber& gastgeber) : gastgeber_(gastgeber) {}
 
     // The start button: treats every JPG entry of the chosen folder one
     // after the other and returns when the run has ended. The host handles

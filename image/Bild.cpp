@@ -26,17 +26,17 @@ Pixelbild& TBitmap::PixelZumAendern() {
 TJPEGImage::TJPEGImage() : daten_(std::make_shared<TJPEGData>()) {}
 
 int32_t PixelWidth(const TJPEGImage& bild) {
-    return bild.HatPixel() ? bild.Pixel()->Width() : bild.Daten().breite;
+    return bild.HatBitmap() ? bild.Bitmap()->Width() : bild.Daten().breite;
 }
 
 int32_t PixelHeight(const TJPEGImage& bild) {
-    return bild.HatPixel() ? bild.Pixel()->Height() : bild.Daten().hoehe;
+    return bild.HatBitmap() ? bild.Bitmap()->Height() : bild.Daten().hoehe;
 }
 
 TBitmap ToBitmap(TJPEGImage& bild) {
-    if (!bild.pixel_) DecodePixels(bild);
+    if (!bild.bitmap_) DecodePixels(bild);
     TBitmap b;
-    b.Assign(*bild.pixel_);
+    b.Assign(*bild.bitmap_);
     return b;
 }
 
@@ -44,15 +44,15 @@ void FromBitmap(TJPEGImage& bild, const TBitmap& bitmap) {
     auto neu = std::make_unique<TBitmap>();
     neu->Assign(bitmap);
     bild.daten_ = std::make_shared<TJPEGData>();
-    bild.pixel_ = std::move(neu);
+    bild.bitmap_ = std::move(neu);
 }
 
 TJPEGImage CopyPicture(const TJPEGImage& bild) {
     TJPEGImage kopie;
     kopie.daten_ = bild.daten_;
-    if (bild.pixel_) {
-        kopie.pixel_ = std::make_unique<TBitmap>();
-        kopie.pixel_->Assign(*bild.pixel_);
+    if (bild.bitmap_) {
+        kopie.bitmap_ = std::make_unique<TBitmap>();
+        kopie.bitmap_->Assign(*bild.bitmap_);
     }
     return kopie;
 }

@@ -76,8 +76,8 @@ public:
 
     uint8_t Quality() const { return qualitaet_; }
     const TJPEGData& Daten() const { return *daten_; }
-    bool HatPixel() const { return pixel_ != nullptr; }
-    const TBitmap* Pixel() const { return pixel_.get(); }
+    bool HatBitmap() const { return bitmap_ != nullptr; }
+    const TBitmap* Bitmap() const { return bitmap_.get(); }
 
 private:
     friend TJPEGImage LoadJpeg(const std::string&);
@@ -89,7 +89,7 @@ private:
     friend void EncodeJpeg(TJPEGImage&, uint8_t, TMemoryStream&);
 
     std::shared_ptr<TJPEGData> daten_;
-    std::unique_ptr<TBitmap> pixel_;
+    std::unique_ptr<TBitmap> bitmap_;
     uint8_t qualitaet_ = 90;
 };
 

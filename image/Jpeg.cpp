@@ -406,9 +406,9 @@ TJPEGImage LadeJpegAusSpeicher(std::vector<uint8_t> bytes) {
 TJPEGImage LoadJpeg(const std::string& pfad) { return LadeJpegAusSpeicher(LeseDatei(pfad)); }
 
 void DecodePixels(TJPEGImage& bild) {
-    if (bild.pixel_) return;
+    if (bild.bitmap_) return;
     // The picture keeps this bitmap, empty or partly filled, if a step fails.
-    bild.pixel_ = std::make_unique<TBitmap>();
+    bild.bitmap_ = std::make_unique<TBitmap>();
     TJPEGData& daten = *bild.daten_;
     Dekompressor d(daten.bytes);
     if (!OeffneUndLeseKopf(d, true)) WirfKopffehler(d);
@@ -441,7 +441,7 @@ void DecodePixels(TJPEGImage& bild) {
     }
     if (!StarteDekodierung(d)) WirfBibliotheksfehler(d.Code());
 
-    Pixelbild& p = bild.pixel_->PixelZumAendern();
+    Pixelbild& p = bild.bitmap_->PixelZumAendern();
     const int32_t breite = static_cast<int32_t>(c.output_width);
     const int32_t hoehe = static_cast<int32_t>(c.output_height);
     const std::size_t bpp = achtBit ? 1 : 3;
@@ -468,8 +468,8 @@ void EncodeJpeg(TJPEGImage& bild, uint8_t qualitaet, TMemoryStream& puffer) {
     bild.qualitaet_ = qualitaet;
     // Pictures that shared the old record keep it.
     bild.daten_ = std::make_shared<TJPEGData>();
-    if (!bild.pixel_) return;
-    const Pixelbild& p = bild.pixel_->Pixel();
+    if (!bild.bitmap_) return;
+    const Pixelbild& p = bild.bitmap_->Pixel();
     if (p.breite <= 0 || p.hoehe <= 0) return;
     TJPEGData& daten = *bild.daten_;
     daten.breite = p.breite;

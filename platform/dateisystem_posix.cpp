@@ -69,9 +69,9 @@ bool SchreibeAlles(int fd, const uint8_t* daten, std::size_t anzahl) {
 
 // A file under a temporary, hidden name in the target's folder; it becomes
 // the target only through Uebernehme(), and is removed otherwise.
-class TempDatei {
+class VorlaeufigeDatei {
 public:
-    explicit TempDatei(const std::string& ziel) : ziel_(ziel) {
+    explicit VorlaeufigeDatei(const std::string& ziel) : ziel_(ziel) {
         std::string ordner = ziel.substr(0, ziel.find_last_of(kTrenner) + 1);
         pfad_ = ordner + ".quendrix-XXXXXX";
         int fd = ::mkostemp(pfad_.data(), O_CLOEXEC);
@@ -82,7 +82,7 @@ public:
         }
         fd_ = std::make_unique<Deskriptor>(fd);
     }
-    ~TempDatei() {
+    ~VorlaeufigeDatei() {
         fd_.reset();
         if (!pfad_.empty()) ::unlink(pfad_.c_str());
     }
@@ -187,7 +187,7 @@ std::vector<uint8_t> LeseDatei(const std::string& pfad) {
 }
 
 void SchreibeDateiSicher(const std::string& ziel, const uint8_t* daten, std::size_t anzahl) {
-    TempDatei temp(ziel);
+    VorlaeufigeDatei temp(ziel);
     // mkostemp creates 0600; an output should get the usual permissions.
     mode_t maske = ::umask(0);
     ::umask(maske);
@@ -206,7 +206,7 @@ void KopiereDateiSicher(const std::string& quelle, const std::string& ziel) {
     if (::fstat(q.fd(), &st) != 0) throw kopierFehler(errno);
     if (S_ISDIR(st.st_mode)) throw kopierFehler(EISDIR);
 
-    TempDatei temp(ziel);
+    VorlaeufigeDatei temp(ziel);
     std::vector<uint8_t> puffer(1 << 16);
     for (;;) {
         ssize_t n = ::read(q.fd(), puffer.data(), puffer.size());

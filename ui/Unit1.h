@@ -60,7 +60,7 @@ public:
     void SBuSTOPClick();
 
     // The run with its state (QuellOrdner, ZielOrdner, StopGedrueckt).
-    TLauf& Lauf() { return lauf_; }
+    Stapellauf& Lauf() { return lauf_; }
 
     // IGastgeber
     std::string SelectedFolderPath() override;
@@ -81,7 +81,7 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
-    TLauf lauf_;
+    Stapellauf lauf_;
     TForm2* Form2 = nullptr;
 };
 

@@ -10,7 +10,7 @@ namespace {
 TEST(Datenmodell, NeuesBildIstLeerMitQualitaet90) {
     TJPEGImage bild;
     EXPECT_EQ(bild.Quality(), 90);
-    EXPECT_FALSE(bild.HatPixel());
+    EXPECT_FALSE(bild.HatBitmap());
     EXPECT_TRUE(bild.Daten().bytes.empty());
     EXPECT_EQ(PixelWidth(bild), 0);
     EXPECT_EQ(PixelHeight(bild), 0);
@@ -33,7 +33,7 @@ TEST(Datenmodell, BitmapBekommtErstBeimAendernEineEigeneKopie) {
 
 TEST(Datenmodell, GroesseAusKopfDannAusPixeln) {
     TJPEGImage bild = LadeJpegAusSpeicher(ErzeugeJpeg({.breite = 40, .hoehe = 30}));
-    EXPECT_FALSE(bild.HatPixel());
+    EXPECT_FALSE(bild.HatBitmap());
     EXPECT_EQ(PixelWidth(bild), 40);
     EXPECT_EQ(PixelHeight(bild), 30);
     FromBitmap(bild, TBitmap(MusterBild(7, 5)));
@@ -44,12 +44,12 @@ TEST(Datenmodell, GroesseAusKopfDannAusPixeln) {
 TEST(Datenmodell, ToBitmapDekodiertUndTeilt) {
     TJPEGImage bild = LadeJpegAusSpeicher(ErzeugeJpeg({}));
     TBitmap b = ToBitmap(bild);
-    ASSERT_TRUE(bild.HatPixel());
-    EXPECT_TRUE(b.TeiltMit(*bild.Pixel()));
+    ASSERT_TRUE(bild.HatBitmap());
+    EXPECT_TRUE(b.TeiltMit(*bild.Bitmap()));
     EXPECT_EQ(b.Format(), Pixelformat::pf24bit);
     // A second decode keeps the pixel image it has.
     DecodePixels(bild);
-    EXPECT_TRUE(b.TeiltMit(*bild.Pixel()));
+    EXPECT_TRUE(b.TeiltMit(*bild.Bitmap()));
 }
 
 TEST(Datenmodell, FromBitmapVerwirftBytesUndBehaeltQualitaet) {
@@ -65,7 +65,7 @@ TEST(Datenmodell, FromBitmapVerwirftBytesUndBehaeltQualitaet) {
     EXPECT_TRUE(bild.Daten().bytes.empty());
     EXPECT_EQ(bild.Daten().breite, 0);
     EXPECT_FALSE(bild.Daten().grau);
-    EXPECT_TRUE(bild.Pixel()->TeiltMit(b));
+    EXPECT_TRUE(bild.Bitmap()->TeiltMit(b));
     // The copy still holds the old record.
     EXPECT_EQ(&andere.Daten(), alterDatensatz);
     EXPECT_FALSE(andere.Daten().bytes.empty());
@@ -80,24 +80,24 @@ TEST(Datenmodell, CopyPictureTeiltDatensatzUndPixelMitQualitaet90) {
     TJPEGImage kopie = CopyPicture(bild);
     EXPECT_EQ(kopie.Quality(), 90);
     EXPECT_EQ(&kopie.Daten(), &bild.Daten());
-    ASSERT_TRUE(kopie.HatPixel());
-    EXPECT_TRUE(kopie.Pixel()->TeiltMit(*bild.Pixel()));
+    ASSERT_TRUE(kopie.HatBitmap());
+    EXPECT_TRUE(kopie.Bitmap()->TeiltMit(*bild.Bitmap()));
 
     TJPEGImage ohnePixel = CopyPicture(LadeJpegAusSpeicher(ErzeugeJpeg({})));
-    EXPECT_FALSE(ohnePixel.HatPixel());
+    EXPECT_FALSE(ohnePixel.HatBitmap());
     EXPECT_EQ(PixelWidth(ohnePixel), 64);
 }
 
 TEST(Datenmodell, KodierenAendertDieVorlageNicht) {
     TJPEGImage bild = Dekodiert(ErzeugeJpeg({.muster = Muster::Rauschen}));
     const std::vector<uint8_t> bytesVorher = bild.Daten().bytes;
-    const std::vector<uint8_t> pixelVorher = bild.Pixel()->Pixel().daten;
+    const std::vector<uint8_t> pixelVorher = bild.Bitmap()->Pixel().daten;
 
     const auto a = Kodiert(bild, 75);
     const auto b = Kodiert(bild, 75);
     EXPECT_EQ(a, b);
     EXPECT_EQ(bild.Daten().bytes, bytesVorher);
-    EXPECT_EQ(bild.Pixel()->Pixel().daten, pixelVorher);
+    EXPECT_EQ(bild.Bitmap()->Pixel().daten, pixelVorher);
     EXPECT_EQ(PixelWidth(bild), 64);
     EXPECT_EQ(PixelHeight(bild), 48);
     EXPECT_EQ(bild.Quality(), 90);
@@ -194,7 +194,7 @@ TEST(Datenmodell, LoadJpegLiestDieGanzeDatei) {
     EXPECT_EQ(PixelWidth(bild), 33);
     EXPECT_EQ(PixelHeight(bild), 9);
     EXPECT_TRUE(bild.Daten().grau);
-    EXPECT_FALSE(bild.HatPixel());
+    EXPECT_FALSE(bild.HatBitmap());
 
     SchreibeBytes(ordner / "leer.jpg", {});
     TJPEGImage leer = LoadJpeg((ordner / "leer.jpg").string());

@@ -58,7 +58,7 @@ TEST_P(Fehlercodes, KommenAusDerRichtigenOperation) {
     if (f.beimLaden != 0 || f.beimDekodieren < 0) return;
     EXPECT_EQ(JpegFehler([&] { DecodePixels(bild); }), f.beimDekodieren);
     // A failed decode leaves the new, empty bitmap behind.
-    EXPECT_TRUE(bild.HatPixel());
+    EXPECT_TRUE(bild.HatBitmap());
 }
 
 std::vector<Fall> Faelle() {

@@ -25,7 +25,7 @@ TEST_P(Dekodieren, GibtDasMusterInVollerGroesse) {
     EXPECT_EQ(bild.Daten().grau, grau);
 
     DecodePixels(bild);
-    const Pixelbild& p = bild.Pixel()->Pixel();
+    const Pixelbild& p = bild.Bitmap()->Pixel();
     ASSERT_EQ(p.breite, o.breite);
     ASSERT_EQ(p.hoehe, o.hoehe);
     ASSERT_EQ(p.daten.size(), p.Zeilenlaenge() * p.hoehe);
@@ -60,12 +60,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Dekodieren, LiefertBlauGruenRotInDieserReihenfolge) {
     TJPEGImage bild = Dekodiert(ErzeugeJpeg({.breite = 32, .hoehe = 32, .qualitaet = 100,
                                              .muster = Muster::Quadranten}));
-    const uint8_t* oben = bild.Pixel()->Pixel().Zeile(4);
+    const uint8_t* oben = bild.Bitmap()->Pixel().Zeile(4);
     // Top-left quadrant is red, top-right green.
     EXPECT_GT(oben[3 * 4 + 2], 240);
     EXPECT_LT(oben[3 * 4 + 0], 15);
     EXPECT_GT(oben[3 * 28 + 1], 240);
-    const uint8_t* unten = bild.Pixel()->Pixel().Zeile(28);
+    const uint8_t* unten = bild.Bitmap()->Pixel().Zeile(28);
     EXPECT_GT(unten[3 * 4 + 0], 240);  // blue
     EXPECT_LT(unten[3 * 4 + 2], 15);
 }
@@ -78,8 +78,8 @@ TEST(Dekodieren, ProgressivUndRestartGebenDasselbeBildWieBaseline) {
         progressiv.progressiv = true;
         restart.restartZeilen = 2;
         const TJPEGImage a = Dekodiert(ErzeugeJpeg(basis));
-        EXPECT_EQ(Dekodiert(ErzeugeJpeg(progressiv)).Pixel()->Pixel().daten, a.Pixel()->Pixel().daten);
-        EXPECT_EQ(Dekodiert(ErzeugeJpeg(restart)).Pixel()->Pixel().daten, a.Pixel()->Pixel().daten);
+        EXPECT_EQ(Dekodiert(ErzeugeJpeg(progressiv)).Bitmap()->Pixel().daten, a.Bitmap()->Pixel().daten);
+        EXPECT_EQ(Dekodiert(ErzeugeJpeg(restart)).Bitmap()->Pixel().daten, a.Bitmap()->Pixel().daten);
     }
 }
 
@@ -96,7 +96,7 @@ TEST(Dekodieren, GrosseUebersprungeneSegmenteAendernNichts) {
     mitAnhang.insert(mitAnhang.end(), original.begin() + 2, original.end());
 
     const TJPEGImage a = Dekodiert(original), b = Dekodiert(mitAnhang);
-    EXPECT_EQ(b.Pixel()->Pixel().daten, a.Pixel()->Pixel().daten);
+    EXPECT_EQ(b.Bitmap()->Pixel().daten, a.Bitmap()->Pixel().daten);
     EXPECT_EQ(LeseOrientierung(b.Daten().exif), 3);
 }
 
@@ -106,7 +106,7 @@ TEST(Dekodieren, AbgeschnitteneDateiEndetGrau) {
     TJPEGImage bild = LadeJpegAusSpeicher(halb);
     EXPECT_EQ(PixelWidth(bild), 64);
     ASSERT_NO_THROW(DecodePixels(bild));
-    const Pixelbild& p = bild.Pixel()->Pixel();
+    const Pixelbild& p = bild.Bitmap()->Pixel();
     ASSERT_EQ(p.hoehe, 64);
     for (int y = 56; y < 64; ++y)
         for (int x = 0; x < 64; ++x)
@@ -142,7 +142,7 @@ TEST(Dekodieren, AchtBitVorgabeQuantisiertFarbe) {
         AchtBitVorgabeFuerTest vorgabe(f.vorgabe);
         EXPECT_EQ(AchtBitVorgabe(), f.vorgabe);
         TJPEGImage bild = Dekodiert(ErzeugeJpeg({.breite = 48, .hoehe = 40, .komponenten = f.komponenten}));
-        const Pixelbild& p = bild.Pixel()->Pixel();
+        const Pixelbild& p = bild.Bitmap()->Pixel();
         ASSERT_EQ(p.format, f.format);
         EXPECT_EQ(ToBitmap(bild).Format(), f.format);
         if (p.format == Pixelformat::pf8bit) {
@@ -268,7 +268,7 @@ TEST(Kodieren, RundreiseBehaeltFarbenUndReihenfolge) {
         const TJPEGImage bild = AusPixeln(MusterBild(200, 150, m));
         const TJPEGImage zurueck = Dekodiert(Kodiert(bild, 100));
         // Quality 100 with 2x2 chroma sampling: close, not exact.
-        EXPECT_LT(MittlererUnterschied(zurueck.Pixel()->Pixel(), bild.Pixel()->Pixel()), 2.0);
+        EXPECT_LT(MittlererUnterschied(zurueck.Bitmap()->Pixel(), bild.Bitmap()->Pixel()), 2.0);
     }
     // The same pixels through an 8-bit palette encode alike.
     Pixelbild acht;

@@ -65,7 +65,7 @@ TEST(Konformitaet, GemeinsameTestdateien) {
                 continue;
             }
             ASSERT_EQ(code, 0);
-            const Pixelbild& p = bild.Pixel()->Pixel();
+            const Pixelbild& p = bild.Bitmap()->Pixel();
             EXPECT_EQ(p.breite, breite);
             EXPECT_EQ(p.hoehe, hoehe);
             EXPECT_EQ(p.format, kanaele == 1 ? Pixelformat::pf8bit : Pixelformat::pf24bit);

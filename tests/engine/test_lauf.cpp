@@ -51,7 +51,7 @@ TEST(Lauf, VollstaendigerLauf) {
     LegeFuenfEintraegeAn(t);
     FakeGastgeber g;
     g.Zeige(t.Str());
-    TLauf lauf(g);
+    Stapellauf lauf(g);
     lauf.Starte();
 
     EXPECT_EQ(g.status, (std::vector<std::string>{"Bin am Arbeiten! (0/5)|rot", "Bin am Arbeiten! (1/5)|rot",
@@ -71,7 +71,7 @@ TEST(Lauf, VollstaendigerLauf) {
     // A second run: "Komprimiert" is an entry now, the outputs are replaced.
     g = FakeGastgeber{};
     g.Zeige(t.Str());
-    TLauf zweiter(g);
+    Stapellauf zweiter(g);
     zweiter.Starte();
     EXPECT_EQ(g.status.front(), "Bin am Arbeiten! (0/6)|rot");
     EXPECT_EQ(g.status.back(), "Fertig!|knopf");
@@ -83,7 +83,7 @@ TEST(Lauf, OrdnerOhneJpgDateien) {
         if (!leer) SchreibeBytes(t / "text.txt", {'x'});
         FakeGastgeber g;
         g.Zeige(t.Str());
-        TLauf(g).Starte();
+        Stapellauf(g).Starte();
         const std::string n = leer ? "0" : "1";
         EXPECT_EQ(g.status, (std::vector<std::string>{"Bin am Arbeiten! (0/" + n + ")|rot", "Fertig!|knopf"}));
         EXPECT_EQ(g.fortschritt, std::vector<int>{0});
@@ -105,7 +105,7 @@ TEST(Lauf, ZielordnerKannNichtErstelltWerden) {
         FakeGastgeber g;
         g.Zeige(t.Str());
         g.ordner = pfad;
-        TLauf lauf(g);
+        Stapellauf lauf(g);
         lauf.Plan.Namensliste = {"alt.jpg"};
         lauf.Starte();
         EXPECT_EQ(g.status, std::vector<std::string>{"Bin am Arbeiten! (0/2)|rot"}) << pfad;
@@ -131,7 +131,7 @@ TEST_P(LaufStop, StopWaehrendDerErstenDatei) {
     FakeGastgeber g;
     g.Zeige(t.Str());
     g.antwort = GetParam();
-    TLauf lauf(g);
+    Stapellauf lauf(g);
     // A click during the first file is handled before the second one.
     g.beiEreignissen = [&](int aufruf) {
         if (aufruf == 2) lauf.SBuSTOPClick();
@@ -163,7 +163,7 @@ TEST(Lauf, StopMitJaEntferntDenLeerenOrdner) {
     FakeGastgeber g;
     g.Zeige(t.Str());
     g.antwort = Antwort::Ja;
-    TLauf lauf(g);
+    Stapellauf lauf(g);
     g.beiEreignissen = [&](int aufruf) {
         if (aufruf == 3) lauf.SBuSTOPClick();
     };
@@ -181,7 +181,7 @@ TEST(Lauf, FehlerInEinerDateiBeendetDenLauf) {
 
     FakeGastgeber g;
     g.Zeige(t.Str());
-    TLauf lauf(g);
+    Stapellauf lauf(g);
     try {
         lauf.Starte();
         FAIL() << "no error";
@@ -203,7 +203,7 @@ TEST(Lauf, OrdnerMitJpgNamenEndetMitZugriffsfehler) {
     fs::create_directory(t / "Ferien.jpg");
     FakeGastgeber g;
     g.Zeige(t.Str());
-    TLauf lauf(g);
+    Stapellauf lauf(g);
     try {
         lauf.Starte();
         FAIL() << "no error";
@@ -219,7 +219,7 @@ TEST(Lauf, ZweiterStartWaehrendEinesLaufsWirdIgnoriert) {
     LegeFuenfEintraegeAn(t);
     FakeGastgeber g;
     g.Zeige(t.Str());
-    TLauf lauf(g);
+    Stapellauf lauf(g);
     g.beiEreignissen = [&](int) {
         EXPECT_TRUE(lauf.Laeuft());
         lauf.Starte();
@@ -234,7 +234,7 @@ TEST(Lauf, FeldwerteGeltenAbDerNaechstenDatei) {
     LegeFuenfEintraegeAn(t);
     FakeGastgeber g;
     g.Zeige(t.Str());
-    TLauf lauf(g);
+    Stapellauf lauf(g);
     g.beiEreignissen = [&](int aufruf) {
         if (aufruf == 2) g.kB = 0;
     };

@@ -23,7 +23,7 @@ TJPEGImage Dekodiert(const fs::path& pfad) {
 
 // The colour (r, g, b) of a decoded 24-bit picture at x, y.
 std::array<int, 3> Farbe(const TJPEGImage& bild, int x, int y) {
-    const Pixelbild& p = bild.Pixel()->Pixel();
+    const Pixelbild& p = bild.Bitmap()->Pixel();
     const uint8_t* px = p.Zeile(y) + 3 * x;
     return {px[2], px[1], px[0]};
 }
