@@ -5,13 +5,17 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <pty.h>
 #include <unistd.h>
+
+#include <cstring>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "Testbilder.h"
+#include "platform/Texte.h"
 
 using namespace quendrix::test;
 namespace fs = std::filesystem;
@@ -148,7 +152,7 @@ TEST(Befehl, FehlerBeendetDenLaufMitCode1) {
     SchreibeBytes(t / "Komprimiert", {'x'});
     Ausgabe ordner = Fuehre({t.Str()});
     EXPECT_EQ(ordner.code, 1);
-    EXPECT_EQ(ordner.err, "Es gab ein Problem beim Erstellen des Ordners für die neuen Bilddateien!\n");
+    EXPECT_EQ(ordner.err, std::string(quendrix::texte::kOrdnerProblem) + "\n");
 }
 
 TEST(Befehl, StrgCHaeltAn) {
@@ -191,4 +195,48 @@ TEST(Befehl, StrgCHaeltAn) {
     }
     EXPECT_GE(ausgaben, 1u);
     EXPECT_LT(ausgaben, 40u);
+}
+
+// Ctrl+C on the terminal, as a person presses it, then the clean-up
+// question on that terminal: only a yes deletes the outputs and the folder.
+TEST(Befehl, AntwortAufDieAufraeumfrage) {
+    struct Fall {
+        const char* antwort;
+        bool geloescht;
+    } faelle[] = {{"j\n", true}, {"\n", false}, {"nein\n", false}};
+    for (const auto& f : faelle) {
+        TempOrdner t;
+        for (int i = 0; i < 30; ++i) SchreibeBytes(t / ("bild" + std::to_string(100 + i) + ".jpg"), Foto(1200, 900, i + 1));
+        int master = -1;
+        const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            execl(QUENDRIX_BATCH, QUENDRIX_BATCH, "--jobs", "1", t.Str().c_str(), static_cast<char*>(nullptr));
+            _exit(98);
+        }
+        // Reads the terminal until the text appears or the program ends.
+        std::string bildschirm;
+        auto warteAuf = [&](const std::string& text) {
+            char puffer[512];
+            while (bildschirm.find(text) == std::string::npos) {
+                const ssize_t n = read(master, puffer, sizeof puffer);
+                if (n <= 0) return false;
+                bildschirm.append(puffer, static_cast<std::size_t>(n));
+            }
+            return true;
+        };
+        ASSERT_TRUE(warteAuf("bild101.jpg")) << bildschirm;
+        ASSERT_EQ(write(master, "\x03", 1), 1);  // Ctrl+C
+        ASSERT_TRUE(warteAuf("[j/N]")) << bildschirm;
+        EXPECT_NE(bildschirm.find("Soll das Verzeichnis " + t.Str() + "/Komprimiert samt Dateien"), std::string::npos);
+        ASSERT_EQ(write(master, f.antwort, std::strlen(f.antwort)), static_cast<ssize_t>(std::strlen(f.antwort)));
+        warteAuf("\x04");  // to the end of the output
+        close(master);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status)) << bildschirm;
+        EXPECT_EQ(WEXITSTATUS(status), 130);
+        EXPECT_EQ(fs::exists(t / "Komprimiert"), !f.geloescht) << f.antwort;
+        EXPECT_NE(bildschirm.find("Fertig!"), std::string::npos);
+    }
 }

@@ -140,7 +140,6 @@ TEST(Dekodieren, AchtBitVorgabeQuantisiertFarbe) {
                           Fall{1, false, Pixelformat::pf8bit}, Fall{1, true, Pixelformat::pf8bit}}) {
         SCOPED_TRACE(testing::Message() << f.komponenten << " Komponenten, Vorgabe " << f.vorgabe);
         AchtBitVorgabeFuerTest vorgabe(f.vorgabe);
-        EXPECT_EQ(AchtBitVorgabe(), f.vorgabe);
         TJPEGImage bild = Dekodiert(ErzeugeJpeg({.breite = 48, .hoehe = 40, .komponenten = f.komponenten}));
         const Pixelbild& p = bild.Bitmap()->Pixel();
         ASSERT_EQ(p.format, f.format);

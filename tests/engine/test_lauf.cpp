@@ -209,7 +209,7 @@ TEST(Lauf, OrdnerMitJpgNamenEndetMitZugriffsfehler) {
         FAIL() << "no error";
     } catch (const EInOutError& e) {
         EXPECT_EQ(e.ErrorCode, 5);
-        EXPECT_STREQ(e.what(), "Dateizugriff verweigert");
+        EXPECT_STREQ(e.what(), texte::kZugriffVerweigert);
     }
     EXPECT_EQ(lauf.Plan.Namensliste, std::vector<std::string>{"Ferien.jpg"});
 }

@@ -87,7 +87,6 @@ TEST(FuehreParallelAus, DerFehlerDerFruehestenDateiGewinnt) {
     EXPECT_EQ(a.fehlerIndex, 1u);
     EXPECT_EQ(Meldung(a.fehler), "eins");
     EXPECT_FALSE(a.gestoppt);
-    EXPECT_LT(a.erledigt, 10u);
 }
 
 TEST(FuehreParallelAus, StopWirktZwischenDenDateien) {

@@ -4,10 +4,11 @@
 
 #include <filesystem>
 
-#include "Testbilder.h"
+#include "Hilfen.h"
 #include "engine/Verkleinern.h"
 #include "image/Bild.h"
 #include "platform/Fehler.h"
+#include "platform/Texte.h"
 
 using namespace quendrix;
 using namespace quendrix::test;
@@ -15,20 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-TJPEGImage Dekodiert(const fs::path& pfad) {
-    TJPEGImage bild = LoadJpeg(pfad.string());
-    DecodePixels(bild);
-    return bild;
-}
-
-// The colour (r, g, b) of a decoded 24-bit picture at x, y.
-std::array<int, 3> Farbe(const TJPEGImage& bild, int x, int y) {
-    const Pixelbild& p = bild.Bitmap()->Pixel();
-    const uint8_t* px = p.Zeile(y) + 3 * x;
-    return {px[2], px[1], px[0]};
-}
-
-bool Nahe(std::array<int, 3> a, std::array<int, 3> b) {
+bool Nahe(std::array<uint8_t, 3> a, std::array<int, 3> b) {
     for (int i = 0; i < 3; ++i)
         if (std::abs(a[i] - b[i]) > 40) return false;
     return true;
@@ -192,9 +180,9 @@ TEST(VerarbeiteDatei, FehlerBeimLesenDerGroesse) {
         int code;
         const char* text;
     } faelle[] = {
-        {t / "fehlt.jpg", 2, "Datei nicht gefunden"},
-        {t / "Ordner.jpg", 5, "Dateizugriff verweigert"},
-        {t / "Ordner.jpg" / "x" / "a.jpg", 2, "Datei nicht gefunden"},
+        {t / "fehlt.jpg", 2, texte::kDateiNichtGefunden},
+        {t / "Ordner.jpg", 5, texte::kZugriffVerweigert},
+        {t / "Ordner.jpg" / "x" / "a.jpg", 2, texte::kDateiNichtGefunden},
     };
     SchreibeBytes(t / "datei", {'x'});
     for (const auto& f : faelle) {
@@ -211,7 +199,7 @@ TEST(VerarbeiteDatei, FehlerBeimLesenDerGroesse) {
         ADD_FAILURE();
     } catch (const EInOutError& e) {
         EXPECT_EQ(e.ErrorCode, 3);
-        EXPECT_STREQ(e.what(), "Ungültiger Dateiname");
+        EXPECT_STREQ(e.what(), texte::kUngueltigerDateiname);
     }
 }
 
@@ -266,10 +254,10 @@ TEST(VerarbeiteDatei, ExifAusrichtungWirdAngewandt) {
         Ergebnis e = VerarbeiteDatei((t / "a.jpg").string(), (t / "k.jpg").string(), {600, 1});
         EXPECT_EQ(e.breite, f.breite) << f.orientierung;
         EXPECT_EQ(e.hoehe, f.hoehe) << f.orientierung;
-        TJPEGImage aus = Dekodiert(t / "k.jpg");
+        TJPEGImage aus = Dekodiert(LeseBytes(t / "k.jpg"));
         ASSERT_EQ(PixelWidth(aus), f.breite);
-        EXPECT_TRUE(Nahe(Farbe(aus, 20, 20), f.obenLinks)) << f.orientierung;
-        EXPECT_TRUE(Nahe(Farbe(aus, f.breite - 20, 20), f.obenRechts)) << f.orientierung;
+        EXPECT_TRUE(Nahe(Farbe(aus.Bitmap()->Pixel(), 20, 20), f.obenLinks)) << f.orientierung;
+        EXPECT_TRUE(Nahe(Farbe(aus.Bitmap()->Pixel(), f.breite - 20, 20), f.obenRechts)) << f.orientierung;
         // No marker of the source reaches the output.
         EXPECT_TRUE(aus.Daten().exif.empty());
     }

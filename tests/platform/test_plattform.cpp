@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
+#include <chrono>
 #include <filesystem>
 
 #include "Testbilder.h"
 #include "platform/Dateisystem.h"
 #include "platform/Fehler.h"
 #include "platform/Ordnerliste.h"
+#include "platform/Texte.h"
 
 using namespace quendrix;
 using namespace quendrix::test;
@@ -32,10 +35,10 @@ TEST(Fehlertext, IOFehlerTabelle) {
         int err, code;
         const char* text;
     } faelle[] = {
-        {ENOENT, 2, "Datei nicht gefunden"}, {ENOTDIR, 3, "Ungültiger Dateiname"},
-        {EMFILE, 4, "Zu viele geöffnete Dateien"}, {ENFILE, 4, "Zu viele geöffnete Dateien"},
-        {EACCES, 5, "Dateizugriff verweigert"}, {EPERM, 5, "Dateizugriff verweigert"},
-        {EISDIR, 5, "Dateizugriff verweigert"}, {EIO, EIO, "E/A-Fehler 5"},
+        {ENOENT, 2, texte::kDateiNichtGefunden}, {ENOTDIR, 3, texte::kUngueltigerDateiname},
+        {EMFILE, 4, texte::kZuVieleDateien},     {ENFILE, 4, texte::kZuVieleDateien},
+        {EACCES, 5, texte::kZugriffVerweigert},  {EPERM, 5, texte::kZugriffVerweigert},
+        {EISDIR, 5, texte::kZugriffVerweigert},  {EIO, EIO, "E/A-Fehler 5"},
     };
     for (const auto& f : faelle) {
         EInOutError e = IOFehler(f.err);
@@ -101,7 +104,7 @@ TEST(SchreibeDateiSicher, VolleFestplatteLaesstKeineDateiZurueck) {
         SchreibeDateiSicher((t / "k.jpg").string(), daten.data(), daten.size());
         ADD_FAILURE() << "no error";
     } catch (const EWriteError& e) {
-        EXPECT_STREQ(e.what(), "Stream-Schreibfehler");
+        EXPECT_STREQ(e.what(), texte::kSchreibfehler);
     }
     ::setrlimit(RLIMIT_FSIZE, &alt);
     // The old output is untouched and no temporary file is left.
@@ -117,8 +120,7 @@ TEST(SchreibeDateiSicher, ErstellFehlerNenntDenPfad) {
         SchreibeDateiSicher(ziel, &b, 1);
         FAIL();
     } catch (const EFCreateError& e) {
-        const std::string erwartet = "Datei \"" + ziel + "\" kann nicht erstellt werden. " + Systemfehlertext(ENOENT);
-        EXPECT_EQ(e.what(), erwartet);
+        EXPECT_EQ(e.what(), texte::KannNichtErstellen(ziel, Systemfehlertext(ENOENT)));
     }
 }
 
@@ -130,4 +132,53 @@ TEST(ErstelleOrdnerMitEltern, Faelle) {
     EXPECT_FALSE(ErstelleOrdnerMitEltern((t / "datei").string()));
     EXPECT_FALSE(ErstelleOrdnerMitEltern((t / "datei" / "x").string()));
     EXPECT_TRUE(ErstelleOrdnerMitEltern(t.Str() + "//doppelt"));
+}
+
+// Outputs get the usual permissions under the user's umask; a copy keeps the
+// source's permission bits and modification time.
+TEST(SchreibeDateiSicher, RechteNachUmaskUndKopieWieQuelle) {
+    TempOrdner t;
+    const uint8_t b = 1;
+    for (mode_t maske : {mode_t(022), mode_t(077), mode_t(002)}) {
+        const mode_t alt = ::umask(maske);
+        const std::string ziel = (t / ("aus" + std::to_string(maske))).string();
+        SchreibeDateiSicher(ziel, &b, 1);
+        ::umask(alt);
+        EXPECT_EQ(fs::status(ziel).permissions(), static_cast<fs::perms>(0666 & ~maske)) << maske;
+    }
+
+    SchreibeBytes(t / "quelle.jpg", {'q'});
+    fs::permissions(t / "quelle.jpg", static_cast<fs::perms>(0640));
+    const auto zeit = fs::file_time_type::clock::now() - std::chrono::hours(24 * 400);
+    fs::last_write_time(t / "quelle.jpg", zeit);
+    KopiereDateiSicher((t / "quelle.jpg").string(), (t / "kopie.jpg").string());
+    EXPECT_EQ(fs::status(t / "kopie.jpg").permissions(), static_cast<fs::perms>(0640));
+    EXPECT_EQ(fs::last_write_time(t / "kopie.jpg"), zeit);
+}
+
+// A copy that breaks off halfway (the disk full) and a rename the system
+// refuses both leave the old output as it was and no temporary file.
+TEST(KopiereDateiSicher, AbbruchMittendrinLaesstNichtsZurueck) {
+    TempOrdner t;
+    SchreibeBytes(t / "gross.jpg", std::vector<uint8_t>(200000, 9));
+    SchreibeBytes(t / "klein_gross.jpg", {'a', 'l', 't'});
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit alt {};
+    ::getrlimit(RLIMIT_FSIZE, &alt);
+    rlimit grenze = alt;
+    grenze.rlim_cur = 100000;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &grenze), 0);
+    EXPECT_THROW(KopiereDateiSicher((t / "gross.jpg").string(), (t / "klein_gross.jpg").string()), EWriteError);
+    ::setrlimit(RLIMIT_FSIZE, &alt);
+    EXPECT_EQ(LeseBytes(t / "klein_gross.jpg"), (std::vector<uint8_t>{'a', 'l', 't'}));
+
+    // A folder under the output's name: the rename fails after the copy.
+    fs::create_directory(t / "klein_ordner.jpg");
+    SchreibeBytes(t / "klein_ordner.jpg" / "drin", {'d'});
+    SchreibeBytes(t / "ordner.jpg", {'o'});
+    EXPECT_THROW(KopiereDateiSicher((t / "ordner.jpg").string(), (t / "klein_ordner.jpg").string()), EFCreateError);
+    EXPECT_EQ(LeseBytes(t / "klein_ordner.jpg" / "drin"), (std::vector<uint8_t>{'d'}));
+
+    for (const auto& e : fs::directory_iterator(t.Pfad()))
+        EXPECT_NE(e.path().filename().string()[0], '.') << "temporary file left: " << e.path();
 }
