@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS  ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps build run test bench screenshot sample clean
+.PHONY: all deps build run test bench screenshot sample clean package install symbole
 
 all: build
 
@@ -40,3 +40,19 @@ screenshot: build
 
 clean:
 	rm -rf $(BUILD) sample
+
+# The Debian package build/quendrix_<version>_<arch>.deb; install it with
+# apt install ./build/quendrix_*.deb
+package: build
+	@scripts/install-deps.sh paket
+	@cmake --build $(BUILD) --target package
+
+# Installs the programs, menu entry, symbols and man pages under PREFIX.
+PREFIX ?= /usr/local
+install: build
+	@cmake --install $(BUILD) --prefix $(PREFIX)
+
+# Draws the PNG symbols anew from packaging/symbole/quendrix.svg.
+symbole:
+	@scripts/install-deps.sh symbole
+	@packaging/symbole/zeichne.sh

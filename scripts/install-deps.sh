@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build, the tests and the program need.
 # Quick when everything is there: apt-get runs only for missing packages.
-# Usage: scripts/install-deps.sh [bench]
+# Usage: scripts/install-deps.sh [bench|screenshot|paket|symbole]
 set -euo pipefail
 
 pakete=(g++ make cmake pkg-config libjpeg62-turbo-dev libexif-dev
@@ -11,6 +11,15 @@ if [[ "${1:-}" == bench ]]; then
 fi
 if [[ "${1:-}" == screenshot ]]; then
     pakete+=(imagemagick)
+fi
+# Building the Debian package (dpkg-shlibdeps, file) and checking what it
+# ships: menu entries, AppStream data, man pages, lintian.
+if [[ "${1:-}" == paket ]]; then
+    pakete+=(dpkg-dev file desktop-file-utils appstream groff-base man-db lintian)
+fi
+# Drawing the program's PNG symbols from its SVG.
+if [[ "${1:-}" == symbole ]]; then
+    pakete+=(librsvg2-bin)
 fi
 
 fehlend=()
