@@ -28,6 +28,7 @@ run: build sample
 	fi
 
 test: build
+	@scripts/install-deps.sh paket
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 bench: build
