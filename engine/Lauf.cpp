@@ -1,6 +1,7 @@
 #include "engine/Lauf.h"
 
 #include "engine/Verkleinern.h"
+#include "platform/Dateisystem.h"
 #include "platform/Texte.h"
 
 namespace quendrix {
@@ -52,6 +53,8 @@ bool Stapellauf::Beginne() {
         gastgeber_.Information(texte::kOrdnerProblem);
         return false;
     }
+    // What an ended run left half-written would otherwise stay for ever.
+    EntferneVerwaisteVorlaeufige(Plan.ZielOrdner);
     std::vector<std::string> pfade;
     pfade.reserve(static_cast<std::size_t>(N > 0 ? N : 0));
     for (int32_t i = 0; i < N; ++i) pfade.push_back(gastgeber_.EntryPath(i));

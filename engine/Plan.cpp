@@ -40,6 +40,7 @@ void LoescheAusgaben(const Laufplan& plan) {
         const std::string pfad = plan.Ausgabe(i);
         if (DateiExistiert(pfad)) LoescheDatei(pfad);
     }
+    EntferneVerwaisteVorlaeufige(plan.ZielOrdner);
     // Stays when anything else is left in it.
     EntferneOrdner(plan.ZielOrdner);
 }

@@ -32,17 +32,19 @@ Ergebnis VerarbeiteDatei(const std::string& quelle, const std::string& ziel, con
     if (vorgaben.pixel <= 0)
         throw EEingabeFehler(texte::UngueltigePixelgroesse(vorgaben.pixel));
 
-    const int64_t S = DateiGroesse(quelle);
+    // Size, copy and bytes all come from the one opened file.
+    const Quelldatei datei(quelle);
+    const int64_t S = datei.Groesse();
     const int64_t T = Zielbytes(vorgaben.kB);
     if (S <= T) {
-        KopiereDateiSicher(quelle, ziel);
+        datei.KopiereNach(ziel);
         Ergebnis e;
         e.kopiert = true;
         e.bytes = S;
         return e;
     }
 
-    TJPEGImage Bild = LoadJpeg(quelle);
+    TJPEGImage Bild = LadeJpegAusSpeicher(datei.LiesAlles());
     DecodePixels(Bild);
     RichteAuf(Bild);
     PasseBildgroesseAn(Bild, vorgaben.pixel);

@@ -5,6 +5,7 @@
 // of its own beside it.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,27 +31,55 @@ bool IstAbsolut(const std::string& pfad);
 // The path made absolute against the working folder (not normalised).
 std::string Absolut(const std::string& pfad);
 
-// Size of a file in bytes; the file is opened for reading only. A folder,
-// a missing file or any other failure raises EInOutError (IOFehler).
-int64_t DateiGroesse(const std::string& pfad);
+// A source file, opened once for reading: its size, its bytes and its copy
+// all come from the same open file, so a file replaced in between is never
+// mixed in. Only a regular file opens (links are followed); a folder, a pipe
+// or a device fails like a folder, with EInOutError code 5.
+class Quelldatei {
+public:
+    // EInOutError (IOFehler) when the file cannot be opened.
+    explicit Quelldatei(const std::string& pfad);
+    ~Quelldatei();
+    Quelldatei(const Quelldatei&) = delete;
+    Quelldatei& operator=(const Quelldatei&) = delete;
+
+    int64_t Groesse() const;
+    // The whole content; EReadError "Stream-Lesefehler" when fewer bytes
+    // arrive than the size said.
+    std::vector<uint8_t> LiesAlles() const;
+    // Copies exactly Groesse() bytes to ziel through a temporary file (as
+    // SchreibeDateiSicher does), with the permission bits (never setuid,
+    // setgid or sticky) and the modification time. EInOutError naming both
+    // files, EWriteError or EFCreateError as SchreibeDateiSicher.
+    void KopiereNach(const std::string& ziel) const;
+
+private:
+    struct Griff;
+    std::string pfad_;
+    std::unique_ptr<Griff> griff_;
+};
 
 // The whole content of a file. EFOpenError "Datei %s kann nicht geöffnet
-// werden. %s" when it cannot be opened, EReadError "Stream-Lesefehler" when
-// fewer bytes arrive than the file holds.
+// werden. %s" when it cannot be opened (or is no regular file),
+// EReadError "Stream-Lesefehler" when fewer bytes arrive than it holds.
 std::vector<uint8_t> LeseDatei(const std::string& pfad);
 
 // Writes the bytes under a temporary name in the target's folder and renames
 // that file into place, so a final name never holds a truncated file. The
-// temporary file is removed on every failure. EFCreateError "Datei "%s" kann
-// nicht erstellt werden. %s" (the target's absolute path) when no file can be
-// created or renamed, EWriteError "Stream-Schreibfehler" when fewer bytes
-// can be written than given.
+// new file gets mode 0666 under the umask. The temporary file is removed on
+// every failure. EFCreateError "Datei "%s" kann nicht erstellt werden. %s"
+// (the target's absolute path) when no file can be created or renamed,
+// EWriteError "Stream-Schreibfehler" when fewer bytes can be written than
+// given.
 void SchreibeDateiSicher(const std::string& ziel, const uint8_t* daten, std::size_t anzahl);
 
-// Copies a file byte for byte with its permission bits and modification
-// time, through a temporary name as above. A failure raises EInOutError
-// naming both files.
-void KopiereDateiSicher(const std::string& quelle, const std::string& ziel);
+// Removes the temporary files that runs left in ordner when they were ended
+// without a chance to clean up; those of processes still running stay.
+void EntferneVerwaisteVorlaeufige(const std::string& ordner);
+
+// Removes the temporary files this process is writing right now. Safe in a
+// signal handler, for a process that ends at once.
+void EntferneVorlaeufigeSofort() noexcept;
 
 // Creates the folder with all missing parents; true when it exists as a
 // folder afterwards.

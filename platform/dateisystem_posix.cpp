@@ -1,14 +1,21 @@
 // The platform layer on POSIX systems: file operations, the system's error
 // codes and their texts.
 #include <fcntl.h>
+#include <signal.h>
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstring>
 #include <cstdlib>
 #include <memory>
+#include <new>
+#include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -29,6 +36,10 @@ public:
     Deskriptor& operator=(const Deskriptor&) = delete;
     int fd() const { return fd_; }
     bool gueltig() const { return fd_ >= 0; }
+    void Uebernimm(int fd) {
+        Schliesse();
+        fd_ = fd;
+    }
     // The result of close matters for a written file (delayed write errors).
     int Schliesse() {
         int r = 0;
@@ -67,25 +78,77 @@ bool SchreibeAlles(int fd, const uint8_t* daten, std::size_t anzahl) {
     return true;
 }
 
+// Temporary files being written, for the removal at once when the process
+// is ended by a signal. Slots of fixed size, so a signal handler can walk
+// them without allocating: a slot is taken (1), being filled or emptied
+// (2), or free (0).
+constexpr std::size_t kPlaetze = 128;
+constexpr std::size_t kPfadlaenge = 4096;
+struct Platz {
+    std::atomic<int> zustand{0};
+    char pfad[kPfadlaenge];
+};
+Platz gVorlaeufige[kPlaetze];
+
+Platz* Melde(const std::string& pfad) {
+    if (pfad.size() >= kPfadlaenge) return nullptr;
+    for (Platz& p : gVorlaeufige) {
+        int frei = 0;
+        if (!p.zustand.compare_exchange_strong(frei, 2)) continue;
+        std::memcpy(p.pfad, pfad.c_str(), pfad.size() + 1);
+        p.zustand = 1;
+        return &p;
+    }
+    return nullptr;  // all taken: the file is still removed on every normal path
+}
+
+void Abmelden(Platz* p) {
+    if (p) p->zustand = 0;
+}
+
+// Temporary names: hidden, the program's prefix, the process id (so a later
+// run can tell a live run's file from one left behind), then random letters.
+constexpr const char* kVorlaeufigPraefix = ".quendrix-";
+
+std::string ZufallsTeil() {
+    static const char zeichen[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::mt19937_64 zufall{std::random_device{}()};
+    std::string teil(10, 'x');
+    for (char& c : teil) c = zeichen[zufall() % (sizeof zeichen - 1)];
+    return teil;
+}
+
 // A file under a temporary, hidden name in the target's folder; it becomes
-// the target only through Uebernehme(), and is removed otherwise.
+// the target only through Uebernehme(), and is removed otherwise. It is
+// created with mode 0666 under the process's umask, like any new file, so
+// the umask is never touched (it is shared by all threads).
 class VorlaeufigeDatei {
 public:
     explicit VorlaeufigeDatei(const std::string& ziel) : ziel_(ziel) {
-        std::string ordner = ziel.substr(0, ziel.find_last_of(kTrenner) + 1);
-        pfad_ = ordner + ".quendrix-XXXXXX";
-        int fd = ::mkostemp(pfad_.data(), O_CLOEXEC);
-        if (fd < 0) {
-            int err = errno;
-            pfad_.clear();
-            throw ErstellFehler(err);
+        const std::string ordner = ziel.substr(0, ziel.find_last_of(kTrenner) + 1);
+        const std::string anfang = ordner + kVorlaeufigPraefix + std::to_string(::getpid()) + "-";
+        for (int versuch = 0; versuch < 100; ++versuch) {
+            pfad_ = anfang + ZufallsTeil();
+            const int fd = OeffneOhneUnterbrechung(pfad_.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+            if (fd >= 0) {
+                fd_ = std::make_unique<Deskriptor>(fd);
+                platz_ = Melde(pfad_);
+                return;
+            }
+            if (errno != EEXIST) break;
         }
-        fd_ = std::make_unique<Deskriptor>(fd);
+        const int err = errno;
+        pfad_.clear();
+        throw ErstellFehler(err);
     }
     ~VorlaeufigeDatei() {
         fd_.reset();
         if (!pfad_.empty()) ::unlink(pfad_.c_str());
+        Abmelden(platz_);
     }
+    VorlaeufigeDatei(const VorlaeufigeDatei&) = delete;
+    VorlaeufigeDatei& operator=(const VorlaeufigeDatei&) = delete;
+
     int fd() const { return fd_->fd(); }
 
     void Schreibe(const uint8_t* daten, std::size_t anzahl) {
@@ -107,7 +170,46 @@ private:
     std::string ziel_;
     std::string pfad_;
     std::unique_ptr<Deskriptor> fd_;
+    Platz* platz_ = nullptr;
 };
+
+// Opens a file for reading without blocking (a named pipe would wait for a
+// writer for ever) and keeps its status. errno is set when it fails.
+bool OeffneZumLesen(const std::string& pfad, Deskriptor& f, struct stat& st) {
+    f.Uebernimm(OeffneOhneUnterbrechung(pfad.c_str(), O_RDONLY | O_NONBLOCK));
+    if (!f.gueltig()) return false;
+    if (::fstat(f.fd(), &st) != 0) return false;
+    // Only a regular file has a size to trust and an end: a folder, a pipe
+    // or a device (a link to /dev/zero) is refused like a folder.
+    if (!S_ISREG(st.st_mode)) {
+        errno = EISDIR;
+        return false;
+    }
+    ::fcntl(f.fd(), F_SETFL, ::fcntl(f.fd(), F_GETFL) & ~O_NONBLOCK);
+    return true;
+}
+
+// Reads exactly anzahl bytes; false when the file ends before.
+bool LiesGenau(int fd, uint8_t* ziel, std::size_t anzahl) {
+    std::size_t gelesen = 0;
+    while (gelesen < anzahl) {
+        const ssize_t n = ::read(fd, ziel + gelesen, anzahl - gelesen);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        gelesen += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::vector<uint8_t> Puffer(std::size_t groesse) {
+    try {
+        return std::vector<uint8_t>(groesse);
+    } catch (const std::bad_alloc&) {
+        throw EOutOfMemory(texte::kSpeichermangel);
+    } catch (const std::length_error&) {
+        throw EOutOfMemory(texte::kSpeichermangel);
+    }
+}
 
 }  // namespace
 
@@ -150,75 +252,91 @@ std::string Absolut(const std::string& pfad) {
     return cwd == "/" ? "/" + pfad : Verbinde(cwd, pfad);
 }
 
-int64_t DateiGroesse(const std::string& pfad) {
-    Deskriptor f(OeffneOhneUnterbrechung(pfad.c_str(), O_RDONLY));
-    if (!f.gueltig()) throw IOFehler(errno);
+struct Quelldatei::Griff {
+    Deskriptor fd;
     struct stat st {};
-    if (::fstat(f.fd(), &st) != 0) throw IOFehler(errno);
-    // A folder named like a JPG file opens fine here; it has no file size.
-    if (S_ISDIR(st.st_mode)) throw IOFehler(EISDIR);
-    return static_cast<int64_t>(st.st_size);
+};
+
+Quelldatei::Quelldatei(const std::string& pfad) : pfad_(pfad), griff_(std::make_unique<Griff>()) {
+    if (!OeffneZumLesen(pfad, griff_->fd, griff_->st)) throw IOFehler(errno);
+}
+
+Quelldatei::~Quelldatei() = default;
+
+int64_t Quelldatei::Groesse() const { return static_cast<int64_t>(griff_->st.st_size); }
+
+std::vector<uint8_t> Quelldatei::LiesAlles() const {
+    std::vector<uint8_t> daten = Puffer(static_cast<std::size_t>(Groesse()));
+    if (::lseek(griff_->fd.fd(), 0, SEEK_SET) != 0 || !LiesGenau(griff_->fd.fd(), daten.data(), daten.size()))
+        throw EReadError(texte::kLesefehler);
+    return daten;
+}
+
+void Quelldatei::KopiereNach(const std::string& ziel) const {
+    auto kopierFehler = [&](int err) {
+        return EInOutError(err, texte::KannNichtKopieren(pfad_, ziel, Systemfehlertext(err)));
+    };
+    const int fd = griff_->fd.fd();
+    if (::lseek(fd, 0, SEEK_SET) != 0) throw kopierFehler(errno);
+    VorlaeufigeDatei temp(ziel);
+    // Exactly the size that was read: a file that grows meanwhile is not
+    // copied beyond what the size test saw.
+    std::vector<uint8_t> puffer(1 << 16);
+    auto rest = static_cast<uint64_t>(Groesse());
+    while (rest > 0) {
+        const std::size_t stueck = static_cast<std::size_t>(std::min<uint64_t>(rest, puffer.size()));
+        if (!LiesGenau(fd, puffer.data(), stueck)) throw EReadError(texte::kLesefehler);
+        temp.Schreibe(puffer.data(), stueck);
+        rest -= stueck;
+    }
+    // The permission bits, never setuid, setgid or sticky: the copy belongs
+    // to whoever runs the program.
+    ::fchmod(temp.fd(), griff_->st.st_mode & 0777);
+    const struct timespec zeiten[2] = {griff_->st.st_atim, griff_->st.st_mtim};
+    ::futimens(temp.fd(), zeiten);
+    temp.Uebernehme();
 }
 
 std::vector<uint8_t> LeseDatei(const std::string& pfad) {
-    Deskriptor f(OeffneOhneUnterbrechung(pfad.c_str(), O_RDONLY));
-    auto oeffnenFehler = [&](int err) {
-        return EFOpenError(texte::KannNichtOeffnen(Absolut(pfad), Systemfehlertext(err)));
-    };
-    if (!f.gueltig()) throw oeffnenFehler(errno);
+    Deskriptor f;
     struct stat st {};
-    if (::fstat(f.fd(), &st) != 0) throw oeffnenFehler(errno);
-    if (S_ISDIR(st.st_mode)) throw oeffnenFehler(EISDIR);
-
-    std::vector<uint8_t> daten;
-    try {
-        daten.resize(static_cast<std::size_t>(st.st_size));
-    } catch (const std::bad_alloc&) {
-        throw EOutOfMemory(texte::kSpeichermangel);
-    }
-    std::size_t gelesen = 0;
-    while (gelesen < daten.size()) {
-        ssize_t n = ::read(f.fd(), daten.data() + gelesen, daten.size() - gelesen);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) throw EReadError(texte::kLesefehler);
-        gelesen += static_cast<std::size_t>(n);
-    }
+    if (!OeffneZumLesen(pfad, f, st)) throw EFOpenError(texte::KannNichtOeffnen(Absolut(pfad), Systemfehlertext(errno)));
+    std::vector<uint8_t> daten = Puffer(static_cast<std::size_t>(st.st_size));
+    if (!LiesGenau(f.fd(), daten.data(), daten.size())) throw EReadError(texte::kLesefehler);
     return daten;
 }
 
 void SchreibeDateiSicher(const std::string& ziel, const uint8_t* daten, std::size_t anzahl) {
     VorlaeufigeDatei temp(ziel);
-    // mkostemp creates 0600; an output should get the usual permissions.
-    mode_t maske = ::umask(0);
-    ::umask(maske);
-    ::fchmod(temp.fd(), 0666 & ~maske);
     temp.Schreibe(daten, anzahl);
     temp.Uebernehme();
 }
 
-void KopiereDateiSicher(const std::string& quelle, const std::string& ziel) {
-    auto kopierFehler = [&](int err) {
-        return EInOutError(err, texte::KannNichtKopieren(quelle, ziel, Systemfehlertext(err)));
-    };
-    Deskriptor q(OeffneOhneUnterbrechung(quelle.c_str(), O_RDONLY));
-    if (!q.gueltig()) throw kopierFehler(errno);
-    struct stat st {};
-    if (::fstat(q.fd(), &st) != 0) throw kopierFehler(errno);
-    if (S_ISDIR(st.st_mode)) throw kopierFehler(EISDIR);
-
-    VorlaeufigeDatei temp(ziel);
-    std::vector<uint8_t> puffer(1 << 16);
-    for (;;) {
-        ssize_t n = ::read(q.fd(), puffer.data(), puffer.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) throw kopierFehler(errno);
-        if (n == 0) break;
-        temp.Schreibe(puffer.data(), static_cast<std::size_t>(n));
+void EntferneVerwaisteVorlaeufige(const std::string& ordner) {
+    DIR* d = ::opendir(ordner.c_str());
+    if (!d) return;
+    const std::string praefix = kVorlaeufigPraefix;
+    while (const dirent* e = ::readdir(d)) {
+        const std::string name = e->d_name;
+        if (name.compare(0, praefix.size(), praefix) != 0) continue;
+        // ".quendrix-<pid>-<letters>": kept while that process lives. Names
+        // without a process id come from older versions and are removed.
+        const std::size_t strich = name.find('-', praefix.size());
+        if (strich != std::string::npos) {
+            const std::string pid = name.substr(praefix.size(), strich - praefix.size());
+            if (!pid.empty() && pid.find_first_not_of("0123456789") == std::string::npos && pid.size() < 10) {
+                const pid_t p = static_cast<pid_t>(std::stol(pid));
+                if (p == ::getpid() || ::kill(p, 0) == 0 || errno == EPERM) continue;
+            }
+        }
+        ::unlinkat(::dirfd(d), e->d_name, 0);
     }
-    ::fchmod(temp.fd(), st.st_mode & 07777);
-    struct timespec zeiten[2] = {st.st_atim, st.st_mtim};
-    ::futimens(temp.fd(), zeiten);
-    temp.Uebernehme();
+    ::closedir(d);
+}
+
+void EntferneVorlaeufigeSofort() noexcept {
+    for (Platz& p : gVorlaeufige)
+        if (p.zustand.load() == 1) ::unlink(p.pfad);
 }
 
 bool ErstelleOrdnerMitEltern(const std::string& pfad) {

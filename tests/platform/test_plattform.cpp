@@ -6,6 +6,8 @@
 #include <csignal>
 #include <chrono>
 #include <filesystem>
+#include <set>
+#include <thread>
 
 #include "Testbilder.h"
 #include "platform/Dateisystem.h"
@@ -151,14 +153,14 @@ TEST(SchreibeDateiSicher, RechteNachUmaskUndKopieWieQuelle) {
     fs::permissions(t / "quelle.jpg", static_cast<fs::perms>(0640));
     const auto zeit = fs::file_time_type::clock::now() - std::chrono::hours(24 * 400);
     fs::last_write_time(t / "quelle.jpg", zeit);
-    KopiereDateiSicher((t / "quelle.jpg").string(), (t / "kopie.jpg").string());
+    Quelldatei((t / "quelle.jpg").string()).KopiereNach((t / "kopie.jpg").string());
     EXPECT_EQ(fs::status(t / "kopie.jpg").permissions(), static_cast<fs::perms>(0640));
     EXPECT_EQ(fs::last_write_time(t / "kopie.jpg"), zeit);
 }
 
 // A copy that breaks off halfway (the disk full) and a rename the system
 // refuses both leave the old output as it was and no temporary file.
-TEST(KopiereDateiSicher, AbbruchMittendrinLaesstNichtsZurueck) {
+TEST(Quelldatei, AbbruchMittendrinLaesstNichtsZurueck) {
     TempOrdner t;
     SchreibeBytes(t / "gross.jpg", std::vector<uint8_t>(200000, 9));
     SchreibeBytes(t / "klein_gross.jpg", {'a', 'l', 't'});
@@ -168,7 +170,7 @@ TEST(KopiereDateiSicher, AbbruchMittendrinLaesstNichtsZurueck) {
     rlimit grenze = alt;
     grenze.rlim_cur = 100000;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &grenze), 0);
-    EXPECT_THROW(KopiereDateiSicher((t / "gross.jpg").string(), (t / "klein_gross.jpg").string()), EWriteError);
+    EXPECT_THROW(Quelldatei((t / "gross.jpg").string()).KopiereNach((t / "klein_gross.jpg").string()), EWriteError);
     ::setrlimit(RLIMIT_FSIZE, &alt);
     EXPECT_EQ(LeseBytes(t / "klein_gross.jpg"), (std::vector<uint8_t>{'a', 'l', 't'}));
 
@@ -176,9 +178,97 @@ TEST(KopiereDateiSicher, AbbruchMittendrinLaesstNichtsZurueck) {
     fs::create_directory(t / "klein_ordner.jpg");
     SchreibeBytes(t / "klein_ordner.jpg" / "drin", {'d'});
     SchreibeBytes(t / "ordner.jpg", {'o'});
-    EXPECT_THROW(KopiereDateiSicher((t / "ordner.jpg").string(), (t / "klein_ordner.jpg").string()), EFCreateError);
+    EXPECT_THROW(Quelldatei((t / "ordner.jpg").string()).KopiereNach((t / "klein_ordner.jpg").string()), EFCreateError);
     EXPECT_EQ(LeseBytes(t / "klein_ordner.jpg" / "drin"), (std::vector<uint8_t>{'d'}));
 
     for (const auto& e : fs::directory_iterator(t.Pfad()))
         EXPECT_NE(e.path().filename().string()[0], '.') << "temporary file left: " << e.path();
+}
+
+TEST(Quelldatei, KopieOhneSetuidSetgidSticky) {
+    TempOrdner t;
+    SchreibeBytes(t / "a.jpg", {'a'});
+    ASSERT_EQ(::chmod((t / "a.jpg").c_str(), 07755), 0);
+    // As root the source may even belong to another user: the copy still
+    // belongs to whoever runs the program and must not become setuid.
+    if (::geteuid() == 0) ASSERT_EQ(::chown((t / "a.jpg").c_str(), 65534, 65534), 0);
+    Quelldatei((t / "a.jpg").string()).KopiereNach((t / "k.jpg").string());
+    struct stat st {};
+    ASSERT_EQ(::stat((t / "k.jpg").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0755u);
+}
+
+// Many outputs written at once on many threads: every one gets the mode
+// of the umask, and the umask itself stays as it was.
+TEST(SchreibeDateiSicher, ParalleleAusgabenBehaltenDieUmask) {
+    TempOrdner t;
+    const mode_t alt = ::umask(022);
+    std::vector<std::thread> threads;
+    for (int n = 0; n < 8; ++n)
+        threads.emplace_back([&, n] {
+            const uint8_t b = 7;
+            for (int i = 0; i < 60; ++i)
+                SchreibeDateiSicher((t / (std::to_string(n) + "_" + std::to_string(i))).string(), &b, 1);
+        });
+    for (auto& th : threads) th.join();
+    EXPECT_EQ(::umask(alt), 022u);
+    std::size_t dateien = 0;
+    for (const auto& e : fs::directory_iterator(t.Pfad())) {
+        ++dateien;
+        EXPECT_EQ(e.status().permissions(), static_cast<fs::perms>(0644)) << e.path();
+    }
+    EXPECT_EQ(dateien, 8u * 60u);
+}
+
+// Entries that are no regular file fail at once, like a folder named like a
+// JPG, before a byte is written; a link to a photo elsewhere is a photo.
+TEST(Quelldatei, NurRegulaereDateien) {
+    TempOrdner t, anderswo;
+    ASSERT_EQ(::mkfifo((t / "pipe.jpg").c_str(), 0644), 0);
+    fs::create_symlink("/dev/zero", t / "zero.jpg");
+    fs::create_directory(t / "ordner.jpg");
+    SchreibeBytes(anderswo / "foto.jpg", {'f', 'o'});
+    fs::create_symlink(anderswo / "foto.jpg", t / "album.jpg");
+    for (const char* name : {"pipe.jpg", "zero.jpg", "ordner.jpg"}) {
+        try {
+            Quelldatei q((t / name).string());
+            ADD_FAILURE() << name << " opened";
+        } catch (const EInOutError& e) {
+            EXPECT_EQ(e.ErrorCode, 5) << name;
+            EXPECT_STREQ(e.what(), texte::kZugriffVerweigert);
+        }
+        EXPECT_THROW(LeseDatei((t / name).string()), EFOpenError) << name;
+    }
+    const Quelldatei album((t / "album.jpg").string());
+    EXPECT_EQ(album.Groesse(), 2);
+    album.KopiereNach((t / "k.jpg").string());
+    EXPECT_EQ(LeseBytes(t / "k.jpg"), (std::vector<uint8_t>{'f', 'o'}));
+}
+
+// The file is replaced by a larger one after its size was read: the copy
+// is the file whose size was read.
+TEST(Quelldatei, GroesseUndKopieVonDerselbenDatei) {
+    TempOrdner t;
+    SchreibeBytes(t / "a.jpg", {'k', 'l'});
+    const Quelldatei q((t / "a.jpg").string());
+    SchreibeBytes(t / "neu", std::vector<uint8_t>(100000, 'g'));
+    fs::rename(t / "neu", t / "a.jpg");
+    EXPECT_EQ(q.Groesse(), 2);
+    q.KopiereNach((t / "k.jpg").string());
+    EXPECT_EQ(LeseBytes(t / "k.jpg"), (std::vector<uint8_t>{'k', 'l'}));
+    EXPECT_EQ(q.LiesAlles(), (std::vector<uint8_t>{'k', 'l'}));
+}
+
+// Left-behind temporary files go; those of a live process stay.
+TEST(EntferneVerwaisteVorlaeufige, NurDieVerwaisten) {
+    TempOrdner t;
+    // A process id that is surely not running: beyond the kernel's maximum.
+    for (const char* name : {".quendrix-AbC123", ".quendrix-99999999-xyzxyzxyzx", "klein_a.jpg", ".versteckt"})
+        SchreibeBytes(t / name, {'x'});
+    const std::string lebend = ".quendrix-" + std::to_string(::getpid()) + "-abcdefghij";
+    SchreibeBytes(t / lebend, {'x'});
+    EntferneVerwaisteVorlaeufige(t.Str());
+    std::set<std::string> namen;
+    for (const auto& e : fs::directory_iterator(t.Pfad())) namen.insert(e.path().filename().string());
+    EXPECT_EQ(namen, (std::set<std::string>{"klein_a.jpg", ".versteckt", lebend}));
 }
