@@ -6,7 +6,8 @@
 namespace quendrix {
 
 // Runs the command; the result is the exit code (0 done, 1 an error,
-// 2 wrong usage, 130 stopped). `stop` is the Ctrl+C request.
-int FuehreBefehlAus(int argc, char** argv, std::atomic<bool>& stop);
+// 2 wrong usage, 128 + the signal when stopped: 130 for Ctrl+C). `stop` is
+// the stop request of the signals.
+int FuehreBefehlAus(int argc, char** argv, const std::atomic<bool>& stop);
 
 }  // namespace quendrix

@@ -2,10 +2,28 @@
 
 #include <iostream>
 
+#include "platform/Signale.h"
 #include "platform/Terminal.h"
 #include "platform/Texte.h"
 
 namespace quendrix {
+
+std::string Druckbar(const std::string& text) {
+    static const char ziffern[] = "0123456789abcdef";
+    std::string aus;
+    aus.reserve(text.size());
+    for (const char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b == 0x7F) {
+            aus += "\\x";
+            aus += ziffern[b >> 4];
+            aus += ziffern[b & 15];
+        } else {
+            aus += c;
+        }
+    }
+    return aus;
+}
 
 Konsole::Konsole(const Optionen& optionen, std::vector<Ordnereintrag> eintraege)
     : optionen_(optionen),
@@ -21,7 +39,7 @@ void Konsole::ZeigeStatus(const std::string& text, Statusfarbe farbe, bool) {
         return;
     }
     LoescheFortschrittszeile();
-    if (!optionen_.leise) std::cout << text << std::endl;
+    if (!optionen_.leise) std::cout << Druckbar(text) << std::endl;
 }
 
 void Konsole::Information(const std::string& text) {
@@ -29,15 +47,15 @@ void Konsole::Information(const std::string& text) {
     // The one information that reports a failure goes where errors go, also
     // in quiet mode.
     if (text == texte::kOrdnerProblem)
-        std::cerr << text << std::endl;
+        std::cerr << Druckbar(text) << std::endl;
     else if (!optionen_.leise)
-        std::cout << text << std::endl;
+        std::cout << Druckbar(text) << std::endl;
 }
 
 Antwort Konsole::Warnfrage(const std::string& text) {
     LoescheFortschrittszeile();
-    if (optionen_.leise) return Antwort::Nein;
-    const auto antwort = FrageAmTerminal(text + texte::kJaNein);
+    if (optionen_.leise || !StopVomBenutzer()) return Antwort::Nein;
+    const auto antwort = FrageAmTerminal(Druckbar(text) + texte::kJaNein);
     if (!antwort) return Antwort::Abbrechen;
     return *antwort == "j" || *antwort == "J" || *antwort == "ja" || *antwort == "Ja" ? Antwort::Ja : Antwort::Nein;
 }
@@ -47,7 +65,7 @@ void Konsole::DateiBeginnt(std::size_t, const std::string& name) {
     if (terminal_)
         ZeigeFortschrittszeile();
     else if (!optionen_.leise)
-        std::cout << zaehler_ << " " << name << std::endl;
+        std::cout << zaehler_ << " " << Druckbar(name) << std::endl;
 }
 
 void Konsole::DateiFertig(std::size_t, const Ergebnis&) {
@@ -64,7 +82,7 @@ void Konsole::ZeigeFortschrittszeile() {
         const double rest = sekunden / static_cast<double>(fertig_) * static_cast<double>(dateien_ - fertig_);
         zeile += "  " + texte::Restzeit(static_cast<long>(rest + 0.5));
     }
-    zeile += "  " + aktuell_;
+    zeile += "  " + Druckbar(aktuell_);
     const auto spalten = static_cast<std::size_t>(Terminalbreite());
     if (zeile.size() >= spalten) zeile.resize(spalten - 1);
     std::cout << "\r\033[K" << zeile << std::flush;

@@ -15,6 +15,10 @@
 namespace quendrix {
 
 
+// The text with every control character (bytes below 32, and 127) written
+// as \xNN, so a file name cannot move the cursor or change the terminal.
+std::string Druckbar(const std::string& text);
+
 class Konsole : public IGastgeber {
 public:
     Konsole(const Optionen& optionen, std::vector<Ordnereintrag> eintraege);
@@ -30,8 +34,9 @@ public:
     void ZeigeStopKnopf(bool) override {}
     void VerarbeiteEreignisse() override {}
     void Information(const std::string& text) override;
-    // Asked on the terminal itself; no when there is none, in quiet mode,
-    // and when the answer is anything but yes.
+    // Asked on the terminal itself, only after a Ctrl+C; no in quiet mode,
+    // after SIGTERM or SIGHUP, and when the answer is anything but yes;
+    // cancel when there is no terminal.
     Antwort Warnfrage(const std::string& text) override;
     void NamenslisteGeaendert(const std::vector<std::string>& namen) override { dateien_ = namen.size(); }
     void DateiBeginnt(std::size_t index, const std::string& name) override;

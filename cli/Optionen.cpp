@@ -1,5 +1,6 @@
 #include "cli/Optionen.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <iostream>
 #include <thread>
@@ -39,7 +40,9 @@ std::optional<Optionen> LiesOptionen(int argc, char** argv) {
 
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (nurNoch || arg.empty() || arg[0] != '-' || arg == "-") {
+        // An empty word is most likely an unset variable: no folder at all.
+        if (arg.empty()) throw Nutzungsfehler{texte::kOrdnerLeer};
+        if (nurNoch || arg[0] != '-' || arg == "-") {
             ordner.push_back(arg);
             continue;
         }
@@ -76,12 +79,13 @@ std::optional<Optionen> LiesOptionen(int argc, char** argv) {
         if (!zahl) throw Nutzungsfehler{texte::KeineGanzeZahl(name, wert)};
         if (name == "--pixel") o.vorgaben.pixel = *zahl;
         else if (name == "--kb") o.vorgaben.kB = *zahl;
-        else o.jobs = *zahl;
+        else o.jobs = std::min(*zahl, kHoechstensJobs);
     }
     if (ordner.empty()) throw Nutzungsfehler{texte::kOrdnerFehlt};
     if (ordner.size() > 1) throw Nutzungsfehler{texte::kNurEinOrdner};
     o.ordner = Absolut(ordner[0]);
-    if (!IstOrdner(o.ordner)) throw Nutzungsfehler{texte::OrdnerExistiertNicht(o.ordner)};
+    if (!IstOrdner(o.ordner))
+        throw Nutzungsfehler{Existiert(o.ordner) ? texte::KeinOrdner(o.ordner) : texte::OrdnerExistiertNicht(o.ordner)};
     return o;
 }
 

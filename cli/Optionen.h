@@ -1,11 +1,15 @@
 #pragma once
 // The command line of quendrix-batch.
+#include <cstdint>
 #include <optional>
 #include <string>
 
 #include "engine/Verkleinern.h"
 
 namespace quendrix {
+
+// More threads than this gain nothing on any machine and only cost memory.
+inline constexpr int32_t kHoechstensJobs = 64;
 
 struct Optionen {
     Vorgaben vorgaben;

@@ -85,6 +85,8 @@ void EntferneVorlaeufigeSofort() noexcept;
 // folder afterwards.
 bool ErstelleOrdnerMitEltern(const std::string& pfad);
 
+// True for anything that exists under the path (a link: its target).
+bool Existiert(const std::string& pfad);
 // True for an existing folder (or a link to one).
 bool IstOrdner(const std::string& pfad);
 // True only for an existing file that is not a folder.

@@ -76,13 +76,16 @@ inline constexpr const char* kHilfe =
     "\n"
     "  --pixel N   längere Bildseite in Pixeln (Vorgabe 600)\n"
     "  --kb N      Zielgröße der Dateien in kB, 1 kB = 1000 Bytes (Vorgabe 60)\n"
-    "  --jobs N    so viele Dateien gleichzeitig bearbeiten (Vorgabe: Anzahl der Kerne)\n"
+    "  --jobs N    so viele Dateien gleichzeitig bearbeiten (Vorgabe: Anzahl der Kerne,\n"
+    "              höchstens 64)\n"
     "  --quiet     nur Fehler ausgeben\n"
     "  --help      diese Hilfe zeigen\n"
     "  --version   die Version zeigen\n"
     "\n"
     "Strg+C hält den Lauf nach den Dateien an, die gerade bearbeitet werden.\n"
-    "Rückgabewerte: 0 fertig, 1 Fehler, 2 falscher Aufruf, 130 angehalten.\n";
+    "SIGTERM und SIGHUP halten ebenso an, ohne zu fragen; ein zweites Signal beendet sofort.\n"
+    "Rückgabewerte: 0 fertig, 1 Fehler, 2 falscher Aufruf, 130 mit Strg+C angehalten\n"
+    "(143 mit SIGTERM, 129 mit SIGHUP).\n";
 inline constexpr const char* kMehrMitHilfe = "Mehr mit --help.\n";
 inline constexpr const char* kOrdnerFehlt = "Es fehlt der Ordner.";
 inline constexpr const char* kNurEinOrdner = "Bitte nur einen Ordner angeben.";
@@ -92,6 +95,8 @@ inline std::string KeineGanzeZahl(const std::string& option, const std::string& 
     return "Der Wert von " + option + " muss eine ganze Zahl größer als 0 sein: " + wert;
 }
 inline std::string OrdnerExistiertNicht(const std::string& pfad) { return "Der Ordner " + pfad + " existiert nicht."; }
+inline std::string KeinOrdner(const std::string& pfad) { return pfad + " ist kein Ordner."; }
+inline constexpr const char* kOrdnerLeer = "Der Ordner ist leer angegeben (\"\").";
 // Appended to the clean-up question on the terminal: no is the default.
 inline constexpr const char* kJaNein = " [j/N]";
 // Time left on the progress line, "noch m:ss".

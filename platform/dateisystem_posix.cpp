@@ -352,6 +352,11 @@ bool ErstelleOrdnerMitEltern(const std::string& pfad) {
     return ::stat(pfad.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool Existiert(const std::string& pfad) {
+    struct stat st {};
+    return ::stat(pfad.c_str(), &st) == 0;
+}
+
 bool IstOrdner(const std::string& pfad) {
     struct stat st {};
     return ::stat(pfad.c_str(), &st) == 0 && S_ISDIR(st.st_mode);

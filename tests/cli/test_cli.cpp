@@ -86,6 +86,7 @@ TEST(Befehl, FalscherAufrufGibtCode2) {
         {"--pixel"},
         {(t / "fehlt").string()},
         {t.Str(), t.Str()},
+        {""},  // an unset variable, not the working folder
     };
     for (const auto& argumente : faelle) {
         Ausgabe a = Fuehre(argumente);
@@ -93,6 +94,12 @@ TEST(Befehl, FalscherAufrufGibtCode2) {
         EXPECT_NE(a.err.find("Aufruf: quendrix-batch"), std::string::npos) << a.err;
     }
     EXPECT_FALSE(fs::exists(t / "Komprimiert"));
+    EXPECT_FALSE(fs::exists(fs::temp_directory_path() / "Komprimiert"));
+
+    SchreibeBytes(t / "datei.jpg", {'x'});
+    Ausgabe datei = Fuehre({(t / "datei.jpg").string()});
+    EXPECT_EQ(datei.code, 2);
+    EXPECT_NE(datei.err.find(quendrix::texte::KeinOrdner((t / "datei.jpg").string())), std::string::npos) << datei.err;
 
     Ausgabe hilfe = Fuehre({"--help"});
     EXPECT_EQ(hilfe.code, 0);
@@ -112,7 +119,8 @@ TEST(Befehl, LaufUeberEinenOrdner) {
     // A relative folder is taken from the working folder.
     Ausgabe a = Fuehre({"--jobs", "1", "Fotos"}, t.Pfad());
     EXPECT_EQ(a.code, 0) << a.err;
-    EXPECT_EQ(a.out, "Bin am Arbeiten! (1/3) gross.jpg\nBin am Arbeiten! (2/3) Klein.JPG\n"
+    // The counter runs to the number of JPG files.
+    EXPECT_EQ(a.out, "Bin am Arbeiten! (1/2) gross.jpg\nBin am Arbeiten! (2/2) Klein.JPG\n"
                      "Fertig!\nDie Dateien wurden komprimiert.\n");
     EXPECT_EQ(a.err, "");
     EXPECT_LT(fs::file_size(t / "Fotos" / "Komprimiert" / "klein_gross.jpg"), 60000u);
@@ -238,5 +246,139 @@ TEST(Befehl, AntwortAufDieAufraeumfrage) {
         EXPECT_EQ(WEXITSTATUS(status), 130);
         EXPECT_EQ(fs::exists(t / "Komprimiert"), !f.geloescht) << f.antwort;
         EXPECT_NE(bildschirm.find("Fertig!"), std::string::npos);
+    }
+}
+
+namespace {
+
+// Starts the command on a folder with its standard output in a pipe; the
+// caller reads and signals it.
+struct Laufender {
+    pid_t pid = -1;
+    int aus = -1;  // read end of standard output
+
+    explicit Laufender(const std::vector<std::string>& argumente) {
+        int rohr[2];
+        if (pipe(rohr) != 0) return;
+        pid = fork();
+        if (pid == 0) {
+            setsid();
+            int leer = open("/dev/null", O_RDONLY);
+            dup2(leer, 0);
+            dup2(rohr[1], 1);
+            close(rohr[0]);
+            std::vector<char*> argv{const_cast<char*>(QUENDRIX_BATCH)};
+            for (const auto& a : argumente) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            execv(QUENDRIX_BATCH, argv.data());
+            _exit(98);
+        }
+        close(rohr[1]);
+        aus = rohr[0];
+    }
+    std::string LiesZeile() {
+        std::string zeile;
+        char c;
+        while (read(aus, &c, 1) == 1 && c != '\n') zeile += c;
+        return zeile;
+    }
+    std::string LiesRest() {
+        std::string rest;
+        char c;
+        while (read(aus, &c, 1) == 1) rest += c;
+        return rest;
+    }
+    int Warte() {
+        if (aus >= 0) close(aus);
+        aus = -1;
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+    }
+};
+
+bool HatVorlaeufige(const fs::path& ordner) {
+    for (const auto& e : fs::directory_iterator(ordner))
+        if (e.path().filename().string().rfind(".quendrix-", 0) == 0) return true;
+    return false;
+}
+
+}  // namespace
+
+// SIGTERM and SIGHUP stop like Ctrl+C but ask nothing; a second signal ends
+// at once; a reader that has gone (quendrix-batch DIR | head) does not turn
+// a stop into a death by SIGPIPE. Nothing half-written is ever left.
+TEST(Befehl, SignaleUndGeschlosseneAusgabe) {
+    struct Fall {
+        int signal;
+        bool zweimal;
+        bool leserWeg;
+        int code;
+    } faelle[] = {
+        {SIGTERM, false, false, 143},
+        {SIGHUP, false, false, 129},
+        {SIGINT, true, false, 130},
+        {SIGINT, false, true, 130},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(testing::Message() << "Signal " << f.signal << (f.zweimal ? " zweimal" : "")
+                                        << (f.leserWeg ? " ohne Leser" : ""));
+        TempOrdner t;
+        for (int i = 0; i < 30; ++i) SchreibeBytes(t / ("bild" + std::to_string(100 + i) + ".jpg"), Foto(1200, 900, i + 1));
+        // Left behind by a run that was killed.
+        fs::create_directory(t / "Komprimiert");
+        SchreibeBytes(t / "Komprimiert" / ".quendrix-AbC123", {'x'});
+        Laufender l({"--jobs", "2", t.Str()});
+        ASSERT_GT(l.pid, 0);
+        const std::string erste = l.LiesZeile();
+        EXPECT_NE(erste.find("bild100.jpg"), std::string::npos) << erste;
+        if (f.leserWeg) {
+            close(l.aus);
+            l.aus = -1;
+        }
+        kill(l.pid, f.signal);
+        if (f.zweimal) kill(l.pid, f.signal);
+        const std::string rest = f.leserWeg ? std::string() : l.LiesRest();
+        EXPECT_EQ(l.Warte(), f.code) << rest;
+        if (!f.zweimal && !f.leserWeg) {
+            EXPECT_NE(rest.find("ABBRUCH!\nFertig!\n"), std::string::npos) << rest;
+            EXPECT_TRUE(fs::exists(t / "Komprimiert" / "klein_bild100.jpg"));  // nothing deleted unasked
+        }
+        EXPECT_FALSE(HatVorlaeufige(t / "Komprimiert"));
+        for (const auto& e : fs::directory_iterator(t / "Komprimiert"))
+            EXPECT_EQ(LeseBytes(e.path()).size() > 2 && LeseBytes(e.path())[0] == 0xFF, true) << e.path();
+    }
+}
+
+// Names with control characters are printed escaped; the counter runs to
+// the number of JPG files and follows list order with several jobs; an
+// absurd number of jobs is capped instead of failing.
+TEST(Befehl, NamenZaehlerUndJobs) {
+    TempOrdner t;
+    const std::vector<std::string> namen = {"a\x1b[31mrot.jpg", "b.jpg", "c\nzeile.jpg", "d.jpg", "e.jpg"};
+    for (std::size_t i = 0; i < namen.size(); ++i) SchreibeBytes(t / namen[i], Foto(700, 500, static_cast<uint32_t>(i + 1)));
+    SchreibeBytes(t / "notiz.txt", {'x'});
+    fs::create_directory(t / "Unterordner");
+    for (const char* jobs : {"2", "2000"}) {
+        Ausgabe a = Fuehre({"--jobs", jobs, t.Str()});
+        EXPECT_EQ(a.code, 0) << a.err;
+        EXPECT_EQ(a.out.find('\x1b'), std::string::npos);
+        std::istringstream zeilen(a.out);
+        std::string zeile;
+        std::size_t gesehen = 0;
+        while (std::getline(zeilen, zeile)) {
+            if (zeile.rfind("Bin am Arbeiten! (", 0) != 0) continue;
+            const std::size_t k = std::stoul(zeile.substr(18));
+            ASSERT_GE(k, 1u);
+            ASSERT_LE(k, namen.size());
+            EXPECT_NE(zeile.find("/5) "), std::string::npos) << zeile;
+            std::string erwartet = namen[k - 1];
+            for (std::string::size_type p; (p = erwartet.find('\x1b')) != std::string::npos;) erwartet.replace(p, 1, "\\x1b");
+            for (std::string::size_type p; (p = erwartet.find('\n')) != std::string::npos;) erwartet.replace(p, 1, "\\x0a");
+            EXPECT_EQ(zeile.substr(zeile.find(") ") + 2), erwartet);
+            ++gesehen;
+        }
+        EXPECT_EQ(gesehen, namen.size());
+        EXPECT_FALSE(HatVorlaeufige(t / "Komprimiert"));
     }
 }

@@ -191,7 +191,9 @@ TEST(Quelldatei, KopieOhneSetuidSetgidSticky) {
     ASSERT_EQ(::chmod((t / "a.jpg").c_str(), 07755), 0);
     // As root the source may even belong to another user: the copy still
     // belongs to whoever runs the program and must not become setuid.
-    if (::geteuid() == 0) ASSERT_EQ(::chown((t / "a.jpg").c_str(), 65534, 65534), 0);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown((t / "a.jpg").c_str(), 65534, 65534), 0);
+    }
     Quelldatei((t / "a.jpg").string()).KopiereNach((t / "k.jpg").string());
     struct stat st {};
     ASSERT_EQ(::stat((t / "k.jpg").c_str(), &st), 0);

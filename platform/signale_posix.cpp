@@ -1,0 +1,47 @@
+// Signals on POSIX systems.
+#include <signal.h>
+#include <unistd.h>
+
+#include "platform/Dateisystem.h"
+#include "platform/Signale.h"
+
+namespace quendrix {
+
+namespace {
+
+std::atomic<bool> gStop{false};
+std::atomic<int> gSignal{0};
+static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free,
+              "set from a signal handler");
+
+extern "C" void BeiSignal(int signal) {
+    if (gStop.exchange(true)) {
+        // Asked twice: end now, leaving no half-written file behind.
+        EntferneVorlaeufigeSofort();
+        ::_exit(128 + signal);
+    }
+    gSignal = signal;
+}
+
+}  // namespace
+
+const std::atomic<bool>& RichteSignaleEin() {
+    // No SA_RESTART, so a pending question is interrupted as well.
+    struct sigaction aktion {};
+    aktion.sa_handler = BeiSignal;
+    sigemptyset(&aktion.sa_mask);
+    for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaction(s, &aktion, nullptr);
+    struct sigaction ignorieren {};
+    ignorieren.sa_handler = SIG_IGN;
+    sigemptyset(&ignorieren.sa_mask);
+    sigaction(SIGPIPE, &ignorieren, nullptr);
+    return gStop;
+}
+
+int StopSignal() { return gSignal.load(); }
+
+bool StopVomBenutzer() { return gSignal.load() == SIGINT; }
+
+int StopCode() { return 128 + (gSignal.load() ? gSignal.load() : SIGINT); }
+
+}  // namespace quendrix
