@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <optional>
 #include <filesystem>
 #include <system_error>
 
@@ -14,11 +15,64 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool IstZiffer(char c) { return c >= '0' && c <= '9'; }
-char Klein(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+// Letters of Latin-1 (U+00C0 to U+00FF) as a German reader files them:
+// umlauts with their base letter, "ß" as "ss", accents dropped, upper case
+// as lower. Entries of two letters stand for ligatures. The two signs in
+// the block (U+00D7, U+00F7) keep their own place (empty entry).
+const char* const kLatein1[64] = {
+    "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i", "i",
+    "d", "n", "o", "o", "o", "o", "o", "",  "o", "u", "u", "u", "u", "y", "th", "ss",
+    "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i", "i",
+    "d", "n", "o", "o", "o", "o", "o", "",  "o", "u", "u", "u", "u", "y", "th", "y"};
 
-// <0, 0, >0 like strcmp, for the natural order without the tie-break.
-int VergleicheNatuerlich(const std::string& a, const std::string& b) {
+// The code points of a UTF-8 name, or nothing when it is not valid UTF-8.
+std::optional<std::vector<char32_t>> Zeichen(const std::string& name) {
+    std::vector<char32_t> z;
+    for (std::size_t i = 0; i < name.size();) {
+        const auto b = static_cast<unsigned char>(name[i]);
+        int folge;
+        char32_t c;
+        if (b < 0x80) { folge = 0; c = b; }
+        else if ((b & 0xE0) == 0xC0) { folge = 1; c = b & 0x1F; }
+        else if ((b & 0xF0) == 0xE0) { folge = 2; c = b & 0x0F; }
+        else if ((b & 0xF8) == 0xF0) { folge = 3; c = b & 0x07; }
+        else return std::nullopt;
+        if (i + static_cast<std::size_t>(folge) >= name.size() && folge > 0) return std::nullopt;
+        for (int k = 1; k <= folge; ++k) {
+            const auto f = static_cast<unsigned char>(name[i + static_cast<std::size_t>(k)]);
+            if ((f & 0xC0) != 0x80) return std::nullopt;
+            c = (c << 6) | (f & 0x3F);
+        }
+        // Overlong forms, surrogates and values beyond Unicode are invalid.
+        static const char32_t kMindestens[4] = {0, 0x80, 0x800, 0x10000};
+        if (c < kMindestens[folge] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return std::nullopt;
+        z.push_back(c);
+        i += static_cast<std::size_t>(folge) + 1;
+    }
+    return z;
+}
+
+// The name as it is compared first: letters folded as above.
+std::vector<char32_t> Sortierschluessel(const std::vector<char32_t>& zeichen) {
+    std::vector<char32_t> schluessel;
+    schluessel.reserve(zeichen.size());
+    for (char32_t c : zeichen) {
+        if (c >= 'A' && c <= 'Z') {
+            schluessel.push_back(c - 'A' + 'a');
+        } else if (c >= 0xC0 && c <= 0xFF && kLatein1[c - 0xC0][0] != '\0') {
+            for (const char* p = kLatein1[c - 0xC0]; *p; ++p) schluessel.push_back(static_cast<char32_t>(*p));
+        } else {
+            schluessel.push_back(c);
+        }
+    }
+    return schluessel;
+}
+
+bool IstZiffer(char32_t c) { return c >= '0' && c <= '9'; }
+
+// <0, 0, >0 like strcmp, runs of digits by their value ("2" before "10").
+template <class Folge>
+int VergleicheNatuerlich(const Folge& a, const Folge& b) {
     std::size_t i = 0, j = 0;
     while (i < a.size() && j < b.size()) {
         if (IstZiffer(a[i]) && IstZiffer(b[j])) {
@@ -36,9 +90,7 @@ int VergleicheNatuerlich(const std::string& a, const std::string& b) {
             j = zj;
             continue;
         }
-        unsigned char ca = static_cast<unsigned char>(Klein(a[i]));
-        unsigned char cb = static_cast<unsigned char>(Klein(b[j]));
-        if (ca != cb) return ca < cb ? -1 : 1;
+        if (a[i] != b[j]) return a[i] < b[j] ? -1 : 1;
         ++i;
         ++j;
     }
@@ -55,8 +107,16 @@ std::time_t AlsZeit(fs::file_time_type t) {
 }  // namespace
 
 bool NatuerlichVor(const std::string& a, const std::string& b) {
-    int v = VergleicheNatuerlich(a, b);
-    return v != 0 ? v < 0 : a < b;
+    const auto za = Zeichen(a), zb = Zeichen(b);
+    // Names that are no valid UTF-8 come after the rest, by their bytes.
+    if (za.has_value() != zb.has_value()) return za.has_value();
+    if (za) {
+        const int v = VergleicheNatuerlich(Sortierschluessel(*za), Sortierschluessel(*zb));
+        if (v != 0) return v < 0;
+    }
+    // Equal when folded ("Ä" and "a", "x01" and "x1"): the plain bytes
+    // decide, so the order is total.
+    return a < b;
 }
 
 std::vector<Ordnereintrag> LiesOrdner(const std::string& ordner) {

@@ -1,7 +1,7 @@
 #pragma once
 // The one enumeration of a folder, shared by the desktop program's folder
 // view and by quendrix-batch: hidden entries (name starting with ".") left
-// out, folders first, then names in natural, case-insensitive order.
+// out, folders first, then names in German, natural order.
 #include <cstdint>
 #include <ctime>
 #include <string>
@@ -21,9 +21,12 @@ struct Ordnereintrag {
 // folder cannot be read.
 std::vector<Ordnereintrag> LiesOrdner(const std::string& ordner);
 
-// Natural order: runs of digits compare by their value ("2" before "10"),
-// ASCII letters without regard to case, other bytes by value; ties are
-// broken by the plain byte order so the order is total.
+// German natural order of UTF-8 names: runs of digits compare by their
+// value ("2" before "10"); letters without regard to case, umlauts with
+// their base letter ("Ä" beside "A"), "ß" as "ss", accents dropped; other
+// characters by code point. Names that are not valid UTF-8 come after all
+// others, by their bytes. Ties are broken by the plain byte order, so the
+// order is total.
 bool NatuerlichVor(const std::string& a, const std::string& b);
 
 }  // namespace quendrix

@@ -81,6 +81,28 @@ TEST(Ordnerliste, VersteckteRausOrdnerZuerstNatuerlicheFolge) {
     EXPECT_THROW(LiesOrdner((t / "fehlt").string()), EInOutError);
 }
 
+// The order a German reader expects, name by name.
+TEST(Ordnerliste, DeutscheOrdnung) {
+    const std::vector<std::string> erwartet = {
+        "Abend.jpg", "Ähre.jpg", "Äpfel 2.jpg", "apfel 3.jpg", "Äpfel 10.jpg", "Bild.jpg",
+        "Café.jpg", "Cafe2.jpg", "Ofen.jpg", "Öl.jpg", "Straße.jpg", "Strasse2.jpg", "Strassen.jpg",
+        "Übersee Fotos", "Uhr.jpg", "Viele", "z.jpeg", "Zebra.jpg",
+        "kaputt\xff.jpg"};
+    std::vector<std::string> gemischt = erwartet;
+    std::reverse(gemischt.begin(), gemischt.end());
+    std::sort(gemischt.begin(), gemischt.end(), NatuerlichVor);
+    EXPECT_EQ(gemischt, erwartet);
+    // Folded alike, the bytes decide: the plain letter first.
+    EXPECT_TRUE(NatuerlichVor("a.jpg", "ä.jpg"));
+    EXPECT_FALSE(NatuerlichVor("ä.jpg", "a.jpg"));
+    // Not valid UTF-8 (a lone continuation byte, an overlong form, a cut
+    // sequence): after every valid name.
+    for (const char* kaputt : {"\x80.jpg", "\xC0\xAF.jpg", "abc\xC3"}) {
+        EXPECT_TRUE(NatuerlichVor("zzz", kaputt)) << kaputt;
+        EXPECT_FALSE(NatuerlichVor(kaputt, "zzz")) << kaputt;
+    }
+}
+
 TEST(Ordnerliste, NatuerlicheOrdnungIstTotal) {
     EXPECT_TRUE(NatuerlichVor("a2", "a10"));
     EXPECT_TRUE(NatuerlichVor("a02", "a3"));
