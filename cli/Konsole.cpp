@@ -60,6 +60,11 @@ Antwort Konsole::Warnfrage(const std::string& text) {
     return *antwort == "j" || *antwort == "J" || *antwort == "ja" || *antwort == "Ja" ? Antwort::Ja : Antwort::Nein;
 }
 
+void Konsole::MeldeUeberZiel(const std::vector<UeberZiel>& dateien) {
+    LoescheFortschrittszeile();
+    for (const UeberZiel& d : dateien) std::cerr << Druckbar(texte::UeberZielZeile(d.name, d.bytes, d.kB)) << std::endl;
+}
+
 void Konsole::DateiBeginnt(std::size_t, const std::string& name) {
     aktuell_ = name;
     if (terminal_)

@@ -38,6 +38,8 @@ public:
     // after SIGTERM or SIGHUP, and when the answer is anything but yes;
     // cancel when there is no terminal.
     Antwort Warnfrage(const std::string& text) override;
+    // One line per file on the error output; the run still counts as done.
+    void MeldeUeberZiel(const std::vector<UeberZiel>& dateien) override;
     void NamenslisteGeaendert(const std::vector<std::string>& namen) override { dateien_ = namen.size(); }
     void DateiBeginnt(std::size_t index, const std::string& name) override;
     void DateiFertig(std::size_t index, const Ergebnis& ergebnis) override;

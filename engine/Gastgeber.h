@@ -14,6 +14,14 @@ namespace quendrix {
 // Background colours of the status label.
 enum class Statusfarbe { Silber, Rot, Knopfflaeche };
 
+// A file whose smallest encoding stayed above the target size.
+struct UeberZiel {
+    std::size_t index = 0;  // in the run's name list
+    std::string name;
+    int64_t bytes = 0;
+    int32_t kB = 0;  // the target it missed
+};
+
 // Result of the warning question.
 enum class Antwort { Ja, Nein, Abbrechen };
 
@@ -47,6 +55,10 @@ public:
     // The run's name list was refilled (the main window mirrors it in its
     // hidden list box).
     virtual void NamenslisteGeaendert(const std::vector<std::string>& /*namen*/) {}
+
+    // After the completion message: the files that stayed above the target
+    // (in list order). The window tells it in a second information box.
+    virtual void MeldeUeberZiel(const std::vector<UeberZiel>& dateien);
 
     // A file of the name list (by index) is about to be treated, and has
     // been. For hosts that report per file; a parallel run calls them one

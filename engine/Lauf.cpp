@@ -23,6 +23,12 @@ private:
 
 }  // namespace
 
+void IGastgeber::MeldeUeberZiel(const std::vector<UeberZiel>& dateien) {
+    std::string text = texte::kUeberZielKopf;
+    for (const UeberZiel& d : dateien) text += "\n" + texte::UeberZielZeile(d.name, d.bytes, d.kB);
+    Information(text);
+}
+
 // Single precision on purpose: the bar shows what these sums give (with 12
 // entries the seventh position is 49, not 50).
 std::vector<int> Fortschrittspositionen(int32_t n, int32_t dateien) {
@@ -42,6 +48,7 @@ Vorgaben Stapellauf::LiesVorgaben() const { return {gastgeber_.Pixelgroesse(), g
 bool Stapellauf::Beginne() {
     gastgeber_.ZeigeStopKnopf(true);
     StopGedrueckt = false;
+    UeberZielDateien.clear();
     const int32_t N = gastgeber_.EntryCount();
     gastgeber_.ZeigeStatus(texte::Arbeitet(0, N), Statusfarbe::Rot, true);
     // The folders are set even when the target folder fails; the name list
@@ -63,10 +70,19 @@ bool Stapellauf::Beginne() {
     return true;
 }
 
+void Stapellauf::Notiere(std::size_t index, const Ergebnis& ergebnis, const Vorgaben& vorgaben) {
+    if (!ergebnis.ueberZiel) return;
+    // A parallel run finishes files out of order; the report keeps list order.
+    auto stelle = UeberZielDateien.begin();
+    while (stelle != UeberZielDateien.end() && stelle->index < index) ++stelle;
+    UeberZielDateien.insert(stelle, UeberZiel{index, Plan.Namensliste[index], ergebnis.bytes, vorgaben.kB});
+}
+
 void Stapellauf::SchliesseAb() {
     gastgeber_.ZeigeStatus(texte::kFertig, Statusfarbe::Knopfflaeche, true);
     gastgeber_.SetzeFortschritt(0);
     gastgeber_.Information(texte::kKomprimiert);
+    if (!UeberZielDateien.empty()) gastgeber_.MeldeUeberZiel(UeberZielDateien);
     gastgeber_.ZeigeStopKnopf(false);
 }
 
@@ -96,7 +112,9 @@ void Stapellauf::Starte() {
         gastgeber_.DateiBeginnt(k, Plan.Namensliste[k]);
         // The fields are read anew for every file: a change during a run
         // applies from the next file on.
-        const Ergebnis e = VerarbeiteDatei(Plan.Quelle(k), Plan.Ausgabe(k), LiesVorgaben());
+        const Vorgaben vorgaben = LiesVorgaben();
+        const Ergebnis e = VerarbeiteDatei(Plan.Quelle(k), Plan.Ausgabe(k), vorgaben);
+        Notiere(k, e, vorgaben);
         gastgeber_.DateiFertig(k, e);
     }
     SchliesseAb();
@@ -116,7 +134,10 @@ std::optional<Ausgang> Stapellauf::StarteParallel(int threads, const std::atomic
         gastgeber_.SetzeFortschritt(positionen[k]);
         gastgeber_.DateiBeginnt(k, Plan.Namensliste[k]);
     };
-    rueckmeldung.fertig = [&](std::size_t k, const Ergebnis& e) { gastgeber_.DateiFertig(k, e); };
+    rueckmeldung.fertig = [&](std::size_t k, const Ergebnis& e) {
+        Notiere(k, e, vorgaben);
+        gastgeber_.DateiFertig(k, e);
+    };
     const Ausgang ausgang = FuehreParallelAus(
         Plan.Anzahl(), threads, stop,
         [&](std::size_t k) { return VerarbeiteDatei(Plan.Quelle(k), Plan.Ausgabe(k), vorgaben); }, rueckmeldung);

@@ -43,6 +43,8 @@ public:
     // Run state; kept after a run until the next one overwrites it.
     Laufplan Plan;
     bool StopGedrueckt = false;
+    // The files of the run that stayed above the target, in list order.
+    std::vector<UeberZiel> UeberZielDateien;
 
 private:
     // The steps before the first file; false when the target folder could
@@ -51,6 +53,7 @@ private:
     void SchliesseAb();
     void BrecheLaufAb();
     Vorgaben LiesVorgaben() const;
+    void Notiere(std::size_t index, const Ergebnis& ergebnis, const Vorgaben& vorgaben);
 
     IGastgeber& gastgeber_;
     bool laeuft_ = false;

@@ -108,8 +108,11 @@ Ergebnis SpeichereMitZielgroesse(const TJPEGImage& Bild, const std::string& ziel
         e.qualitaet = q;
         if (s < zielBytes) break;
         // Quality 1 is the smallest there is: write it rather than search
-        // for ever.
-        if (q <= 1) break;
+        // for ever, and say so.
+        if (q <= 1) {
+            e.ueberZiel = true;
+            break;
+        }
         q = std::max(1, q - Qualitaetsschritt(s, zielBytes));
     }
     SaveBufferToFile(puffer, ziel);

@@ -22,6 +22,9 @@ struct Ergebnis {
     int versuche = 0;       // encodings tried
     int64_t bytes = 0;      // size of the output
     int32_t breite = 0, hoehe = 0;  // pixel size of a shrunk output
+    // Even the smallest encoding (quality 1) was not below the target; it
+    // was written all the same.
+    bool ueberZiel = false;
 };
 
 struct Groesse {

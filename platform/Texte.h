@@ -61,6 +61,14 @@ inline std::string UngueltigePixelgroesse(int32_t pixel) {
     return "Die Pixelgröße von " + std::to_string(pixel) + " ist ungültig. Bitte mindestens 1 Pixel eingeben!";
 }
 
+// A file whose smallest encoding stayed above the target: one line each,
+// after a heading in the window.
+inline constexpr const char* kUeberZielKopf =
+    "Diese Dateien sind auch mit der kleinsten Qualität nicht unter die Zielgröße gekommen:";
+inline std::string UeberZielZeile(const std::string& name, int64_t bytes, int32_t kB) {
+    return name + ": " + std::to_string(bytes) + " Bytes, Zielgröße " + std::to_string(kB) + " kB";
+}
+
 // ---------------------------------------------------------------- JPG count
 inline constexpr const char* kAnzahlAnfang = "Anzahl der JPG-Dateien:";
 inline std::string JpgAnzahl(int32_t anzahl) { return "Anzahl der JPG-Dateien = " + std::to_string(anzahl); }

@@ -126,6 +126,14 @@ TEST(Befehl, LaufUeberEinenOrdner) {
     EXPECT_LT(fs::file_size(t / "Fotos" / "Komprimiert" / "klein_gross.jpg"), 60000u);
     EXPECT_EQ(LeseBytes(t / "Fotos" / "Komprimiert" / "klein_Klein.JPG"), LeseBytes(t / "Fotos" / "Klein.JPG"));
 
+    // A target no encoding reaches: done all the same, the file named on
+    // the error output.
+    Ausgabe klein = Fuehre({"--kb", "1", "--jobs", "2", (t / "Fotos").string()});
+    EXPECT_EQ(klein.code, 0);
+    EXPECT_EQ(klein.err, quendrix::texte::UeberZielZeile(
+                             "gross.jpg", static_cast<int64_t>(fs::file_size(t / "Fotos" / "Komprimiert" / "klein_gross.jpg")), 1) +
+                             "\n");
+
     Ausgabe leise = Fuehre({"--quiet", "--pixel=300", "--kb=20", (t / "Fotos").string()});
     EXPECT_EQ(leise.code, 0);
     EXPECT_EQ(leise.out + leise.err, "");

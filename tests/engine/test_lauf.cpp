@@ -242,3 +242,35 @@ TEST(Lauf, FeldwerteGeltenAbDerNaechstenDatei) {
     EXPECT_TRUE(fs::exists(t / "Komprimiert" / "klein_a.jpg"));
     EXPECT_FALSE(fs::exists(t / "Komprimiert" / "klein_B.JPG"));
 }
+
+// A target that even quality 1 cannot reach: the smallest encoding is
+// written, the run ends as done, and then the files above it are named.
+TEST(Lauf, UnerreichbaresZielWirdGemeldet) {
+    TempOrdner t;
+    JpegOptionen rauschen;
+    rauschen.breite = 900;
+    rauschen.hoehe = 600;
+    rauschen.muster = Muster::Rauschen;
+    SchreibeBytes(t / "a.jpg", ErzeugeJpeg(rauschen));
+    SchreibeBytes(t / "b.jpg", ErzeugeJpeg({.breite = 8, .hoehe = 8}));
+    ASSERT_LE(fs::file_size(t / "b.jpg"), 1000u);  // copied: never above the target
+    rauschen.saat = 2;
+    SchreibeBytes(t / "c.jpg", ErzeugeJpeg(rauschen));
+    FakeGastgeber g;
+    g.Zeige(t.Str());
+    g.kB = 1;
+    Stapellauf lauf(g);
+    lauf.Starte();
+
+    ASSERT_EQ(lauf.UeberZielDateien.size(), 2u);
+    const auto& a = lauf.UeberZielDateien[0];
+    EXPECT_EQ(a.name, "a.jpg");
+    EXPECT_EQ(a.bytes, static_cast<int64_t>(fs::file_size(t / "Komprimiert" / "klein_a.jpg")));
+    EXPECT_GE(a.bytes, 1000);
+    EXPECT_EQ(lauf.UeberZielDateien[1].name, "c.jpg");
+    const std::string bericht = std::string("info:") + texte::kUeberZielKopf + "\n" +
+                                texte::UeberZielZeile("a.jpg", a.bytes, 1) + "\n" +
+                                texte::UeberZielZeile("c.jpg", lauf.UeberZielDateien[1].bytes, 1);
+    EXPECT_EQ(g.protokoll, (std::vector<std::string>{"stop+", "events", "events", "events",
+                                                    std::string("info:") + texte::kKomprimiert, bericht, "stop-"}));
+}
