@@ -390,3 +390,27 @@ TEST(Befehl, NamenZaehlerUndJobs) {
         EXPECT_FALSE(HatVorlaeufige(t / "Komprimiert"));
     }
 }
+
+// Killed outright in the middle of a run: every output under a final name
+// is whole, and the next run clears away what the killed one left.
+TEST(Befehl, KillMittenImLauf) {
+    TempOrdner t;
+    for (int i = 0; i < 30; ++i) SchreibeBytes(t / ("bild" + std::to_string(100 + i) + ".jpg"), Foto(1400, 1000, i + 1));
+    Laufender l({"--jobs", "2", t.Str()});
+    ASSERT_GT(l.pid, 0);
+    l.LiesZeile();
+    l.LiesZeile();
+    kill(l.pid, SIGKILL);
+    EXPECT_EQ(l.Warte(), 1000 + SIGKILL);
+    for (const auto& e : fs::directory_iterator(t / "Komprimiert")) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind(".quendrix-", 0) == 0) continue;  // may be left by a kill
+        const std::vector<uint8_t> b = LeseBytes(e.path());
+        ASSERT_GE(b.size(), 4u) << name;
+        EXPECT_EQ(b[0], 0xFF);
+        EXPECT_EQ(b[b.size() - 2], 0xFF) << name;
+        EXPECT_EQ(b.back(), 0xD9) << name;
+    }
+    ASSERT_EQ(Fuehre({"--quiet", t.Str()}).code, 0);
+    EXPECT_FALSE(HatVorlaeufige(t / "Komprimiert"));
+}

@@ -1,0 +1,170 @@
+// Whatever a run meets (a stop, a file that fails, a full disk, a target it
+// cannot reach, several threads), the sources stay as they were and no
+// output is ever half there.
+#include <gtest/gtest.h>
+
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+
+#include "FakeGastgeber.h"
+#include "Testbilder.h"
+#include "engine/Lauf.h"
+#include "image/Bild.h"
+#include "platform/Fehler.h"
+
+using namespace quendrix;
+using namespace quendrix::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Stand {
+    std::vector<uint8_t> bytes;
+    mode_t modus = 0;
+    int64_t mtimeNs = 0;
+    bool operator==(const Stand&) const = default;
+};
+
+// Every file below the folder except the outputs, with bytes, mode and time.
+std::map<std::string, Stand> Quellen(const fs::path& ordner) {
+    std::map<std::string, Stand> stand;
+    for (const auto& e : fs::recursive_directory_iterator(ordner)) {
+        if (e.path().parent_path().filename() == "Komprimiert" || !e.is_regular_file()) continue;
+        struct stat st {};
+        ::stat(e.path().c_str(), &st);
+        stand[e.path().string()] = {LeseBytes(e.path()), st.st_mode,
+                                    int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+    }
+    return stand;
+}
+
+// Every output is a whole JPEG (a copy of its source, or an encoding that
+// decodes and ends with its end marker) and no temporary file is left.
+void PruefeAusgaben(const fs::path& ziel) {
+    if (!fs::exists(ziel)) return;
+    for (const auto& e : fs::directory_iterator(ziel)) {
+        const std::string name = e.path().filename().string();
+        EXPECT_NE(name.rfind(".quendrix-", 0), 0u) << "temporary file left: " << name;
+        const std::vector<uint8_t> b = LeseBytes(e.path());
+        const fs::path quelle = ziel.parent_path() / name.substr(6);
+        if (fs::exists(quelle) && LeseBytes(quelle) == b) continue;
+        ASSERT_GE(b.size(), 4u) << name;
+        EXPECT_EQ(b[b.size() - 2], 0xFF) << name;
+        EXPECT_EQ(b.back(), 0xD9) << name;
+        EXPECT_NO_THROW({
+            TJPEGImage bild = LadeJpegAusSpeicher(b);
+            DecodePixels(bild);
+        }) << name;
+    }
+}
+
+std::vector<uint8_t> Foto(int breite, int hoehe, uint32_t saat, int komponenten = 3) {
+    JpegOptionen o;
+    o.breite = breite;
+    o.hoehe = hoehe;
+    o.muster = Muster::Rauschen;
+    o.saat = saat;
+    o.komponenten = komponenten;
+    o.orientierung = static_cast<int>(saat % 9);
+    return ErzeugeJpeg(o);
+}
+
+void LegeAlbumAn(const fs::path& t, const fs::path& anderswo) {
+    for (int i = 0; i < 6; ++i) SchreibeBytes(t / ("foto" + std::to_string(i) + ".jpg"), Foto(800 + 30 * i, 600, i + 1, i == 3 ? 1 : 3));
+    SchreibeBytes(t / "klein.JPG", ErzeugeJpeg({}));
+    SchreibeBytes(t / "notiz.txt", {'n'});
+    SchreibeBytes(anderswo / "verlinkt.jpg", Foto(900, 700, 9));
+    fs::create_symlink(anderswo / "verlinkt.jpg", t / "album.jpg");
+    fs::permissions(t / "foto2.jpg", fs::perms::owner_read | fs::perms::group_read);
+    ::chmod((t / "foto4.jpg").c_str(), 04755);
+}
+
+}  // namespace
+
+TEST(Unversehrt, JederAblaufLaesstDieQuellenUnberuehrt) {
+    TempOrdner t, anderswo;
+    LegeAlbumAn(t.Pfad(), anderswo.Pfad());
+    const auto vorher = Quellen(t.Pfad());
+    const auto vorherAnderswo = Quellen(anderswo.Pfad());
+
+    struct Ablauf {
+        const char* name;
+        std::function<void(FakeGastgeber&, Stapellauf&)> los;
+    };
+    const std::vector<Ablauf> ablaeufe = {
+        {"normal", [](FakeGastgeber&, Stapellauf& l) { l.Starte(); }},
+        {"klein", [](FakeGastgeber& g, Stapellauf& l) { g.pixel = 40; g.kB = 3; l.Starte(); }},
+        {"unerreichbar", [](FakeGastgeber& g, Stapellauf& l) { g.kB = 1; l.Starte(); }},
+        {"stop ja", [](FakeGastgeber& g, Stapellauf& l) {
+             g.antwort = Antwort::Ja;
+             g.beiEreignissen = [&](int n) { if (n == 3) l.SBuSTOPClick(); };
+             l.Starte();
+         }},
+        {"stop nein", [](FakeGastgeber& g, Stapellauf& l) {
+             g.beiEreignissen = [&](int n) { if (n == 2) l.SBuSTOPClick(); };
+             l.Starte();
+         }},
+        {"parallel", [](FakeGastgeber&, Stapellauf& l) {
+             std::atomic<bool> stop{false};
+             l.StarteParallel(3, stop);
+         }},
+        {"parallel gestoppt", [](FakeGastgeber& g, Stapellauf& l) {
+             std::atomic<bool> stop{true};
+             g.antwort = Antwort::Ja;
+             l.StarteParallel(2, stop);
+         }},
+        {"Feld ungültig", [](FakeGastgeber& g, Stapellauf& l) {
+             g.beiEreignissen = [&](int n) { if (n == 2) g.kB = 0; };
+             EXPECT_THROW(l.Starte(), EEingabeFehler);
+         }},
+    };
+    for (const Ablauf& a : ablaeufe) {
+        SCOPED_TRACE(a.name);
+        FakeGastgeber g;
+        g.Zeige(t.Str());
+        Stapellauf lauf(g);
+        a.los(g, lauf);
+        PruefeAusgaben(t / "Komprimiert");
+        EXPECT_EQ(Quellen(t.Pfad()), vorher);
+        EXPECT_EQ(Quellen(anderswo.Pfad()), vorherAnderswo);
+    }
+
+    // A damaged file among them ends the run with its error.
+    SchreibeBytes(t / "kaputt.jpg", std::vector<uint8_t>(70000, 'x'));
+    const auto mitKaputt = Quellen(t.Pfad());
+    FakeGastgeber g;
+    g.Zeige(t.Str());
+    Stapellauf lauf(g);
+    EXPECT_THROW(lauf.Starte(), EJPEG);
+    PruefeAusgaben(t / "Komprimiert");
+    EXPECT_EQ(Quellen(t.Pfad()), mitKaputt);
+}
+
+// A disk that fills up in the middle of a run: the run ends with the write
+// error, the outputs already there stay whole, nothing half-written is left.
+TEST(Unversehrt, VolleFestplatte) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a small tmpfs needs root";
+    TempOrdner t;
+    const fs::path platte = t / "platte";
+    fs::create_directory(platte);
+    if (::mount("tmpfs", platte.c_str(), "tmpfs", 0, "size=160k") != 0) GTEST_SKIP() << "mount not allowed here";
+    struct Aushaenger {
+        std::string pfad;
+        ~Aushaenger() { ::umount2(pfad.c_str(), MNT_DETACH); }
+    } aushaenger{platte.string()};
+
+    for (int i = 0; i < 8; ++i) SchreibeBytes(platte / ("foto" + std::to_string(i) + ".jpg"), Foto(100, 80, i + 1));
+    const auto vorher = Quellen(platte);
+    FakeGastgeber g;
+    g.Zeige(platte.string());
+    g.kB = 100;  // every source is small: copies until the disk is full
+    Stapellauf lauf(g);
+    EXPECT_THROW(lauf.Starte(), Exception);
+    PruefeAusgaben(platte / "Komprimiert");
+    EXPECT_GT(std::distance(fs::directory_iterator(platte / "Komprimiert"), fs::directory_iterator()), 0);
+    EXPECT_EQ(Quellen(platte), vorher);
+}
