@@ -4,7 +4,11 @@ BUILD ?= build
 JOBS  ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
+<<<<<<< HEAD
 .PHONY: all deps build run test bench screenshot sample clean package install symbole
+=======
+.PHONY: all deps build run test bench screenshot sample clean fuzz test-asan test-tsan
+>>>>>>> fuzz
 
 all: build
 
@@ -42,6 +46,7 @@ screenshot: build
 clean:
 	rm -rf $(BUILD) sample
 
+<<<<<<< HEAD
 # The Debian package build/quendrix_<version>_<arch>.deb; install it with
 # apt install ./build/quendrix_*.deb
 package: build
@@ -57,3 +62,34 @@ install: build
 symbole:
 	@scripts/install-deps.sh symbole
 	@packaging/symbole/zeichne.sh
+=======
+# Sanitizer builds and fuzzing, each in its own folder, all with clang
+# (flags in cmake/Sanitizer.cmake). `make fuzz` runs every fuzz target for
+# FUZZ_SECONDS; test-asan runs the whole suite under ASan and UBSan,
+# test-tsan the tests without Qt under ThreadSanitizer.
+FUZZ_SECONDS ?= 60
+SAN_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+SAN_ENV = QT_QPA_PLATFORM=offscreen UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# The Qt Test programs: Qt itself is not built with ThreadSanitizer.
+TSAN_OHNE ?= ^test_(anwendung|ganzzahlfeld|ordneransicht|hauptfenster)$$
+
+fuzz: deps
+	@scripts/install-deps.sh fuzz
+	@cmake -S . -B build-fuzz $(SAN_FLAGS) -DQUENDRIX_FUZZ=ON >/dev/null
+	@cmake --build build-fuzz -j $(JOBS) --target fuzz_dekodieren fuzz_verarbeiten quendrix-fuzz-saat
+	@fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
+
+test-asan: deps
+	@scripts/install-deps.sh fuzz
+	@cmake -S . -B build-asan $(SAN_FLAGS) "-DQUENDRIX_SANITIZER=address;undefined" >/dev/null
+	@cmake --build build-asan -j $(JOBS)
+	@cd build-asan && $(SAN_ENV) ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 \
+	    ctest --output-on-failure -j $(JOBS)
+
+test-tsan: deps
+	@scripts/install-deps.sh fuzz
+	@cmake -S . -B build-tsan $(SAN_FLAGS) -DQUENDRIX_SANITIZER=thread >/dev/null
+	@cmake --build build-tsan -j $(JOBS) --target quendrix-batch test_plattform test_codec test_engine test_cli
+	@cd build-tsan && $(SAN_ENV) TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+	    ctest --output-on-failure -j $(JOBS) -E '$(TSAN_OHNE)'
+>>>>>>> fuzz

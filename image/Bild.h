@@ -101,7 +101,9 @@ TJPEGImage LadeJpegAusSpeicher(std::vector<uint8_t> bytes);
 
 // Full-size pixel image from the JPEG bytes; nothing when there is one
 // already. Keeps the APP1 Exif payload in the data record. EJPEG on failure
-// (the picture then keeps an empty or partly filled pixel image).
+// (the picture then keeps an empty or partly filled pixel image);
+// EOutOfMemory, before the pixel image is made, when the decode would need
+// more than the fixed budget every picture gets (2 GiB, see Jpeg.cpp).
 void DecodePixels(TJPEGImage& bild);
 
 int32_t PixelWidth(const TJPEGImage& bild);

@@ -34,6 +34,17 @@ constexpr std::size_t kBlock = 4096;
 // Rows handed to the library per call.
 constexpr int kZeilenProAufruf = 16;
 
+// The memory one decode may hold at its peak, the same for every picture
+// and every machine, so that a small file whose header claims a huge frame
+// fails before anything is allocated. The largest real photos it must take
+// are 200-megapixel progressive panoramas: the pixel image (3 bytes a pixel)
+// plus the library's whole-image coefficient buffer (2 bytes a sample, with
+// full-resolution chroma 3 samples a pixel) need 9 bytes a pixel, 1.8 GB;
+// with the 8-bit default the library's colour quantiser keeps another
+// full-size copy (3 bytes a pixel) while our image shrinks to 1 byte, 2.0 GB.
+// 2 GiB holds both with room for the row buffers.
+constexpr uint64_t kSpeicherbudget = uint64_t{2} << 30;
+
 // ---------------------------------------------------------------- errors
 
 struct Fehlerverwalter {
@@ -58,7 +69,10 @@ void RichteFehlerEin(Fehlerverwalter& f) {
 }
 
 [[noreturn]] void WirfBibliotheksfehler(int code) {
-    if (code == JERR_OUT_OF_MEMORY) throw EOutOfMemory(texte::kSpeichermangel);
+    // Without a backing store the library reports a request beyond its
+    // memory limit as a missing backing store.
+    if (code == JERR_OUT_OF_MEMORY || code == JERR_NO_BACKING_STORE)
+        throw EOutOfMemory(texte::kSpeichermangel);
     throw EJPEG(code);
 }
 
@@ -212,11 +226,22 @@ struct Kompressor {
 bool OeffneUndLeseKopf(Dekompressor& d, bool exifBehalten) {
     if (setjmp(d.fehler.sprung)) return false;
     jpeg_CreateDecompress(&d.cinfo, kSchnittstelle, sizeof d.cinfo);
-    // All the memory it asks for is there: never a temporary file.
-    d.cinfo.mem->max_memory_to_use = 0;
+    // Never a temporary file: the library has no backing store and fails
+    // when its whole-image buffers would exceed this limit. DecodePixels
+    // lowers it by our own pixel image before the buffers are made.
+    d.cinfo.mem->max_memory_to_use = static_cast<long>(kSpeicherbudget);
     d.cinfo.src = &d.quelle.pub;
     if (exifBehalten) jpeg_save_markers(&d.cinfo, JPEG_APP0 + 1, 0xFFFF);
     jpeg_read_header(&d.cinfo, TRUE);
+    return true;
+}
+
+// The output's size and components, and whether the file has more than
+// one scan, as the start will see them.
+bool BerechneAusgabe(Dekompressor& d, bool& mehrereScans) {
+    if (setjmp(d.fehler.sprung)) return false;
+    jpeg_calc_output_dimensions(&d.cinfo);
+    mehrereScans = jpeg_has_multiple_scans(&d.cinfo);
     return true;
 }
 
@@ -318,7 +343,9 @@ bool Komprimiere(Kompressor& k, const Pixelbild& p, int qualitaet, const Palette
     if (setjmp(k.fehler.sprung)) return false;
     jpeg_compress_struct& c = k.cinfo;
     jpeg_CreateCompress(&c, kSchnittstelle, sizeof c);
-    c.mem->max_memory_to_use = 0;
+    // The fixed set-up needs no whole-image buffer; the limit only keeps
+    // every library object under the same budget.
+    c.mem->max_memory_to_use = static_cast<long>(kSpeicherbudget);
     c.dest = &k.ziel.pub;
     c.image_width = static_cast<JDIMENSION>(p.breite);
     c.image_height = static_cast<JDIMENSION>(p.hoehe);
@@ -354,6 +381,11 @@ bool Komprimiere(Kompressor& k, const Pixelbild& p, int qualitaet, const Palette
 
 // ---------------------------------------------------------------- helpers
 
+uint64_t AufgerundetAuf(JDIMENSION wert, int vielfaches) {
+    const uint64_t v = static_cast<uint64_t>(std::max(vielfaches, 1));
+    return (wert + v - 1) / v * v;
+}
+
 [[noreturn]] void WirfKopffehler(const Dekompressor& d) {
     int code = d.Code();
     // A frame header with no scan after it holds no image either.
@@ -369,6 +401,25 @@ std::vector<uint8_t> ExifNutzdaten(const jpeg_decompress_struct& c) {
             return std::vector<uint8_t>(m->data, m->data + m->data_length);
     }
     return {};
+}
+
+// The library's whole-image buffers for this decode, as it will request
+// them in jpeg_start_decompress: the coefficients of every component when
+// the file has more than one scan (progressive or non-interleaved), and
+// the full-size output the two-pass colour quantiser reads twice.
+uint64_t BibliotheksBedarf(const jpeg_decompress_struct& c, bool mehrereScans) {
+    uint64_t bedarf = 0;
+    if (mehrereScans) {
+        for (int i = 0; i < c.num_components; ++i) {
+            const jpeg_component_info& k = c.comp_info[i];
+            const auto breite = AufgerundetAuf(k.width_in_blocks, k.h_samp_factor);
+            const auto hoehe = AufgerundetAuf(k.height_in_blocks, k.v_samp_factor);
+            bedarf += breite * hoehe * sizeof(JBLOCK);
+        }
+    }
+    if (c.quantize_colors && c.two_pass_quantize && c.out_color_components == 3)
+        bedarf += uint64_t{c.output_width} * 3 * AufgerundetAuf(c.output_height, c.max_v_samp_factor);
+    return bedarf;
 }
 
 // The quantiser's colour map as a palette. The map's components follow the
@@ -439,12 +490,24 @@ void DecodePixels(TJPEGImage& bild) {
         c.dither_mode = JDITHER_FS;
         c.two_pass_quantize = TRUE;
     }
+    bool mehrereScans = false;
+    if (!BerechneAusgabe(d, mehrereScans)) WirfBibliotheksfehler(d.Code());
+
+    // The budget is checked before anything of the picture's size exists:
+    // our pixel image and CMYK row, plus the library's whole-image buffers,
+    // which it allocates in the start. Its own limit then covers whatever
+    // else it asks for.
+    const std::size_t bpp = achtBit ? 1 : 3;
+    const uint64_t eigenerBedarf = uint64_t{c.output_width} * c.output_height * bpp +
+                                   (cmyk ? uint64_t{c.output_width} * 4 : 0);
+    if (eigenerBedarf + BibliotheksBedarf(c, mehrereScans) > kSpeicherbudget)
+        throw EOutOfMemory(texte::kSpeichermangel);
+    c.mem->max_memory_to_use = static_cast<long>(kSpeicherbudget - eigenerBedarf);
     if (!StarteDekodierung(d)) WirfBibliotheksfehler(d.Code());
 
     Pixelbild& p = bild.bitmap_->PixelZumAendern();
     const int32_t breite = static_cast<int32_t>(c.output_width);
     const int32_t hoehe = static_cast<int32_t>(c.output_height);
-    const std::size_t bpp = achtBit ? 1 : 3;
     // Sized before the dimensions are set: the bitmap never claims rows it
     // does not hold.
     std::vector<uint8_t> pixel(static_cast<std::size_t>(breite) * static_cast<std::size_t>(hoehe) * bpp);

@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build, the tests and the program need.
 # Quick when everything is there: apt-get runs only for missing packages.
-# Usage: scripts/install-deps.sh [bench|screenshot|paket|symbole]
+# Usage: scripts/install-deps.sh [bench|screenshot|paket|symbole|fuzz]
 set -euo pipefail
 
 pakete=(g++ make cmake pkg-config libjpeg62-turbo-dev libexif-dev
         qt6-base-dev libgtest-dev googletest fonts-dejavu-core)
 if [[ "${1:-}" == bench ]]; then
     pakete+=(libjpeg-turbo-progs imagemagick mate-backgrounds bc)
+fi
+# Sanitizer builds and libFuzzer: clang with its runtimes, llvm-symbolizer
+# for readable reports.
+if [[ "${1:-}" == fuzz ]]; then
+    pakete+=(clang libclang-rt-14-dev llvm)
 fi
 if [[ "${1:-}" == screenshot ]]; then
     pakete+=(imagemagick)
