@@ -4,11 +4,7 @@ BUILD ?= build
 JOBS  ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-<<<<<<< HEAD
-.PHONY: all deps build run test bench screenshot sample clean package install symbole
-=======
-.PHONY: all deps build run test bench screenshot sample clean fuzz test-asan test-tsan
->>>>>>> fuzz
+.PHONY: all deps build run test bench screenshot sample clean package install symbole fuzz test-asan test-tsan
 
 all: build
 
@@ -46,7 +42,6 @@ screenshot: build
 clean:
 	rm -rf $(BUILD) sample
 
-<<<<<<< HEAD
 # The Debian package build/quendrix_<version>_<arch>.deb; install it with
 # apt install ./build/quendrix_*.deb
 package: build
@@ -62,7 +57,7 @@ install: build
 symbole:
 	@scripts/install-deps.sh symbole
 	@packaging/symbole/zeichne.sh
-=======
+
 # Sanitizer builds and fuzzing, each in its own folder, all with clang
 # (flags in cmake/Sanitizer.cmake). `make fuzz` runs every fuzz target for
 # FUZZ_SECONDS; test-asan runs the whole suite under ASan and UBSan,
@@ -92,4 +87,3 @@ test-tsan: deps
 	@cmake --build build-tsan -j $(JOBS) --target quendrix-batch test_plattform test_codec test_engine test_cli
 	@cd build-tsan && $(SAN_ENV) TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
 	    ctest --output-on-failure -j $(JOBS) -E '$(TSAN_OHNE)'
->>>>>>> fuzz

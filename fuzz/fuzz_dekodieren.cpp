@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, std::size_t groesse)
         DecodePixels(bild);
         // A decoded image has the header's size, holds every row, and each
         // 8-bit index names a colour of its palette.
-        const Pixelbild& p = bild.Pixel()->Pixel();
+        const Pixelbild& p = bild.Bitmap()->Pixel();
         QUENDRIX_PRUEFE(p.breite == bild.Daten().breite && p.hoehe == bild.Daten().hoehe);
         QUENDRIX_PRUEFE(p.daten.size() == p.Zeilenlaenge() * static_cast<std::size_t>(p.hoehe));
         if (p.format == Pixelformat::pf8bit) {

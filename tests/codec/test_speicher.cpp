@@ -108,7 +108,7 @@ TEST(Speicherbudget, ZwoelfMegapixelDekodieren) {
         SCOPED_TRACE(progressiv ? "progressiv" : "baseline");
         const auto bytes = ErzeugeJpeg({.breite = 4000, .hoehe = 3000, .progressiv = progressiv});
         const TJPEGImage bild = Dekodiert(bytes);
-        const Pixelbild& p = bild.Pixel()->Pixel();
+        const Pixelbild& p = bild.Bitmap()->Pixel();
         ASSERT_EQ(p.breite, 4000);
         ASSERT_EQ(p.hoehe, 3000);
         EXPECT_LT(MittlererFehler(p, Muster::Verlauf), 2.0);
