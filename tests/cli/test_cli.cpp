@@ -73,6 +73,13 @@ std::vector<uint8_t> Foto(int breite, int hoehe, uint32_t saat) {
     return ErzeugeJpeg(o);
 }
 
+// anzahl photos bild100.jpg, bild101.jpg … of breite x hoehe, each larger
+// than the default target.
+void LegeFotosAn(const TempOrdner& t, int anzahl, int breite, int hoehe) {
+    for (int i = 0; i < anzahl; ++i)
+        SchreibeBytes(t / ("bild" + std::to_string(100 + i) + ".jpg"), Foto(breite, hoehe, static_cast<uint32_t>(i + 1)));
+}
+
 }  // namespace
 
 TEST(Befehl, FalscherAufrufGibtCode2) {
@@ -171,48 +178,6 @@ TEST(Befehl, FehlerBeendetDenLaufMitCode1) {
     EXPECT_EQ(ordner.err, std::string(quendrix::texte::kOrdnerProblem) + "\n");
 }
 
-TEST(Befehl, StrgCHaeltAn) {
-    TempOrdner t;
-    for (int i = 0; i < 40; ++i) SchreibeBytes(t / ("bild" + std::to_string(100 + i) + ".jpg"), Foto(1200, 900, i + 1));
-
-    int rohr[2];
-    ASSERT_EQ(pipe(rohr), 0);
-    pid_t pid = fork();
-    if (pid == 0) {
-        // No controlling terminal, so the clean-up question is not asked.
-        setsid();
-        int leer = open("/dev/null", O_RDONLY);
-        dup2(leer, 0);
-        dup2(rohr[1], 1);
-        close(rohr[0]);
-        execl(QUENDRIX_BATCH, QUENDRIX_BATCH, "--jobs", "1", t.Str().c_str(), static_cast<char*>(nullptr));
-        _exit(98);
-    }
-    close(rohr[1]);
-    // Stop once the first file has been announced.
-    std::string out;
-    char c;
-    while (out.find('\n') == std::string::npos && read(rohr[0], &c, 1) == 1) out += c;
-    kill(pid, SIGINT);
-    while (read(rohr[0], &c, 1) == 1) out += c;
-    close(rohr[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 130);
-    EXPECT_NE(out.find("ABBRUCH!\nFertig!\n"), std::string::npos) << out;
-    EXPECT_EQ(out.find("komprimiert."), std::string::npos);
-    // Files in hand were finished, whole; the rest were not started.
-    std::size_t ausgaben = 0;
-    for (const auto& e : fs::directory_iterator(t / "Komprimiert")) {
-        EXPECT_EQ(e.path().filename().string().rfind("klein_", 0), 0u) << e.path();
-        ++ausgaben;
-    }
-    EXPECT_GE(ausgaben, 1u);
-    EXPECT_LT(ausgaben, 40u);
-}
-
 // Ctrl+C on the terminal, as a person presses it, then the clean-up
 // question on that terminal: only a yes deletes the outputs and the folder.
 TEST(Befehl, AntwortAufDieAufraeumfrage) {
@@ -222,7 +187,7 @@ TEST(Befehl, AntwortAufDieAufraeumfrage) {
     } faelle[] = {{"j\n", true}, {"\n", false}, {"nein\n", false}};
     for (const auto& f : faelle) {
         TempOrdner t;
-        for (int i = 0; i < 30; ++i) SchreibeBytes(t / ("bild" + std::to_string(100 + i) + ".jpg"), Foto(1200, 900, i + 1));
+        LegeFotosAn(t, 30, 1200, 900);
         int master = -1;
         const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
         ASSERT_GE(pid, 0);
@@ -332,7 +297,7 @@ TEST(Befehl, SignaleUndGeschlosseneAusgabe) {
         SCOPED_TRACE(testing::Message() << "Signal " << f.signal << (f.zweimal ? " zweimal" : "")
                                         << (f.leserWeg ? " ohne Leser" : ""));
         TempOrdner t;
-        for (int i = 0; i < 30; ++i) SchreibeBytes(t / ("bild" + std::to_string(100 + i) + ".jpg"), Foto(1200, 900, i + 1));
+        LegeFotosAn(t, 30, 1200, 900);
         // Left behind by a run that was killed.
         fs::create_directory(t / "Komprimiert");
         SchreibeBytes(t / "Komprimiert" / ".quendrix-AbC123", {'x'});
@@ -395,7 +360,7 @@ TEST(Befehl, NamenZaehlerUndJobs) {
 // is whole, and the next run clears away what the killed one left.
 TEST(Befehl, KillMittenImLauf) {
     TempOrdner t;
-    for (int i = 0; i < 30; ++i) SchreibeBytes(t / ("bild" + std::to_string(100 + i) + ".jpg"), Foto(1400, 1000, i + 1));
+    LegeFotosAn(t, 30, 1400, 1000);
     Laufender l({"--jobs", "2", t.Str()});
     ASSERT_GT(l.pid, 0);
     l.LiesZeile();
@@ -413,4 +378,27 @@ TEST(Befehl, KillMittenImLauf) {
     }
     ASSERT_EQ(Fuehre({"--quiet", t.Str()}).code, 0);
     EXPECT_FALSE(HatVorlaeufige(t / "Komprimiert"));
+}
+
+TEST(Befehl, StrgCHaeltAn) {
+    TempOrdner t;
+    LegeFotosAn(t, 40, 1200, 900);
+    // Without a terminal the clean-up question is not asked.
+    Laufender l({"--jobs", "1", t.Str()});
+    ASSERT_GT(l.pid, 0);
+    // Stop once the first file has been announced.
+    std::string out = l.LiesZeile() + "\n";
+    kill(l.pid, SIGINT);
+    out += l.LiesRest();
+    EXPECT_EQ(l.Warte(), 130);
+    EXPECT_NE(out.find("ABBRUCH!\nFertig!\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find("komprimiert."), std::string::npos);
+    // Files in hand were finished, whole; the rest were not started.
+    std::size_t ausgaben = 0;
+    for (const auto& e : fs::directory_iterator(t / "Komprimiert")) {
+        EXPECT_EQ(e.path().filename().string().rfind("klein_", 0), 0u) << e.path();
+        ++ausgaben;
+    }
+    EXPECT_GE(ausgaben, 1u);
+    EXPECT_LT(ausgaben, 40u);
 }

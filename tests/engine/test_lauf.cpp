@@ -247,15 +247,10 @@ TEST(Lauf, FeldwerteGeltenAbDerNaechstenDatei) {
 // written, the run ends as done, and then the files above it are named.
 TEST(Lauf, UnerreichbaresZielWirdGemeldet) {
     TempOrdner t;
-    JpegOptionen rauschen;
-    rauschen.breite = 900;
-    rauschen.hoehe = 600;
-    rauschen.muster = Muster::Rauschen;
-    SchreibeBytes(t / "a.jpg", ErzeugeJpeg(rauschen));
+    SchreibeBytes(t / "a.jpg", ErzeugeJpeg({.breite = 900, .hoehe = 600, .muster = Muster::Rauschen}));
     SchreibeBytes(t / "b.jpg", ErzeugeJpeg({.breite = 8, .hoehe = 8}));
     ASSERT_LE(fs::file_size(t / "b.jpg"), 1000u);  // copied: never above the target
-    rauschen.saat = 2;
-    SchreibeBytes(t / "c.jpg", ErzeugeJpeg(rauschen));
+    SchreibeBytes(t / "c.jpg", ErzeugeJpeg({.breite = 900, .hoehe = 600, .muster = Muster::Rauschen, .saat = 2}));
     FakeGastgeber g;
     g.Zeige(t.Str());
     g.kB = 1;

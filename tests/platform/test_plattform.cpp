@@ -113,24 +113,38 @@ TEST(Ordnerliste, NatuerlicheOrdnungIstTotal) {
     EXPECT_TRUE(NatuerlichVor("x99999999999999999999", "x100000000000000000000"));
 }
 
+namespace {
+
+// A file size limit stands in for a full disk while the object lives:
+// writes stop at that many bytes.
+class Dateigrenze {
+public:
+    explicit Dateigrenze(rlim_t bytes) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &alt_);
+        rlimit grenze = alt_;
+        grenze.rlim_cur = bytes;
+        EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &grenze), 0);
+    }
+    ~Dateigrenze() { ::setrlimit(RLIMIT_FSIZE, &alt_); }
+
+private:
+    rlimit alt_ {};
+};
+
+}  // namespace
+
 TEST(SchreibeDateiSicher, VolleFestplatteLaesstKeineDateiZurueck) {
     TempOrdner t;
     SchreibeBytes(t / "k.jpg", {'a', 'l', 't'});
-    // A file size limit stands in for a full disk: writes stop at 1000 bytes.
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit alt {};
-    ::getrlimit(RLIMIT_FSIZE, &alt);
-    rlimit grenze = alt;
-    grenze.rlim_cur = 1000;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &grenze), 0);
     std::vector<uint8_t> daten(5000, 7);
     try {
+        const Dateigrenze grenze(1000);
         SchreibeDateiSicher((t / "k.jpg").string(), daten.data(), daten.size());
         ADD_FAILURE() << "no error";
     } catch (const EWriteError& e) {
         EXPECT_STREQ(e.what(), texte::kSchreibfehler);
     }
-    ::setrlimit(RLIMIT_FSIZE, &alt);
     // The old output is untouched and no temporary file is left.
     EXPECT_EQ(LeseBytes(t / "k.jpg"), (std::vector<uint8_t>{'a', 'l', 't'}));
     EXPECT_EQ(std::distance(fs::directory_iterator(t.Pfad()), fs::directory_iterator()), 1);
@@ -186,14 +200,10 @@ TEST(Quelldatei, AbbruchMittendrinLaesstNichtsZurueck) {
     TempOrdner t;
     SchreibeBytes(t / "gross.jpg", std::vector<uint8_t>(200000, 9));
     SchreibeBytes(t / "klein_gross.jpg", {'a', 'l', 't'});
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit alt {};
-    ::getrlimit(RLIMIT_FSIZE, &alt);
-    rlimit grenze = alt;
-    grenze.rlim_cur = 100000;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &grenze), 0);
-    EXPECT_THROW(Quelldatei((t / "gross.jpg").string()).KopiereNach((t / "klein_gross.jpg").string()), EWriteError);
-    ::setrlimit(RLIMIT_FSIZE, &alt);
+    {
+        const Dateigrenze grenze(100000);
+        EXPECT_THROW(Quelldatei((t / "gross.jpg").string()).KopiereNach((t / "klein_gross.jpg").string()), EWriteError);
+    }
     EXPECT_EQ(LeseBytes(t / "klein_gross.jpg"), (std::vector<uint8_t>{'a', 'l', 't'}));
 
     // A folder under the output's name: the rename fails after the copy.
