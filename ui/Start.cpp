@@ -6,26 +6,26 @@
 #include <memory>
 
 #include "Anwendung.h"
+#include "Umwandlung.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "image/Bild.h"
 #include "platform/Fehler.h"
+#include "platform/Texte.h"
 
 namespace quendrix::ui {
 
-bool ErzeugeFenster(TAnwendung& anwendung, const QString& modul, const std::function<void()>& erzeuge) {
+bool ErzeugeFenster(Anwendung& anwendung, const QString& modul, const std::function<void()>& erzeuge) {
     try {
         erzeuge();
         return true;
     } catch (const Exception& e) {
-        anwendung.ZeigeAnwendungsfehler(
-            Anwendungsfehlertext(QString::fromLatin1(e.Klasse()), modul, &e, QString::fromStdString(e.what())));
+        anwendung.ZeigeAnwendungsfehler(Anwendungsfehlertext(AlsText(e.Klasse()), modul, &e, AlsText(e.what())));
     } catch (const std::exception& e) {
-        anwendung.ZeigeAnwendungsfehler(
-            Anwendungsfehlertext(QStringLiteral("Exception"), modul, &e, QString::fromStdString(e.what())));
+        anwendung.ZeigeAnwendungsfehler(Anwendungsfehlertext(QStringLiteral("Exception"), modul, &e, AlsText(e.what())));
     } catch (...) {
         anwendung.ZeigeAnwendungsfehler(
-            Anwendungsfehlertext(QStringLiteral("Exception"), modul, nullptr, QStringLiteral("Unbekannter Fehler")));
+            Anwendungsfehlertext(QStringLiteral("Exception"), modul, nullptr, AlsText(texte::kUnbekannterFehler)));
     }
     return false;
 }
@@ -35,7 +35,7 @@ int Hauptroutine(int argc, char** argv) {
     // Only the main window's closing ends the program (through the quit request).
     app.setQuitOnLastWindowClosed(false);
     const QString programm = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-    TAnwendung anwendung(TitelAusProgrammname(programm));
+    Anwendung anwendung(TitelAusProgrammname(programm));
 
     if (const QScreen* schirm = QGuiApplication::primaryScreen()) SetzeAchtBitVorgabe(schirm->depth() <= 8);
 
