@@ -116,26 +116,28 @@ bool TShellListView::Bewacht() const { return !bewachterPfad_.isEmpty(); }
 void TShellListView::ZeigeOrdner(const Ordnerweg& weg, bool auffrischen) {
     if (bewegt_) return;  // a move asked for during a move is ignored
     if (!auffrischen && gezeigt_ && weg == weg_) return;
-    bewegt_ = true;
-    const auto bewegtEnde = qScopeGuard([this] { bewegt_ = false; });
-
-    const Ordnerweg ziel = weg;  // weg may be weg_ itself
-    StoppeWaechter();
-    weg_ = ziel;
-    gezeigt_ = true;
-    if (combo_) combo_->Folge(weg_);
-    std::vector<Eintrag> eintraege;
     {
-        Wartezeiger zeiger;
-        try {
-            eintraege = Namensraum::Eintraege(weg_);
-        } catch (const EInOutError&) {
-            // An unreadable folder (gone, no permission, no medium) shows
-            // empty, without a message of its own.
+        bewegt_ = true;
+        const auto bewegtEnde = qScopeGuard([this] { bewegt_ = false; });
+        const Ordnerweg ziel = weg;  // weg may be weg_ itself
+        StoppeWaechter();
+        weg_ = ziel;
+        gezeigt_ = true;
+        if (combo_) combo_->Folge(weg_);
+        std::vector<Eintrag> eintraege;
+        {
+            Wartezeiger zeiger;
+            try {
+                eintraege = Namensraum::Eintraege(weg_);
+            } catch (const EInOutError&) {
+                // An unreadable folder (gone, no permission, no medium) shows
+                // empty, without a message of its own.
+            }
         }
+        Fuelle(std::move(eintraege));
+        StarteWaechter();
     }
-    Fuelle(std::move(eintraege));
-    StarteWaechter();
+    Nachlesen();
 }
 
 void TShellListView::Fuelle(std::vector<Eintrag> eintraege) {
@@ -175,25 +177,49 @@ void TShellListView::StoppeWaechter() {
 
 void TShellListView::OrdnerGeaendert() {
     ++wachmeldungen_;
-    if (bewegt_) return;
+    if (bewegt_) {
+        PlaneNachlesen();  // remembered: read once the move is over
+        return;
+    }
+    Nachlesen();
+}
+
+void TShellListView::PlaneNachlesen() {
+    if (nachlesenGeplant_) return;
+    nachlesenGeplant_ = true;
+    QTimer::singleShot(0, this, [this] {
+        nachlesenGeplant_ = false;
+        Nachlesen();
+    });
+}
+
+void TShellListView::Nachlesen() {
+    if (bewegt_ || !Bewacht()) return;
+    std::vector<Eintrag> neu;
     try {
-        std::vector<Eintrag> neu = Namensraum::Eintraege(weg_);
-        const std::vector<Eintrag>& alt = modell_->Eintraege();
-        const bool gleich = std::equal(neu.begin(), neu.end(), alt.begin(), alt.end(), [](const Eintrag& a, const Eintrag& b) {
-            return a.name == b.name && a.art == b.art;
-        });
-        // Sizes, contents and times do not count: only names coming and going.
-        if (gleich) return;
+        neu = Namensraum::Eintraege(weg_);
+    } catch (...) {
+        // An automatic refresh shows no error: the folder is no longer
+        // watched until it is shown anew (F5 does that).
+        StoppeWaechter();
+        return;
+    }
+    // Sizes, contents and times do not count: only names coming and going.
+    const std::vector<Eintrag>& alt = modell_->Eintraege();
+    const bool gleich = std::equal(neu.begin(), neu.end(), alt.begin(), alt.end(),
+                                   [](const Eintrag& a, const Eintrag& b) { return a.name == b.name && a.art == b.art; });
+    if (gleich) return;
+    {
         bewegt_ = true;
         const auto bewegtEnde = qScopeGuard([this] { bewegt_ = false; });
         StoppeWaechter();
         Fuelle(std::move(neu));
         StarteWaechter();
-    } catch (...) {
-        // An automatic refresh shows no error: the folder is no longer
-        // watched until it is shown anew (F5 does that).
-        StoppeWaechter();
     }
+    // This watcher too started after the listing: what changed in between
+    // raised no event. The folder is read once more, from the event loop,
+    // so a folder that never stops changing cannot hold the thread.
+    PlaneNachlesen();
 }
 
 void TShellListView::NachOben() {

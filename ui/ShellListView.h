@@ -66,16 +66,23 @@ protected:
 
 private:
     void Fuelle(std::vector<Eintrag> eintraege);
+    // The watcher is stopped before every fill and started after it.
     void StarteWaechter();
     void StoppeWaechter();
     void OrdnerGeaendert();
+    // The watcher reports only changes after its start. So once it has
+    // started, the folder is read again and the list filled anew where the
+    // names differ; a change reported during a fill plans such a reading.
+    void Nachlesen();
+    void PlaneNachlesen();
     void ZeigeKontextmenue(const QPoint& ort);
 
     Eintragsmodell* modell_;
     TShellComboBox* combo_ = nullptr;
     Ordnerweg weg_;
     bool gezeigt_ = false;
-    bool bewegt_ = false;  // a move is running
+    bool bewegt_ = false;  // a move or fill is running
+    bool nachlesenGeplant_ = false;
     QFileSystemWatcher* waechter_;
     QString bewachterPfad_;  // empty when nothing is watched
     int fuellungen_ = 0;

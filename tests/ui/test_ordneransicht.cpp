@@ -6,13 +6,17 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QScopeGuard>
+#include <atomic>
 #include <fstream>
+#include <thread>
 
 #include "ShellComboBox.h"
 #include "ShellListView.h"
 #include "UiTest.h"
 #include "platform/Dateisystem.h"
 #include "platform/Fehler.h"
+#include "platform/Ordnerliste.h"
 #include "platform/Texte.h"
 
 using namespace quendrix;
@@ -307,6 +311,55 @@ private slots:
         QTRY_VERIFY(a.liste->Wachmeldungen() > meldungen);
         QTest::qWait(200);
         QCOMPARE(a.liste->Fuellungen(), fuellungen);
+    }
+
+    // Bursts of created, deleted and renamed entries, written by another
+    // thread while the list refreshes: once a burst is over, the list ends
+    // up equal to the folder every time, nothing is missed.
+    void waechterVerpasstKeineSchnelleAenderung() {
+        Ansicht a;
+        const fs::path ordner = tmp_->Pfad() / "schnell";
+        fs::create_directories(ordner);
+        a.Gehe(ordner);
+        QVERIFY(a.liste->Bewacht());
+        constexpr int kRunden = 40;
+        std::atomic<int> runde{-1};
+        std::atomic<int> fertig{-1};
+        std::atomic<bool> aufhoeren{false};
+        std::thread schreiber([&] {
+            for (int r = 0; r < kRunden && !aufhoeren; ++r) {
+                while (runde < r && !aufhoeren) std::this_thread::yield();
+                const std::string p = "r" + std::to_string(r) + "_";
+                for (int i = 0; i < 6; ++i) Datei(ordner / (p + std::to_string(i) + ".jpg"));
+                fs::create_directories(ordner / (p + "ordner"));
+                if (r > 0) {
+                    const std::string vorige = "r" + std::to_string(r - 1) + "_";
+                    fs::remove(ordner / (vorige + "0.jpg"));
+                    fs::rename(ordner / (vorige + "1.jpg"), ordner / (vorige + "1-neu.jpg"));
+                    fs::remove(ordner / (vorige + "ordner"));
+                }
+                fs::rename(ordner / (p + "2.jpg"), ordner / (p + "2-neu.jpg"));
+                fs::remove(ordner / (p + "3.jpg"));
+                fertig = r;
+            }
+        });
+        const auto ende = qScopeGuard([&] {
+            aufhoeren = true;
+            schreiber.join();
+        });
+        auto imOrdner = [&] {
+            std::vector<std::string> namen;
+            for (const Ordnereintrag& e : LiesOrdner(ordner.string())) namen.push_back(e.name);
+            return namen;
+        };
+        for (int r = 0; r < kRunden; ++r) {
+            runde = r;
+            // The list refreshes while the burst is being written.
+            while (fertig < r) QCoreApplication::processEvents();
+            QTRY_VERIFY_WITH_TIMEOUT(a.Namen() == imOrdner(), 5000);
+        }
+        QVERIFY(a.liste->Bewacht());
+        QCOMPARE(a.change.count(), 1);  // the pick only
     }
 
     void umbenennen() {
