@@ -7,6 +7,7 @@
 #include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <algorithm>
 #include <optional>
 
@@ -176,7 +177,21 @@ void TShellComboBox::keyPressEvent(QKeyEvent* e) {
             WaehleOrdner(*weg);
             return;
         }
-        if (Anwendung* a = Anwendung::Instanz()) a->Piep();
+        // No folder by that name: the edit field shows the selected item
+        // again, so it never names what is not selected.
+        Piep();
+        lineEdit()->setText(itemText(currentIndex()));
+    });
+}
+
+void TShellComboBox::hidePopup() {
+    QComboBox::hidePopup();
+    // A selection moved with the keys and not picked goes back to the list's
+    // folder: a run takes the path from the chooser and the entries from
+    // the list, so both must show the same folder. Later, because a pick
+    // that closes the list is still being delivered with the old items.
+    QTimer::singleShot(0, this, [this] {
+        if (liste_ && !view()->isVisible()) Folge(liste_->Ordner());
     });
 }
 
@@ -190,7 +205,15 @@ bool TShellComboBox::eventFilter(QObject* o, QEvent* e) {
             tasteImPopup_ = true;
             QCoreApplication::sendEvent(view(), e);
             tasteImPopup_ = false;
-            if (view()->currentIndex() != vorher) emit Change();
+            if (view()->currentIndex() != vorher) {
+                // The selection, and with it the edit field, follows the
+                // highlight; the list stays where it is.
+                {
+                    const QSignalBlocker sperre(this);
+                    setCurrentIndex(view()->currentIndex().row());
+                }
+                emit Change();
+            }
             return true;
         }
     }

@@ -32,6 +32,8 @@ public:
     // Follows the list: rebuilds along weg and selects it, no notification.
     void Folge(const Ordnerweg& weg);
 
+    void hidePopup() override;
+
 signals:
     // OnChange: after a pick, on a key move in the open drop-down list, and
     // on every change of the edit field's text by the user.

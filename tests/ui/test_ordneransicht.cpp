@@ -527,13 +527,37 @@ private slots:
         QCOMPARE(a.combo->currentText(), QStringLiteral("Computer"));
     }
 
-    void tastenInOffenerListeMeldenOhneBewegung() {
+    // In the open drop-down list the keys move the selection and the edit
+    // field follows it; the list stays. Closed without a pick, the chooser
+    // returns to the list's folder, so both show the same folder again.
+    void tastenInOffenerListe() {
         Ansicht a;
         a.combo->showPopup();
         QTest::keyClick(a.combo->view(), Qt::Key_Down);
         QCOMPARE(a.change.count(), 1);
+        QCOMPARE(a.combo->currentText(), QStringLiteral("Computer"));
+        QCOMPARE(a.combo->SelectedFolderPath(), std::string(texte::kComputer));
+        QTest::keyClick(a.combo->view(), Qt::Key_Down);
+        QCOMPARE(a.change.count(), 2);
+        QCOMPARE(a.combo->currentText(), a.combo->itemText(2));
         QVERIFY(a.liste->Ordner().empty());
         a.combo->hidePopup();
+        QTRY_COMPARE(a.combo->currentText(), QStringLiteral("Schreibtisch"));
+        QCOMPARE(a.combo->SelectedFolderPath(), umgebung_->Schreibtisch().string());
+        QVERIFY(a.liste->Ordner().empty());
+        QCOMPARE(a.change.count(), 2);
+    }
+
+    // Enter in the open list picks the highlighted item: the list moves.
+    void enterInOffenerListeWaehlt() {
+        Ansicht a;
+        a.combo->showPopup();
+        QTest::keyClick(a.combo->view(), Qt::Key_Down);
+        QTest::keyClick(a.combo->view(), Qt::Key_Return);
+        QCOMPARE(a.liste->Ordner(), Ordnerweg{texte::kComputer});
+        QTest::qWait(50);
+        QCOMPARE(a.combo->SelectedFolderPath(), std::string(texte::kComputer));
+        QCOMPARE(a.combo->currentText(), QStringLiteral("Computer"));
     }
 
     void tippenMeldetUndErgaenzt() {
@@ -547,6 +571,30 @@ private slots:
         QVERIFY(a.liste->Ordner().empty());
         QCOMPARE(a.combo->currentText(), QStringLiteral("Computer"));  // completed in place
         QCOMPARE(a.combo->lineEdit()->selectedText(), QStringLiteral("uter"));
+    }
+
+    // Enter on a text that names no folder beeps, and the edit field shows
+    // the selected item's name again; nothing moves.
+    void enterOhneOrdnerStelltDenNamenWiederHer_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("fehlender Pfad") << "/nicht/da";
+        QTest::newRow("Datei") << "DATEI";
+        QTest::newRow("kein Pfad") << "irgendwas";
+    }
+    void enterOhneOrdnerStelltDenNamenWiederHer() {
+        QFETCH(QString, text);
+        if (text == QStringLiteral("DATEI")) text = QString::fromStdString((ordner_ / "notiz.txt").string());
+        Ansicht a;
+        a.Gehe(ordner_);
+        a.change.clear();
+        a.combo->lineEdit()->setText(text);
+        QTest::keyClick(a.combo, Qt::Key_Return);
+        QCOMPARE(umgebung_->piepser, 1);
+        QCOMPARE(a.combo->currentText(), QStringLiteral("fotos"));
+        QCOMPARE(a.combo->lineEdit()->text(), a.combo->itemText(a.combo->currentIndex()));
+        QCOMPARE(a.combo->SelectedFolderPath(), ordner_.string());
+        QCOMPARE(a.liste->EntryCount(), 7);
+        QCOMPARE(a.change.count(), 0);
     }
 
     void enterMitPfadGehtDorthin() {
