@@ -127,6 +127,12 @@ inline std::string AnwendungsfehlerZeile(const std::string& klasse, const std::s
     return "Exception " + klasse + " in Modul " + modul + " bei " + adresse + ".";
 }
 
+// Started where no screen can be reached: the program ends with this line.
+inline constexpr const char* kKeinBildschirm =
+    "quendrix: Kein Bildschirm gefunden, das Programm braucht eine grafische Oberfläche (DISPLAY oder "
+    "WAYLAND_DISPLAY). Ohne Bildschirm verkleinert der Befehl quendrix-batch die Fotos eines Ordners, "
+    "zum Beispiel: quendrix-batch --pixel 600 --kb 60 ORDNER (mehr mit quendrix-batch --help).";
+
 // The screenshot tool.
 inline constexpr const char* kBildschirmfotoAufruf = "Aufruf: quendrix-bildschirmfoto ZIELORDNER BEISPIELORDNER";
 inline constexpr const char* kBeispielordnerNichtAbsolut =
