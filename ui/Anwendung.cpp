@@ -51,7 +51,7 @@ QString TitelAusProgrammname(const QString& pfad) {
     const qsizetype punkt = name.indexOf(QLatin1Char('.'));
     if (punkt >= 0) name.truncate(punkt);
     if (name.isEmpty()) return name;
-    return name.left(1).toUpper() + name.mid(1).toLower();
+    return name.left(1) + name.mid(1).toLower();
 }
 
 QString Anwendungsfehlertext(const QString& klasse, const QString& modul, const void* adresse,

@@ -19,8 +19,9 @@ class QMessageBox;
 namespace quendrix::ui {
 
 // The title from the executable's path: the folder part dropped, the name
-// cut before its first ".", the first character upper-cased and the rest
-// lower-cased ("/usr/bin/quendrix" gives "Quendrix").
+// cut before its first ".", every character after the first lower-cased;
+// the first keeps its case ("/opt/QUENDRIX.bin" gives "Quendrix",
+// "build/quendrix" gives "quendrix").
 QString TitelAusProgrammname(const QString& pfad);
 
 // The text of the box for an error while the windows are created: first

@@ -27,15 +27,20 @@ private slots:
     void init() { umgebung_->Neu(); }
     void cleanupTestCase() { umgebung_.reset(); }
 
+    // The folder part dropped, cut before the first ".", every character
+    // after the first lower-cased; the first keeps its case.
     void titelAusProgrammname_data() {
         QTest::addColumn<QString>("pfad");
         QTest::addColumn<QString>("titel");
-        QTest::newRow("build") << "/work/main/build/quendrix" << "Quendrix";
-        QTest::newRow("ohne Ordner") << "quendrix" << "Quendrix";
+        QTest::newRow("Gross am Anfang") << "/opt/Quendrix" << "Quendrix";
+        QTest::newRow("klein am Anfang") << "/work/main/build/quendrix" << "quendrix";
+        QTest::newRow("ohne Ordner") << "tESTname.bin" << "testname";
         QTest::newRow("gross") << "/usr/bin/QUENDRIX" << "Quendrix";
-        QTest::newRow("vor dem ersten Punkt") << "/opt/quendrix.v1.2" << "Quendrix";
-        QTest::newRow("Punkt im Ordner") << "/opt/a.b/quendrix" << "Quendrix";
+        QTest::newRow("vor dem ersten Punkt") << "/opt/QuenDrix.v1.2" << "Quendrix";
+        QTest::newRow("Punkt im Ordner") << "/opt/a.b/QUENDRIX" << "Quendrix";
+        QTest::newRow("Umlaut") << "/opt/ÄRGER" << "Ärger";
         QTest::newRow("leer") << "" << "";
+        QTest::newRow("nur Endung") << "/opt/.quendrix" << "";
     }
     void titelAusProgrammname() {
         QFETCH(QString, pfad);
