@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QPalette>
 #include <QWidget>
 
@@ -24,6 +25,19 @@ QFont Fensterschrift(const QString& familie, int pixelHoehe, bool serif) {
     }
     f.setPixelSize(pixelHoehe);
     return f;
+}
+
+QFont HoechstensSoBreit(QFont schrift, const QString& probe, int breite) {
+    constexpr int kKleinsteHoehe = 9;
+    constexpr int kSchmalste = 85;
+    for (int pixel = schrift.pixelSize(); pixel >= kKleinsteHoehe; --pixel) {
+        for (int stretch = QFont::Unstretched; stretch >= kSchmalste; --stretch) {
+            schrift.setPixelSize(pixel);
+            schrift.setStretch(stretch);
+            if (QFontMetrics(schrift).horizontalAdvance(probe) <= breite) return schrift;
+        }
+    }
+    return schrift;
 }
 
 void SetzeHintergrund(QWidget* w, const QColor& farbe) {

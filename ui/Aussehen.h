@@ -18,6 +18,12 @@ QColor clBtnFace();
 // sans family; pixelHoehe pixels high.
 QFont Fensterschrift(const QString& familie, int pixelHoehe, bool serif = false);
 
+// The font narrowed until probe is at most breite pixels wide: first
+// condensed (down to 85 %), then smaller (down to 9 pixels). A stand-in for
+// the designed font is often wider, and the layout's sizes were made for
+// the designed one.
+QFont HoechstensSoBreit(QFont schrift, const QString& probe, int breite);
+
 // A control's background, drawn by the control itself.
 void SetzeHintergrund(QWidget* w, const QColor& farbe);
 

@@ -52,7 +52,11 @@ QLabel* Anzeige(QWidget* eltern, const char* name, int x, int y, int b, int h, c
 TForm1::TForm1(QWidget* eltern) : QWidget(eltern), lauf_(*this) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Quendrix Version 1.2"));
-    setFont(Fensterschrift(QStringLiteral("MS Sans Serif"), 13));
+    // The layout was made for a font that sets Label3's caption 171 pixels
+    // wide; a wider stand-in is narrowed to that, so every caption keeps
+    // its room.
+    const QString zielgroesse = QStringLiteral("Zielgröße der Dateien (in kB)");
+    setFont(HoechstensSoBreit(Fensterschrift(QStringLiteral("MS Sans Serif"), 13), zielgroesse, 171));
     SetzeHintergrund(this, clBtnFace());
     move(570, 125);
     resize(680, 431);
@@ -66,7 +70,7 @@ TForm1::TForm1(QWidget* eltern) : QWidget(eltern), lauf_(*this) {
     ListBox1->setVisible(false);
     Panel3 = Erzeuge<TPanel>(this, "Panel3", 0, 0, 233, 431);
 
-    Label3 = Beschriftung(Panel3, "Label3", 40, 292, 171, 16, QStringLiteral("Zielgröße der Dateien (in kB)"));
+    Label3 = Beschriftung(Panel3, "Label3", 40, 292, 171, 16, zielgroesse);
     Label3->adjustSize();
     Label5 = Beschriftung(Panel3, "Label5", 40, 245, 101, 16, QStringLiteral("Pixel - Bildgröße "));
     Label5->adjustSize();

@@ -7,6 +7,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <fstream>
@@ -196,6 +198,65 @@ private slots:
         const int zeichen[] = {25, 10, 10, 14};
         QCOMPARE(kopf->count(), 4);
         for (int s = 0; s < 4; ++s) QCOMPARE(kopf->sectionSize(s), zeichen[s] * x);
+    }
+
+    // Every caption fits its control with a small margin on each side: the
+    // buttons' texts inside their content area, the labels' texts inside the
+    // label and the label inside its panel, also the longest texts a run
+    // and the JPG count write.
+    void beschriftungenPassen_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");  // empty: the control's own
+        QTest::newRow("BuSchreibeJPGinListbox") << "BuSchreibeJPGinListbox" << "";
+        QTest::newRow("Ende") << "Ende" << "";
+        QTest::newRow("Button1") << "Button1" << "";
+        QTest::newRow("Label3") << "Label3" << "";
+        QTest::newRow("Label5") << "Label5" << "";
+        QTest::newRow("Label1") << "Label1" << "";
+        QTest::newRow("Label1 Anzahl") << "Label1" << QString::fromStdString(texte::JpgAnzahl(99999));
+        QTest::newRow("Label4") << "Label4" << "";
+        QTest::newRow("Label4 Lauf") << "Label4" << QString::fromStdString(texte::Arbeitet(9999, 9999));
+        QTest::newRow("Label4 Abbruch") << "Label4" << QString::fromUtf8(texte::kAbbruch);
+    }
+    void beschriftungenPassen() {
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        constexpr int kRand = 4;  // pixels free on each side
+        Fenster f;
+        auto* w = f.form1.findChild<QWidget*>(name);
+        QVERIFY(w);
+        if (auto* l = qobject_cast<QLabel*>(w)) {
+            if (!text.isEmpty()) l->setText(text);
+            // A label sized to its text has no room of its own to spare.
+            const bool eigeneGroesse = l->size() == l->sizeHint();
+            const QRect platz = l->contentsRect().adjusted(eigeneGroesse ? 0 : kRand, 0, eigeneGroesse ? 0 : -kRand, 0);
+            const QSize noetig = QFontMetrics(l->font()).size(Qt::TextSingleLine, l->text());
+            QVERIFY2(noetig.width() <= platz.width() && noetig.height() <= platz.height(),
+                     qPrintable(QStringLiteral("%1: %2 x %3 in %4 x %5").arg(l->text()).arg(noetig.width()).arg(noetig.height())
+                                    .arg(platz.width()).arg(platz.height())));
+            // And the label inside its panel, off the bevel.
+            const QRect innen = l->parentWidget()->contentsRect().adjusted(kRand, kRand, -kRand, -kRand);
+            QVERIFY2(innen.contains(l->geometry()), qPrintable(name));
+            return;
+        }
+        auto* k = qobject_cast<QPushButton*>(w);
+        QVERIFY(k);
+        QStyleOptionButton o;
+        o.initFrom(k);
+        o.text = k->text();
+        const QRect platz = k->style()->subElementRect(QStyle::SE_PushButtonContents, &o, k).adjusted(kRand, kRand, -kRand, -kRand);
+        const QFontMetrics m(k->font());
+        const bool umbruch = qobject_cast<Umbruchknopf*>(k) != nullptr;
+        const QRect noetig = umbruch ? m.boundingRect(platz, Qt::AlignCenter | Qt::TextWordWrap, k->text())
+                                     : QRect(QPoint(), m.size(Qt::TextSingleLine, k->text()));
+        QVERIFY2(noetig.width() <= platz.width() && noetig.height() <= platz.height(),
+                 qPrintable(QStringLiteral("%1: %2 x %3 in %4 x %5").arg(k->text()).arg(noetig.width()).arg(noetig.height())
+                                .arg(platz.width()).arg(platz.height())));
+        if (umbruch) {
+            // No word wider than the button: a word would be cut, not wrapped.
+            for (const QString& wort : k->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                QVERIFY2(m.horizontalAdvance(wort) <= platz.width(), qPrintable(wort));
+        }
     }
 
     void groesseAendern() {
