@@ -124,4 +124,69 @@ inline std::string PapierkorbFehlgeschlagen(const std::string& name) {
     return "\"" + name + "\" konnte nicht in den Papierkorb verschoben werden";
 }
 
+// The namespace: the root, the virtual computer folder (its parsing name
+// too, without any path delimiter), the home folder and the volumes.
+inline constexpr const char* kSchreibtisch = "Schreibtisch";
+inline constexpr const char* kComputer = "Computer";
+inline constexpr const char* kPersoenlicherOrdner = "Persönlicher Ordner";
+inline constexpr const char* kDateisystem = "Dateisystem";  // the volume mounted at "/"
+inline std::string Laufwerksname(const std::string& name, const std::string& wurzel) {
+    return name + " (" + wurzel + ")";
+}
+
+// Column headings of the entry list.
+inline constexpr const char* kSpalteName = "Name";
+inline constexpr const char* kSpalteGroesse = "Größe";
+inline constexpr const char* kSpalteTyp = "Typ";
+inline constexpr const char* kSpalteGeaendert = "Geändert";
+
+// The entry list's context menu.
+inline constexpr const char* kMenueOeffnen = "Ö&ffnen";
+inline constexpr const char* kMenueUmbenennen = "&Umbenennen";
+inline constexpr const char* kMenuePapierkorb = "In den &Papierkorb verschieben";
+inline constexpr const char* kMenueEigenschaften = "&Eigenschaften";
+
+// The properties box: its caption and one line per feature.
+inline constexpr const char* kEigenschaften = "Eigenschaften";
+inline constexpr const char* kMerkmalName = "Name";
+inline constexpr const char* kMerkmalArt = "Art";
+inline constexpr const char* kMerkmalOrt = "Ort";
+inline constexpr const char* kMerkmalGroesse = "Größe";
+inline constexpr const char* kMerkmalGeaendert = "Geändert";
+inline constexpr const char* kMerkmalKapazitaet = "Kapazität";
+inline constexpr const char* kMerkmalFrei = "Frei";
+inline std::string Eigenschaftszeile(const std::string& merkmal, const std::string& wert) { return merkmal + ": " + wert; }
+inline std::string Bytes(const std::string& zahl) { return zahl + " Bytes"; }
+inline constexpr const char* kArtDatei = "Datei";
+inline std::string DateiMitTyp(const std::string& typ) { return "Datei (" + typ + ")"; }
+inline constexpr const char* kArtOrdner = "Ordner";
+inline constexpr const char* kArtSystemordner = "Systemordner";
+inline constexpr const char* kArtLaufwerk = "Laufwerk";
+
+// ---------------------------------------------------------------- desktop program
+// The boxes of the application object.
+inline constexpr const char* kOk = "OK";
+inline constexpr const char* kWarnung = "Warnung";
+inline constexpr const char* kJa = "&Ja";
+inline constexpr const char* kNein = "&Nein";
+inline constexpr const char* kAnwendungsfehler = "Anwendungsfehler";
+// First line of the box for an error while the windows are created.
+inline std::string AnwendungsfehlerZeile(const std::string& klasse, const std::string& modul, const std::string& adresse) {
+    return "Exception " + klasse + " in Modul " + modul + " bei " + adresse + ".";
+}
+
+// Started where no screen can be reached: the program ends with this line.
+inline constexpr const char* kKeinBildschirm =
+    "quendrix: Kein Bildschirm gefunden, das Programm braucht eine grafische Oberfläche (DISPLAY oder "
+    "WAYLAND_DISPLAY). Ohne Bildschirm verkleinert der Befehl quendrix-batch die Fotos eines Ordners, "
+    "zum Beispiel: quendrix-batch --pixel 600 --kb 60 ORDNER (mehr mit quendrix-batch --help).";
+
+// The screenshot tool.
+inline constexpr const char* kBildschirmfotoAufruf = "Aufruf: quendrix-bildschirmfoto ZIELORDNER BEISPIELORDNER";
+inline constexpr const char* kBeispielordnerNichtAbsolut =
+    "quendrix-bildschirmfoto: Der Beispielordner muss ein absoluter Pfad sein.";
+inline std::string BildKannNichtGeschriebenWerden(const std::string& datei) {
+    return "quendrix-bildschirmfoto: " + datei + " kann nicht geschrieben werden.";
+}
+
 }  // namespace quendrix::texte

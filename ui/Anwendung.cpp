@@ -9,40 +9,49 @@
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
+#include <cstdio>
 #include <new>
 
+#include "Umwandlung.h"
+#include "platform/Dateisystem.h"
 #include "platform/Fehler.h"
+#include "platform/Texte.h"
 
 namespace quendrix::ui {
 
 namespace {
 
-TAnwendung* instanz = nullptr;
+Anwendung* instanz = nullptr;
 
 const QEvent::Type kBeendenAnfrage = static_cast<QEvent::Type>(QEvent::registerEventType());
 
 // Tells the close box apart from Esc: QMessageBox maps both to the escape
 // button, but the warning question answers Abbrechen for the close box.
-class TMeldungsBox : public QMessageBox {
+class Meldungsbox : public QMessageBox {
 public:
     using QMessageBox::QMessageBox;
-    bool durchSchliessfeld = false;
+    bool DurchSchliessfeld() const { return durchSchliessfeld_; }
 
 protected:
     void closeEvent(QCloseEvent* e) override {
-        durchSchliessfeld = true;
+        durchSchliessfeld_ = true;
         QMessageBox::closeEvent(e);
     }
+
+private:
+    bool durchSchliessfeld_ = false;
 };
+
+QString Text(const char* text) { return QString::fromUtf8(text); }
 
 }  // namespace
 
 QString TitelAusProgrammname(const QString& pfad) {
-    QString name = pfad.mid(pfad.lastIndexOf(QLatin1Char('/')) + 1);
+    QString name = AlsText(Dateiname(AlsBytes(pfad)));
     const qsizetype punkt = name.indexOf(QLatin1Char('.'));
     if (punkt >= 0) name.truncate(punkt);
     if (name.isEmpty()) return name;
-    return name.left(1).toUpper() + name.mid(1).toLower();
+    return name.left(1) + name.mid(1).toLower();
 }
 
 QString Anwendungsfehlertext(const QString& klasse, const QString& modul, const void* adresse,
@@ -52,25 +61,33 @@ QString Anwendungsfehlertext(const QString& klasse, const QString& modul, const 
                             .rightJustified(static_cast<int>(sizeof(void*) * 2), QLatin1Char('0'));
     QString zweite = meldung;
     if (!zweite.endsWith(QLatin1Char('.'))) zweite += QLatin1Char('.');
-    return QStringLiteral("Exception %1 in Modul %2 bei %3.\n%4").arg(klasse, modul, adr, zweite);
+    return AlsText(texte::AnwendungsfehlerZeile(AlsBytes(klasse), AlsBytes(modul), AlsBytes(adr))) + QLatin1Char('\n') + zweite;
 }
 
-QString TextDesAktuellenFehlers() { return QString::fromStdString(Fehlertext(std::current_exception())); }
+QString TextDesAktuellenFehlers() { return AlsText(Fehlertext(std::current_exception())); }
 
-TAnwendung::TAnwendung(QString titel, QObject* eltern)
-    : QObject(eltern), titel_(std::move(titel)), vorige_(instanz) {
+void MeldeAufStandardfehler(std::exception_ptr fehler) noexcept {
+    try {
+        std::fprintf(stderr, "%s\n", Fehlertext(fehler).c_str());
+    } catch (...) {
+        // Not even the text could be formed (no memory): nothing is left to
+        // report it with.
+    }
+}
+
+Anwendung::Anwendung(QString titel, QObject* eltern) : QObject(eltern), titel_(std::move(titel)), vorige_(instanz) {
     instanz = this;
 }
 
-TAnwendung::~TAnwendung() {
+Anwendung::~Anwendung() {
     if (instanz == this) instanz = vorige_;
 }
 
-TAnwendung* TAnwendung::Instanz() { return instanz; }
+Anwendung* Anwendung::Instanz() { return instanz; }
 
-void TAnwendung::FordereBeendenAn() { QCoreApplication::postEvent(this, new QEvent(kBeendenAnfrage)); }
+void Anwendung::FordereBeendenAn() { QCoreApplication::postEvent(this, new QEvent(kBeendenAnfrage)); }
 
-bool TAnwendung::event(QEvent* e) {
+bool Anwendung::event(QEvent* e) {
     if (e->type() != kBeendenAnfrage) return QObject::event(e);
     terminated_ = true;
     // A box whose loop took the request closes with cancel like any later one.
@@ -79,17 +96,20 @@ bool TAnwendung::event(QEvent* e) {
     return true;
 }
 
-void TAnwendung::BeendeSchleifeSicher() noexcept {
+void Anwendung::BeendeSchleifeSicher() noexcept {
     try {
         if (BeendeSchleife)
             BeendeSchleife();
         else
             QCoreApplication::exit(0);
     } catch (...) {
+        // Only a replaced BeendeSchleife can throw; called where no handler
+        // boundary is left to show it, its error goes to stderr.
+        MeldeAufStandardfehler(std::current_exception());
     }
 }
 
-void TAnwendung::ZeigeBox(QMessageBox& box, bool schliesstBeiEnde) {
+void Anwendung::ZeigeBox(QMessageBox& box, bool schliesstBeiEnde) {
     box.setTextFormat(Qt::PlainText);
     if (BeiMeldung) {
         auto hook = BeiMeldung;
@@ -101,49 +121,61 @@ void TAnwendung::ZeigeBox(QMessageBox& box, bool schliesstBeiEnde) {
     if (schliesstBeiEnde) offeneBoxen_.erase(std::find(offeneBoxen_.begin(), offeneBoxen_.end(), &box));
 }
 
-void TAnwendung::Information(const QString& text) {
-    TMeldungsBox box(QMessageBox::NoIcon, titel_, text, QMessageBox::NoButton);
-    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+void Anwendung::Mitteilung(const QString& titel, const QString& text) {
+    Meldungsbox box(QMessageBox::NoIcon, titel, text, QMessageBox::NoButton);
+    QPushButton* ok = box.addButton(Text(texte::kOk), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
     ZeigeBox(box, true);
 }
 
-Antwort TAnwendung::Warnfrage(const QString& text) {
-    TMeldungsBox box(QMessageBox::Warning, QStringLiteral("Warnung"), text, QMessageBox::NoButton);
+void Anwendung::Information(const QString& text) { Mitteilung(titel_, text); }
+
+Antwort Anwendung::Warnfrage(const QString& text) {
+    Meldungsbox box(QMessageBox::Warning, Text(texte::kWarnung), text, QMessageBox::NoButton);
     // One role for both keeps "&Ja" left of "&Nein" under every button layout.
-    QPushButton* ja = box.addButton(QStringLiteral("&Ja"), QMessageBox::ActionRole);
-    QPushButton* nein = box.addButton(QStringLiteral("&Nein"), QMessageBox::ActionRole);
+    QPushButton* ja = box.addButton(Text(texte::kJa), QMessageBox::ActionRole);
+    QPushButton* nein = box.addButton(Text(texte::kNein), QMessageBox::ActionRole);
     box.setDefaultButton(ja);
     box.setEscapeButton(nein);
     ZeigeBox(box, true);
-    if (box.durchSchliessfeld || box.clickedButton() == nullptr) return Antwort::Abbrechen;
+    if (box.DurchSchliessfeld() || box.clickedButton() == nullptr) return Antwort::Abbrechen;
     return box.clickedButton() == ja ? Antwort::Ja : Antwort::Nein;
 }
 
-void TAnwendung::ZeigeFehler(const QString& text) {
+void Anwendung::ZeigeFehler(const QString& text) {
     QMessageBox box(QMessageBox::Critical, titel_, text, QMessageBox::Ok);
     ZeigeBox(box, false);
 }
 
-void TAnwendung::ZeigeAnwendungsfehler(const QString& text) {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Anwendungsfehler"), text, QMessageBox::Ok);
+void Anwendung::ZeigeAnwendungsfehler(const QString& text) {
+    QMessageBox box(QMessageBox::Critical, Text(texte::kAnwendungsfehler), text, QMessageBox::Ok);
     ZeigeBox(box, false);
 }
 
-void TAnwendung::Piep() {
+void Anwendung::Piep() {
     if (BeiPiep)
         BeiPiep();
     else
         QApplication::beep();
 }
 
-void TAnwendung::ZeigeAktuellenFehler() noexcept {
+void Piep() {
+    if (Anwendung* a = Anwendung::Instanz())
+        a->Piep();
+    else
+        QApplication::beep();
+}
+
+void Anwendung::ZeigeAktuellenFehler() noexcept {
+    const std::exception_ptr fehler = std::current_exception();
     try {
         if (QWidget* w = QWidget::mouseGrabber()) w->releaseMouse();
-        ZeigeFehler(TextDesAktuellenFehlers());
+        ZeigeFehler(AlsText(Fehlertext(fehler)));
     } catch (...) {
-        // Nothing sensible is left to show it with.
+        // The box itself failed (no memory for it): the error still reaches
+        // the user, on stderr.
+        MeldeAufStandardfehler(fehler);
     }
 }
 

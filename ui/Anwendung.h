@@ -19,8 +19,9 @@ class QMessageBox;
 namespace quendrix::ui {
 
 // The title from the executable's path: the folder part dropped, the name
-// cut before its first ".", the first character upper-cased and the rest
-// lower-cased ("/usr/bin/quendrix" gives "Quendrix").
+// cut before its first ".", every character after the first lower-cased;
+// the first keeps its case ("/opt/QUENDRIX.bin" gives "Quendrix",
+// "build/quendrix" gives "quendrix").
 QString TitelAusProgrammname(const QString& pfad);
 
 // The text of the box for an error while the windows are created: first
@@ -32,15 +33,19 @@ QString Anwendungsfehlertext(const QString& klasse, const QString& modul, const 
 // The error box's text for the exception being handled (inside a catch).
 QString TextDesAktuellenFehlers();
 
-class TAnwendung : public QObject {
+// Writes the error box's text for an error to stderr: for an error that no
+// box can show.
+void MeldeAufStandardfehler(std::exception_ptr fehler) noexcept;
+
+class Anwendung : public QObject {
     Q_OBJECT
 public:
-    explicit TAnwendung(QString titel, QObject* eltern = nullptr);
-    ~TAnwendung() override;
+    explicit Anwendung(QString titel, QObject* eltern = nullptr);
+    ~Anwendung() override;
 
     // The application object of the process, or nullptr. A second one (in a
     // test) stands in for the first until it goes.
-    static TAnwendung* Instanz();
+    static Anwendung* Instanz();
 
     const QString& Titel() const { return titel_; }
     // Set once the quit request has been taken from the event queue.
@@ -65,7 +70,10 @@ public:
         if (tiefe_ == 0 && terminated_) BeendeSchleifeSicher();
     }
 
-    // The information box: caption the title, no icon, "OK".
+    // The one box that tells something: no icon, "OK" (Enter, Esc and the
+    // close box too); it closes by itself once the quit request was taken.
+    void Mitteilung(const QString& titel, const QString& text);
+    // The information box: a Mitteilung captioned with the title.
     void Information(const QString& text);
     // The warning question: caption "Warnung", "&Ja" default, "&Nein" on Esc,
     // Abbrechen for the close box.
@@ -77,7 +85,7 @@ public:
     // "Anwendungsfehler").
     void ZeigeAnwendungsfehler(const QString& text);
 
-    // The system's default beep.
+    // The system's default beep, or BeiPiep.
     void Piep();
 
     // Seams for tests and the screenshot tool. BeiMeldung runs inside the
@@ -99,24 +107,30 @@ private:
     void BeendeSchleifeSicher() noexcept;
 
     QString titel_;
-    TAnwendung* vorige_;
+    Anwendung* vorige_;
     bool terminated_ = false;
     int tiefe_ = 0;
     // Information boxes and warning questions open right now, innermost last.
     std::vector<QMessageBox*> offeneBoxen_;
 };
 
-// Behandle() of the application object; without one the error is dropped.
+// Behandle() of the application object. Without one (a control used on its
+// own) there is no box to show an error in, and an exception must not leave
+// an event handler into Qt: the error's text goes to stderr.
 template <class F>
 void Behandle(F&& handler) noexcept {
-    if (TAnwendung* a = TAnwendung::Instanz()) {
+    if (Anwendung* a = Anwendung::Instanz()) {
         a->Behandle(std::forward<F>(handler));
         return;
     }
     try {
         handler();
     } catch (...) {
+        MeldeAufStandardfehler(std::current_exception());
     }
 }
+
+// Anwendung::Piep() of the application object, the system's beep without one.
+void Piep();
 
 }  // namespace quendrix::ui

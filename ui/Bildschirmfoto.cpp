@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
@@ -14,16 +13,19 @@
 #include <functional>
 
 #include "Anwendung.h"
-#include "Ordneransicht.h"
+#include "Namensraum.h"
+#include "ShellComboBox.h"
+#include "Umwandlung.h"
 #include "Unit1.h"
 #include "Unit2.h"
+#include "platform/Texte.h"
 
 namespace {
 
 using namespace quendrix::ui;
 
 // The main window, looking in between two files of the run.
-class TFotoForm1 : public TForm1 {
+class FotoForm1 : public TForm1 {
 public:
     std::function<void(int)> beiEreignissen;
 
@@ -45,10 +47,10 @@ void Warte(int ms) {
 
 bool Speichere(QWidget& w, const QString& datei) {
     if (w.grab().save(datei, "PNG")) {
-        std::printf("%s\n", QFile::encodeName(datei).constData());
+        std::printf("%s\n", AlsBytes(datei).c_str());
         return true;
     }
-    std::fprintf(stderr, "quendrix-bildschirmfoto: %s kann nicht geschrieben werden.\n", QFile::encodeName(datei).constData());
+    std::fprintf(stderr, "%s\n", quendrix::texte::BildKannNichtGeschriebenWerden(AlsBytes(datei)).c_str());
     return false;
 }
 
@@ -59,13 +61,13 @@ int main(int argc, char** argv) {
     app.setQuitOnLastWindowClosed(false);
     const QStringList argumente = QCoreApplication::arguments();
     if (argumente.size() != 3) {
-        std::fprintf(stderr, "Aufruf: quendrix-bildschirmfoto ZIELORDNER BEISPIELORDNER\n");
+        std::fprintf(stderr, "%s\n", quendrix::texte::kBildschirmfotoAufruf);
         return 2;
     }
     const QDir ziel(argumente[1]);
     const QString beispiel = QDir(argumente[2]).absolutePath();
 
-    TAnwendung anwendung(QStringLiteral("Quendrix"));
+    Anwendung anwendung(QStringLiteral("Quendrix"));
     anwendung.BeiMeldung = [](QMessageBox& box) {
         if (QAbstractButton* k = box.defaultButton())
             k->click();
@@ -73,13 +75,13 @@ int main(int argc, char** argv) {
             box.buttons().first()->click();
     };
 
-    TFotoForm1 form1;
+    FotoForm1 form1;
     TForm2 form2;
     form1.SetzeInfoFenster(&form2);
     form1.show();
-    const auto weg = Namensraum::WegFuer(QFile::encodeName(beispiel).toStdString());
+    const auto weg = Namensraum::WegFuer(AlsBytes(beispiel));
     if (!weg) {
-        std::fprintf(stderr, "quendrix-bildschirmfoto: Der Beispielordner muss ein absoluter Pfad sein.\n");
+        std::fprintf(stderr, "%s\n", quendrix::texte::kBeispielordnerNichtAbsolut);
         return 2;
     }
     form1.ShellComboBox1->WaehleOrdner(*weg);

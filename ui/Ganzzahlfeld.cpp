@@ -1,15 +1,13 @@
 #include "Ganzzahlfeld.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QLocale>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
-#include <limits>
+#include <algorithm>
 
 #include "Anwendung.h"
+#include "Pfeilknoepfe.h"
 
 namespace quendrix::ui {
 
@@ -58,80 +56,8 @@ std::optional<int32_t> LiesGanzzahl(const QString& text) {
     return static_cast<int32_t>(negativ ? -betrag : betrag);
 }
 
-// ---------------------------------------------------------------------------
-
-TSpinButton::TSpinButton(TSpinEdit* feld) : QWidget(feld), feld_(feld) {
-    setCursor(Qt::ArrowCursor);
-    setFocusPolicy(Qt::NoFocus);
-    timer_.setSingleShot(false);
-    connect(&timer_, &QTimer::timeout, this, [this] { Takt(); });
-}
-
-TSpinButton::Teil TSpinButton::TeilBei(const QPoint& p) const {
-    if (!rect().contains(p)) return Teil::Keiner;
-    return p.y() < height() / 2 ? Teil::Auf : Teil::Ab;
-}
-
-void TSpinButton::Takt() {
-    timer_.setInterval(kWiederholung);
-    if (gedrueckt_ != Teil::Keiner && ueber_)
-        Behandle([&] { feld_->Schritt(gedrueckt_ == Teil::Auf ? 1 : -1); });
-}
-
-void TSpinButton::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    const int oben = height() / 2;
-    const QRect teile[2] = {QRect(0, 0, width(), oben), QRect(0, oben, width(), height() - oben)};
-    for (int k = 0; k < 2; ++k) {
-        const Teil teil = k == 0 ? Teil::Auf : Teil::Ab;
-        QStyleOptionButton knopf;
-        knopf.initFrom(this);
-        knopf.rect = teile[k];
-        const bool unten = gedrueckt_ == teil && ueber_;
-        knopf.state |= unten ? QStyle::State_Sunken : QStyle::State_Raised;
-        style()->drawPrimitive(QStyle::PE_PanelButtonBevel, &knopf, &p, this);
-        QStyleOption pfeil;
-        pfeil.initFrom(this);
-        pfeil.rect = teile[k].adjusted(3, 2, -3, -2).translated(unten ? 1 : 0, unten ? 1 : 0);
-        style()->drawPrimitive(k == 0 ? QStyle::PE_IndicatorArrowUp : QStyle::PE_IndicatorArrowDown, &pfeil, &p, this);
-    }
-}
-
-void TSpinButton::mousePressEvent(QMouseEvent* e) {
-    if (e->button() != Qt::LeftButton) return;
-    const Teil teil = TeilBei(e->position().toPoint());
-    if (teil == Teil::Keiner) return;
-    feld_->setFocus(Qt::OtherFocusReason);
-    gedrueckt_ = teil;
-    ueber_ = true;
-    timer_.start(kErsteVerzoegerung);
-    update();
-}
-
-void TSpinButton::mouseMoveEvent(QMouseEvent* e) {
-    if (gedrueckt_ == Teil::Keiner) return;
-    const bool ueber = TeilBei(e->position().toPoint()) == gedrueckt_;
-    if (ueber != ueber_) {
-        ueber_ = ueber;
-        update();
-    }
-}
-
-void TSpinButton::mouseReleaseEvent(QMouseEvent* e) {
-    if (e->button() != Qt::LeftButton || gedrueckt_ == Teil::Keiner) return;
-    timer_.stop();
-    const Teil teil = gedrueckt_;
-    const bool ueber = TeilBei(e->position().toPoint()) == teil;
-    gedrueckt_ = Teil::Keiner;
-    ueber_ = false;
-    update();
-    if (ueber) Behandle([&] { feld_->Schritt(teil == Teil::Auf ? 1 : -1); });
-}
-
-// ---------------------------------------------------------------------------
-
-TSpinEdit::TSpinEdit(QWidget* eltern) : QLineEdit(eltern), button_(new TSpinButton(this)) {
-    setTextMargins(0, 0, TSpinButton::kBreite, 0);
+TSpinEdit::TSpinEdit(QWidget* eltern) : QLineEdit(eltern), button_(new Pfeilknoepfe(this)) {
+    setTextMargins(0, 0, Pfeilknoepfe::kBreite, 0);
 }
 
 int64_t TSpinEdit::Begrenzt(int64_t wert) const {
@@ -170,10 +96,7 @@ void TSpinEdit::keyPressEvent(QKeyEvent* e) {
     if (zeichentaste) {
         for (QChar c : zeichen) {
             if (!enter && IstErlaubtesZeichen(c)) continue;
-            if (TAnwendung* a = TAnwendung::Instanz())
-                a->Piep();
-            else
-                QApplication::beep();
+            Piep();
             e->accept();
             return;
         }
@@ -191,7 +114,7 @@ void TSpinEdit::resizeEvent(QResizeEvent* e) {
     QStyleOptionFrame rahmen;
     initStyleOption(&rahmen);
     const int r = hasFrame() ? style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &rahmen, this) : 0;
-    button_->setGeometry(width() - r - TSpinButton::kBreite, r, TSpinButton::kBreite, height() - 2 * r);
+    button_->setGeometry(width() - r - Pfeilknoepfe::kBreite, r, Pfeilknoepfe::kBreite, height() - 2 * r);
 }
 
 }  // namespace quendrix::ui

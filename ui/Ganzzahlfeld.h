@@ -3,7 +3,6 @@
 // its right edge. The text is the field's only state: the value is read from
 // it whenever it is asked for, and the field never corrects it.
 #include <QLineEdit>
-#include <QTimer>
 #include <cstdint>
 #include <optional>
 
@@ -14,38 +13,7 @@ namespace quendrix::ui {
 // Nothing for any other text and for numbers outside the signed 32-bit range.
 std::optional<int32_t> LiesGanzzahl(const QString& text);
 
-class TSpinEdit;
-
-// The up and down arrows. A press steps nothing at once: the step comes on
-// release over the pressed arrow, and while the button is held over it the
-// repeat timer steps after 400 ms and then every 100 ms.
-class TSpinButton : public QWidget {
-    Q_OBJECT
-public:
-    enum class Teil { Keiner, Auf, Ab };
-
-    explicit TSpinButton(TSpinEdit* feld);
-    Teil TeilBei(const QPoint& p) const;
-    // One tick of the repeat timer.
-    void Takt();
-    const QTimer& Wiederholung() const { return timer_; }
-
-    static constexpr int kBreite = 15;
-    static constexpr int kErsteVerzoegerung = 400;
-    static constexpr int kWiederholung = 100;
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
-
-private:
-    TSpinEdit* feld_;
-    Teil gedrueckt_ = Teil::Keiner;
-    bool ueber_ = false;  // pointer over the pressed arrow
-    QTimer timer_;
-};
+class Pfeilknoepfe;
 
 class TSpinEdit : public QLineEdit {
     Q_OBJECT
@@ -60,7 +28,7 @@ public:
     // Increment, written as plain decimal.
     void Schritt(int richtung);
 
-    TSpinButton* Button() const { return button_; }
+    Pfeilknoepfe* Button() const { return button_; }
 
     int32_t Increment = 1;
     int32_t MinValue = 0;
@@ -75,7 +43,7 @@ private:
     int64_t Begrenzt(int64_t wert) const;
     bool IstErlaubtesZeichen(QChar c) const;
 
-    TSpinButton* button_;
+    Pfeilknoepfe* button_;
 };
 
 }  // namespace quendrix::ui

@@ -3,39 +3,92 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QScreen>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include "Anwendung.h"
+#include "Umwandlung.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "image/Bild.h"
 #include "platform/Fehler.h"
+#include "platform/Texte.h"
 
 namespace quendrix::ui {
 
-bool ErzeugeFenster(TAnwendung& anwendung, const QString& modul, const std::function<void()>& erzeuge) {
+namespace {
+
+// Whether the process was given a way to a screen: an X11 or Wayland
+// display, or a platform named for Qt.
+bool HatBildschirmangabe(int argc, char** argv) {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        if (!qEnvironmentVariableIsEmpty(name)) return true;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0) return true;
+    return false;
+}
+
+[[noreturn]] void EndeOhneBildschirm() {
+    std::fprintf(stderr, "%s\n", texte::kKeinBildschirm);
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+QtMessageHandler vorigerHandler = nullptr;
+
+// Messages while the application object is made, passed on once it stands.
+struct Startmeldung {
+    QtMsgType art;
+    QByteArray kategorie;
+    QString text;
+};
+std::vector<Startmeldung> startmeldungen;
+
+// While the application object is made: Qt gives up with a fatal message
+// (and would abort) when no platform can be initialised, for a display that
+// is named but cannot be reached. The program then ends with its own line
+// alone; the platform's English warnings that led there are not shown.
+void BeimAnlegen(QtMsgType art, const QMessageLogContext& ort, const QString& text) {
+    if (art == QtFatalMsg) EndeOhneBildschirm();
+    startmeldungen.push_back({art, QByteArray(ort.category), text});
+}
+
+void GibStartmeldungenWeiter() {
+    for (const Startmeldung& m : startmeldungen)
+        vorigerHandler(m.art, QMessageLogContext(nullptr, 0, nullptr, m.kategorie.constData()), m.text);
+    startmeldungen.clear();
+}
+
+}  // namespace
+
+bool ErzeugeFenster(Anwendung& anwendung, const QString& modul, const std::function<void()>& erzeuge) {
     try {
         erzeuge();
         return true;
     } catch (const Exception& e) {
-        anwendung.ZeigeAnwendungsfehler(
-            Anwendungsfehlertext(QString::fromLatin1(e.Klasse()), modul, &e, QString::fromStdString(e.what())));
+        anwendung.ZeigeAnwendungsfehler(Anwendungsfehlertext(AlsText(e.Klasse()), modul, &e, AlsText(e.what())));
     } catch (const std::exception& e) {
-        anwendung.ZeigeAnwendungsfehler(
-            Anwendungsfehlertext(QStringLiteral("Exception"), modul, &e, QString::fromStdString(e.what())));
+        anwendung.ZeigeAnwendungsfehler(Anwendungsfehlertext(QStringLiteral("Exception"), modul, &e, AlsText(e.what())));
     } catch (...) {
         anwendung.ZeigeAnwendungsfehler(
-            Anwendungsfehlertext(QStringLiteral("Exception"), modul, nullptr, QStringLiteral("Unbekannter Fehler")));
+            Anwendungsfehlertext(QStringLiteral("Exception"), modul, nullptr, AlsText(texte::kUnbekannterFehler)));
     }
     return false;
 }
 
 int Hauptroutine(int argc, char** argv) {
+    if (!HatBildschirmangabe(argc, argv)) EndeOhneBildschirm();
+    vorigerHandler = qInstallMessageHandler(BeimAnlegen);
     QApplication app(argc, argv);
+    qInstallMessageHandler(vorigerHandler);
+    GibStartmeldungenWeiter();
     // Only the main window's closing ends the program (through the quit request).
     app.setQuitOnLastWindowClosed(false);
     const QString programm = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-    TAnwendung anwendung(TitelAusProgrammname(programm));
+    Anwendung anwendung(TitelAusProgrammname(programm));
 
     if (const QScreen* schirm = QGuiApplication::primaryScreen()) SetzeAchtBitVorgabe(schirm->depth() <= 8);
 

@@ -6,7 +6,7 @@
 
 namespace quendrix::ui {
 
-class TAnwendung;
+class Anwendung;
 
 // The main routine; returns the process's exit code.
 int Hauptroutine(int argc, char** argv);
@@ -14,6 +14,6 @@ int Hauptroutine(int argc, char** argv);
 // Runs erzeuge, which creates the windows. An error on the way is shown in
 // the box captioned "Anwendungsfehler" and gives false: the program then
 // ends with exit code 1.
-bool ErzeugeFenster(TAnwendung& anwendung, const QString& modul, const std::function<void()>& erzeuge);
+bool ErzeugeFenster(Anwendung& anwendung, const QString& modul, const std::function<void()>& erzeuge);
 
 }  // namespace quendrix::ui

@@ -7,9 +7,14 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "Aussehen.h"
 #include "Ganzzahlfeld.h"
-#include "Ordneransicht.h"
-#include "Steuerelemente.h"
+#include "Panel.h"
+#include "ShellComboBox.h"
+#include "ShellListView.h"
+#include "SpeedButton.h"
+#include "Umbruchknopf.h"
+#include "Umwandlung.h"
 #include "Unit2.h"
 #include "engine/JpgName.h"
 #include "platform/Texte.h"
@@ -47,7 +52,11 @@ QLabel* Anzeige(QWidget* eltern, const char* name, int x, int y, int b, int h, c
 TForm1::TForm1(QWidget* eltern) : QWidget(eltern), lauf_(*this) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Quendrix Version 1.2"));
-    setFont(Fensterschrift(QStringLiteral("MS Sans Serif"), 13));
+    // The layout was made for a font that sets Label3's caption 171 pixels
+    // wide; a wider stand-in is narrowed to that, so every caption keeps
+    // its room.
+    const QString zielgroesse = QStringLiteral("Zielgröße der Dateien (in kB)");
+    setFont(HoechstensSoBreit(Fensterschrift(QStringLiteral("MS Sans Serif"), 13), zielgroesse, 171));
     SetzeHintergrund(this, clBtnFace());
     move(570, 125);
     resize(680, 431);
@@ -61,11 +70,11 @@ TForm1::TForm1(QWidget* eltern) : QWidget(eltern), lauf_(*this) {
     ListBox1->setVisible(false);
     Panel3 = Erzeuge<TPanel>(this, "Panel3", 0, 0, 233, 431);
 
-    Label3 = Beschriftung(Panel3, "Label3", 40, 292, 171, 16, QStringLiteral("Zielgröße der Dateien (in kB)"));
+    Label3 = Beschriftung(Panel3, "Label3", 40, 292, 171, 16, zielgroesse);
     Label3->adjustSize();
     Label5 = Beschriftung(Panel3, "Label5", 40, 245, 101, 16, QStringLiteral("Pixel - Bildgröße "));
     Label5->adjustSize();
-    Label1 = Anzeige(Panel3, "Label1", 8, 205, 220, 31, QString::fromUtf8(texte::kAnzahlAnfang), clMoneyGreen);
+    Label1 = Anzeige(Panel3, "Label1", 8, 205, 220, 31, AlsText(texte::kAnzahlAnfang), clMoneyGreen);
     Label4 = Anzeige(Panel3, "Label4", 8, 104, 217, 40, QStringLiteral("Status"), clSilver);
 
     SBuSTOP = Erzeuge<TSpeedButton>(Panel3, "SBuSTOP", 187, 8, 41, 41);
@@ -79,7 +88,7 @@ TForm1::TForm1(QWidget* eltern) : QWidget(eltern), lauf_(*this) {
     SpinEditBildGroesse->Increment = 20;
     SpinEditBildGroesse->setText(QStringLiteral("600"));
 
-    Button1 = Erzeuge<TUmbruchKnopf>(Panel3, "Button1", 8, 344, 217, 81);
+    Button1 = Erzeuge<Umbruchknopf>(Panel3, "Button1", 8, 344, 217, 81);
     Button1->setText(QStringLiteral("Man kann keine Dateien auswählen. Alle JPG werden verkleinert. Weitere Infos  ..."));
     QFont fett = font();
     fett.setBold(true);
@@ -140,7 +149,7 @@ void TForm1::Button1Click() {
     Form2->activateWindow();
 }
 
-void TForm1::ShellListView2DblClick() { Label1->setText(QString::fromStdString(texte::JpgAnzahl(ZaehleJPGDateien(*this)))); }
+void TForm1::ShellListView2DblClick() { Label1->setText(AlsText(texte::JpgAnzahl(ZaehleJPGDateien(*this)))); }
 
 void TForm1::SBuSTOPClick() { lauf_.SBuSTOPClick(); }
 
@@ -151,7 +160,7 @@ int32_t TForm1::Pixelgroesse() { return SpinEditBildGroesse->Value(); }
 int32_t TForm1::ZielgroesseKB() { return SpinEditFileGroesse->Value(); }
 
 void TForm1::ZeigeStatus(const std::string& text, Statusfarbe farbe, bool sofortZeichnen) {
-    Label4->setText(QString::fromStdString(text));
+    Label4->setText(AlsText(text));
     switch (farbe) {
     case Statusfarbe::Silber: SetzeHintergrund(Label4, clSilver); break;
     case Statusfarbe::Rot: SetzeHintergrund(Label4, clRed); break;
@@ -167,24 +176,24 @@ void TForm1::ZeigeStopKnopf(bool sichtbar) { SBuSTOP->setVisible(sichtbar); }
 void TForm1::VerarbeiteEreignisse() { QCoreApplication::processEvents(); }
 
 void TForm1::Information(const std::string& text) {
-    if (TAnwendung* a = TAnwendung::Instanz()) a->Information(QString::fromStdString(text));
+    if (Anwendung* a = Anwendung::Instanz()) a->Information(AlsText(text));
 }
 
 Antwort TForm1::Warnfrage(const std::string& text) {
-    TAnwendung* a = TAnwendung::Instanz();
-    return a ? a->Warnfrage(QString::fromStdString(text)) : Antwort::Abbrechen;
+    Anwendung* a = Anwendung::Instanz();
+    return a ? a->Warnfrage(AlsText(text)) : Antwort::Abbrechen;
 }
 
 void TForm1::NamenslisteGeaendert(const std::vector<std::string>& namen) {
     ListBox1->clear();
-    for (const std::string& n : namen) ListBox1->addItem(QString::fromStdString(n));
+    for (const std::string& n : namen) ListBox1->addItem(AlsText(n));
 }
 
 void TForm1::closeEvent(QCloseEvent* e) {
     // Closing never hides the main window: it asks the application to end,
     // which happens once no handler is running any more.
     e->ignore();
-    if (TAnwendung* a = TAnwendung::Instanz()) a->FordereBeendenAn();
+    if (Anwendung* a = Anwendung::Instanz()) a->FordereBeendenAn();
 }
 
 void TForm1::resizeEvent(QResizeEvent* e) {

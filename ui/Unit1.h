@@ -22,7 +22,7 @@ class TShellComboBox;
 class TShellListView;
 class TSpeedButton;
 class TSpinEdit;
-class TUmbruchKnopf;
+class Umbruchknopf;
 
 class TForm1 : public QWidget, public IGastgeber {
     Q_OBJECT
@@ -44,7 +44,7 @@ public:
     QLabel* Label5;
     TSpinEdit* SpinEditFileGroesse;
     TSpinEdit* SpinEditBildGroesse;
-    TUmbruchKnopf* Button1;
+    Umbruchknopf* Button1;
     QLabel* Label1;
     QLabel* Label4;
     QPushButton* Ende;

@@ -4,7 +4,8 @@
 #include <QTextEdit>
 
 #include "Anwendung.h"
-#include "Steuerelemente.h"
+#include "Aussehen.h"
+#include "Panel.h"
 
 namespace quendrix::ui {
 

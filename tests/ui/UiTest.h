@@ -87,7 +87,7 @@ public:
     }
 
     TempOrdner heim;
-    ui::TAnwendung anwendung;
+    ui::Anwendung anwendung;
     std::vector<GeseheneBox> boxen;
     // Answers for the next boxes in turn; without one the default button.
     std::deque<Antwort> antworten;

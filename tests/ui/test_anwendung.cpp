@@ -2,10 +2,14 @@
 // request and the start-up failure box.
 #include <QApplication>
 #include <QCoreApplication>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "Start.h"
 #include "UiTest.h"
 #include "platform/Fehler.h"
+#include "platform/Texte.h"
 
 using namespace quendrix;
 using namespace quendrix::ui;
@@ -16,22 +20,27 @@ using quendrix::test::Taste;
 
 class TestAnwendung : public QObject {
     Q_OBJECT
-    std::unique_ptr<test::TestAnwendung> t;
+    std::unique_ptr<test::TestAnwendung> umgebung_;
 
 private slots:
-    void initTestCase() { t = std::make_unique<test::TestAnwendung>(); }
-    void init() { t->Neu(); }
-    void cleanupTestCase() { t.reset(); }
+    void initTestCase() { umgebung_ = std::make_unique<test::TestAnwendung>(); }
+    void init() { umgebung_->Neu(); }
+    void cleanupTestCase() { umgebung_.reset(); }
 
+    // The folder part dropped, cut before the first ".", every character
+    // after the first lower-cased; the first keeps its case.
     void titelAusProgrammname_data() {
         QTest::addColumn<QString>("pfad");
         QTest::addColumn<QString>("titel");
-        QTest::newRow("build") << "/work/main/build/quendrix" << "Quendrix";
-        QTest::newRow("ohne Ordner") << "quendrix" << "Quendrix";
+        QTest::newRow("Gross am Anfang") << "/opt/Quendrix" << "Quendrix";
+        QTest::newRow("klein am Anfang") << "/work/main/build/quendrix" << "quendrix";
+        QTest::newRow("ohne Ordner") << "tESTname.bin" << "testname";
         QTest::newRow("gross") << "/usr/bin/QUENDRIX" << "Quendrix";
-        QTest::newRow("vor dem ersten Punkt") << "/opt/quendrix.v1.2" << "Quendrix";
-        QTest::newRow("Punkt im Ordner") << "/opt/a.b/quendrix" << "Quendrix";
+        QTest::newRow("vor dem ersten Punkt") << "/opt/QuenDrix.v1.2" << "Quendrix";
+        QTest::newRow("Punkt im Ordner") << "/opt/a.b/QUENDRIX" << "Quendrix";
+        QTest::newRow("Umlaut") << "/opt/ÄRGER" << "Ärger";
         QTest::newRow("leer") << "" << "";
+        QTest::newRow("nur Endung") << "/opt/.quendrix" << "";
     }
     void titelAusProgrammname() {
         QFETCH(QString, pfad);
@@ -54,26 +63,59 @@ private slots:
     void fehlerboxMitPunktregel() {
         QFETCH(QString, meldung);
         QFETCH(QString, text);
-        bool weiter = false;
-        t->anwendung.Behandle([&] {
+        // The handler runs up to its error, the box shows it, and the
+        // boundary is left clean for the next handler.
+        int schritte = 0;
+        umgebung_->anwendung.Behandle([&] {
+            ++schritte;
+            QVERIFY(umgebung_->anwendung.LaeuftHandler());
+            QVERIFY(umgebung_->boxen.empty());  // nothing is shown before the error leaves the handler
             throw Exception(meldung.toStdString());
-            weiter = true;
         });
-        QVERIFY(!weiter);
-        QCOMPARE(t->boxen.size(), std::size_t{1});
-        QCOMPARE(t->boxen[0].text, text);
-        QCOMPARE(t->boxen[0].titel, QStringLiteral("Quendrix"));
-        QCOMPARE(t->boxen[0].symbol, QMessageBox::Critical);
-        QCOMPARE(t->boxen[0].knoepfe.size(), 1);
-        QVERIFY(!t->anwendung.LaeuftHandler());
+        QCOMPARE(schritte, 1);
+        QCOMPARE(umgebung_->boxen.size(), std::size_t{1});
+        QCOMPARE(umgebung_->boxen[0].text, text);
+        QCOMPARE(umgebung_->boxen[0].titel, QStringLiteral("Quendrix"));
+        QCOMPARE(umgebung_->boxen[0].symbol, QMessageBox::Critical);
+        QCOMPARE(umgebung_->boxen[0].knoepfe.size(), 1);
+        QVERIFY(!umgebung_->anwendung.LaeuftHandler());
+        umgebung_->anwendung.Behandle([&] { ++schritte; });
+        QCOMPARE(schritte, 2);
+        QCOMPARE(umgebung_->boxen.size(), std::size_t{1});
     }
 
     void fremdeFehlerWerdenDeutschGezeigt() {
-        t->anwendung.Behandle([] { throw std::bad_alloc(); });
-        t->anwendung.Behandle([] { throw 42; });
-        QCOMPARE(t->boxen.size(), std::size_t{2});
-        QCOMPARE(t->boxen[0].text, QStringLiteral("Zu wenig Arbeitsspeicher."));
-        QCOMPARE(t->boxen[1].text, QStringLiteral("Unbekannter Fehler."));
+        umgebung_->anwendung.Behandle([] { throw std::bad_alloc(); });
+        umgebung_->anwendung.Behandle([] { throw 42; });
+        QCOMPARE(umgebung_->boxen.size(), std::size_t{2});
+        QCOMPARE(umgebung_->boxen[0].text, QStringLiteral("Zu wenig Arbeitsspeicher."));
+        QCOMPARE(umgebung_->boxen[1].text, QStringLiteral("Unbekannter Fehler."));
+    }
+
+    // A control used without an application object has no box: the error
+    // goes to stderr instead of being dropped.
+    void ohneAnwendungGehtDerFehlerNachStderr() {
+        umgebung_.reset();
+        QVERIFY(!Anwendung::Instanz());
+        test::TempOrdner tmp;
+        const std::string datei = (tmp / "stderr.txt").string();
+        std::fflush(stderr);
+        const int alt = ::dup(2);
+        const int neu = ::open(datei.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(neu, 2);
+        ::close(neu);
+        int schritte = 0;
+        ui::Behandle([&] {
+            ++schritte;
+            throw EReadError(texte::kLesefehler);
+        });
+        std::fflush(stderr);
+        ::dup2(alt, 2);
+        ::close(alt);
+        umgebung_ = std::make_unique<test::TestAnwendung>();
+        QCOMPARE(schritte, 1);
+        const std::vector<uint8_t> bytes = test::LeseBytes(datei);
+        QCOMPARE(std::string(bytes.begin(), bytes.end()), MitPunkt(texte::kLesefehler) + "\n");
     }
 
     void informationsbox_data() {
@@ -86,15 +128,15 @@ private slots:
     void informationsbox() {
         QFETCH(int, art);
         const test::Antwort antworten[] = {Taste(Qt::Key_Return), Taste(Qt::Key_Escape), Schliessfeld(), Knopf("OK")};
-        t->antworten.push_back(antworten[art]);
-        t->anwendung.Information(QStringLiteral("Die Dateien wurden komprimiert."));
-        QCOMPARE(t->boxen.size(), std::size_t{1});
-        const test::GeseheneBox& b = t->boxen[0];
+        umgebung_->antworten.push_back(antworten[art]);
+        umgebung_->anwendung.Information(QStringLiteral("Die Dateien wurden komprimiert."));
+        QCOMPARE(umgebung_->boxen.size(), std::size_t{1});
+        const test::GeseheneBox& b = umgebung_->boxen[0];
         QCOMPARE(b.titel, QStringLiteral("Quendrix"));
         QCOMPARE(b.text, QStringLiteral("Die Dateien wurden komprimiert."));
         QCOMPARE(b.symbol, QMessageBox::NoIcon);
         QCOMPARE(b.knoepfe, QStringList{"OK"});
-        QCOMPARE(t->haengend, 0);
+        QCOMPARE(umgebung_->haengend, 0);
     }
 
     void warnfrage_data() {
@@ -111,10 +153,10 @@ private slots:
         QFETCH(int, antwort);
         const test::Antwort antworten[] = {Taste(Qt::Key_Return), Taste(Qt::Key_Escape), Schliessfeld(), Knopf("&Nein"),
                                            Knopf("&Ja")};
-        t->antworten.push_back(antworten[art]);
-        QCOMPARE(int(t->anwendung.Warnfrage(QStringLiteral("Soll das Verzeichnis /x/Komprimiert samt Dateien gelöscht werden?"))),
+        umgebung_->antworten.push_back(antworten[art]);
+        QCOMPARE(int(umgebung_->anwendung.Warnfrage(QStringLiteral("Soll das Verzeichnis /x/Komprimiert samt Dateien gelöscht werden?"))),
                  antwort);
-        const test::GeseheneBox& b = t->boxen.at(0);
+        const test::GeseheneBox& b = umgebung_->boxen.at(0);
         QCOMPARE(b.titel, QStringLiteral("Warnung"));
         QCOMPARE(b.symbol, QMessageBox::Warning);
         QCOMPARE(b.knoepfe, (QStringList{"&Ja", "&Nein"}));
@@ -164,17 +206,17 @@ private slots:
     void anwendungsfehlerBeimErzeugen() {
         QFETCH(QString, meldung);
         QFETCH(QString, zweiteZeile);
-        bool erzeugt = false;
-        const bool ok = ErzeugeFenster(t->anwendung, QStringLiteral("quendrix"), [&] {
+        int aufrufe = 0;
+        const bool ok = ErzeugeFenster(umgebung_->anwendung, QStringLiteral("quendrix"), [&] {
+            ++aufrufe;
             throw EInOutError(5, meldung.toStdString());
-            erzeugt = true;
         });
         QVERIFY(!ok);
-        QVERIFY(!erzeugt);
-        QCOMPARE(t->boxen.size(), std::size_t{1});
-        QCOMPARE(t->boxen[0].titel, QStringLiteral("Anwendungsfehler"));
-        QCOMPARE(t->boxen[0].symbol, QMessageBox::Critical);
-        const QStringList zeilen = t->boxen[0].text.split(QLatin1Char('\n'));
+        QCOMPARE(aufrufe, 1);
+        QCOMPARE(umgebung_->boxen.size(), std::size_t{1});
+        QCOMPARE(umgebung_->boxen[0].titel, QStringLiteral("Anwendungsfehler"));
+        QCOMPARE(umgebung_->boxen[0].symbol, QMessageBox::Critical);
+        const QStringList zeilen = umgebung_->boxen[0].text.split(QLatin1Char('\n'));
         QCOMPARE(zeilen.size(), 2);
         QVERIFY2(QRegularExpression(QStringLiteral("^Exception EInOutError in Modul quendrix bei [0-9A-F]+\\.$")).match(zeilen[0]).hasMatch(),
                  qPrintable(zeilen[0]));
@@ -182,8 +224,10 @@ private slots:
     }
 
     void erzeugenOhneFehler() {
-        QVERIFY(ErzeugeFenster(t->anwendung, QStringLiteral("quendrix"), [] {}));
-        QVERIFY(t->boxen.empty());
+        int aufrufe = 0;
+        QVERIFY(ErzeugeFenster(umgebung_->anwendung, QStringLiteral("quendrix"), [&] { ++aufrufe; }));
+        QCOMPARE(aufrufe, 1);
+        QVERIFY(umgebung_->boxen.empty());
     }
 };
 

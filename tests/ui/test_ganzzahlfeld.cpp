@@ -4,6 +4,7 @@
 #include <QLocale>
 
 #include "Ganzzahlfeld.h"
+#include "Pfeilknoepfe.h"
 #include "UiTest.h"
 
 using namespace quendrix;
@@ -11,7 +12,7 @@ using namespace quendrix::ui;
 
 class TestGanzzahlfeld : public QObject {
     Q_OBJECT
-    std::unique_ptr<test::TestAnwendung> t;
+    std::unique_ptr<test::TestAnwendung> umgebung_;
 
     // A pixel size field as the main window has it.
     struct Feld {
@@ -28,11 +29,11 @@ class TestGanzzahlfeld : public QObject {
 
 private slots:
     void initTestCase() {
-        t = std::make_unique<test::TestAnwendung>();
+        umgebung_ = std::make_unique<test::TestAnwendung>();
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     }
-    void init() { t->Neu(); }
-    void cleanupTestCase() { t.reset(); }
+    void init() { umgebung_->Neu(); }
+    void cleanupTestCase() { umgebung_.reset(); }
 
     void lesen_data() {
         QTest::addColumn<QString>("text");
@@ -106,7 +107,7 @@ private slots:
         QKeyEvent druck(QEvent::KeyPress, taste, Qt::NoModifier, zeichen);
         QCoreApplication::sendEvent(f.feld, &druck);
         QCOMPARE(f.feld->text(), text);
-        QCOMPARE(t->piepser, piepser);
+        QCOMPARE(umgebung_->piepser, piepser);
     }
 
     void einfuegenIstErlaubt() {
@@ -136,7 +137,7 @@ private slots:
         Feld f(increment, ausgang);
         QTest::keyClick(f.feld, Qt::Key(taste));
         QCOMPARE(f.feld->text(), text);
-        QCOMPARE(t->piepser, 0);
+        QCOMPARE(umgebung_->piepser, 0);
     }
 
     // A press steps nothing; the repeat timer steps after 400 ms and then
@@ -144,8 +145,8 @@ private slots:
     // steps once more.
     void pfeilknopfWiederholt() {
         Feld f(20, "600");
-        TSpinButton* knopf = f.feld->Button();
-        QCOMPARE(knopf->width(), TSpinButton::kBreite);
+        Pfeilknoepfe* knopf = f.feld->Button();
+        QCOMPARE(knopf->width(), Pfeilknoepfe::kBreite);
         QCOMPARE(knopf->geometry().right() < f.feld->width(), true);
         const QPoint oben(knopf->width() / 2, 3);
         f.fenster.activateWindow();
@@ -169,7 +170,7 @@ private slots:
 
     void pfeilknopfOhneSchrittAusserhalb() {
         Feld f(1, "60");
-        TSpinButton* knopf = f.feld->Button();
+        Pfeilknoepfe* knopf = f.feld->Button();
         const QPoint unten(knopf->width() / 2, knopf->height() - 3);
         QTest::mousePress(knopf, Qt::LeftButton, {}, unten);
         // Moved off the arrow: neither the timer nor the release steps.

@@ -1,19 +1,26 @@
 // The main window and the info window: layout, the JPG count, a run started
 // by the start button, stop with each answer, closing during a run, errors
 // of a run, the info window.
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <fstream>
 #include <random>
 
 #include "Ganzzahlfeld.h"
-#include "Ordneransicht.h"
-#include "Steuerelemente.h"
+#include "ShellComboBox.h"
+#include "ShellListView.h"
+#include "Aussehen.h"
+#include "Panel.h"
+#include "SpeedButton.h"
+#include "Umbruchknopf.h"
 #include "UiTest.h"
 #include "Unit1.h"
 #include "Unit2.h"
@@ -83,25 +90,25 @@ void Jpeg(const fs::path& p) { test::SchreibeBytes(p, test::ErzeugeJpeg({.breite
 
 class TestHauptfenster : public QObject {
     Q_OBJECT
-    std::unique_ptr<test::TestAnwendung> t;
-    std::unique_ptr<test::TempOrdner> tmp;
-    fs::path ordner;  // 3 JPG files, a text file, a folder with 5 JPG files
-    fs::path ziel;
+    std::unique_ptr<test::TestAnwendung> umgebung_;
+    std::unique_ptr<test::TempOrdner> tmp_;
+    fs::path ordner_;  // 3 JPG files, a text file, a folder with 5 JPG files
+    fs::path ziel_;
 
 private slots:
-    void initTestCase() { t = std::make_unique<test::TestAnwendung>(); }
-    void cleanupTestCase() { t.reset(); }
+    void initTestCase() { umgebung_ = std::make_unique<test::TestAnwendung>(); }
+    void cleanupTestCase() { umgebung_.reset(); }
     void init() {
-        t->Neu();
-        tmp = std::make_unique<test::TempOrdner>();
-        ordner = tmp->Pfad() / "lauf";
-        ziel = ordner / "Komprimiert";
-        fs::create_directories(ordner / "unter");
-        for (const char* n : {"a.jpg", "b.JPG", "c.jpg"}) Jpeg(ordner / n);
-        std::ofstream(ordner / "notiz.txt") << "keine JPG-Datei";
-        for (int i = 1; i <= 5; ++i) Jpeg(ordner / "unter" / ("u" + std::to_string(i) + ".jpg"));
+        umgebung_->Neu();
+        tmp_ = std::make_unique<test::TempOrdner>();
+        ordner_ = tmp_->Pfad() / "lauf";
+        ziel_ = ordner_ / "Komprimiert";
+        fs::create_directories(ordner_ / "unter");
+        for (const char* n : {"a.jpg", "b.JPG", "c.jpg"}) Jpeg(ordner_ / n);
+        std::ofstream(ordner_ / "notiz.txt") << "keine JPG-Datei";
+        for (int i = 1; i <= 5; ++i) Jpeg(ordner_ / "unter" / ("u" + std::to_string(i) + ".jpg"));
     }
-    void cleanup() { tmp.reset(); }
+    void cleanup() { tmp_.reset(); }
 
     void anfangszustand() {
         Fenster f;
@@ -127,10 +134,12 @@ private slots:
         QVERIFY(!w.SBuSTOP->isVisible());
         QVERIFY(!w.ListBox1->isVisible());
         QCOMPARE(w.SBuSTOP->Glyph().size(), QSize(41, 41));
-        QCOMPARE(w.ShellComboBox1->SelectedFolderPath(), t->Schreibtisch().string());
+        QCOMPARE(w.ShellComboBox1->SelectedFolderPath(), umgebung_->Schreibtisch().string());
         QVERIFY(!f.form2.isVisible());
     }
 
+    // Placement as the layout states it: left, top, width and height in
+    // pixels, relative to the parent's inner area.
     void platzUndGroesse_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QRect>("ort");
@@ -149,7 +158,7 @@ private slots:
         QTest::newRow("Ende") << "Ende" << QRect(8, 152, 220, 41);
         QTest::newRow("BuSchreibeJPGinListbox") << "BuSchreibeJPGinListbox" << QRect(8, 8, 177, 40);
         QTest::newRow("ProgressBar1") << "ProgressBar1" << QRect(8, 56, 217, 40);
-        // Sized to their text: only the place is fixed.
+        // Sized to their text: the place is fixed, the size is the text's.
         QTest::newRow("Label3") << "Label3" << QRect(40, 292, -1, -1);
         QTest::newRow("Label5") << "Label5" << QRect(40, 245, -1, -1);
     }
@@ -159,10 +168,95 @@ private slots:
         Fenster f;
         auto* w = f.form1.findChild<QWidget*>(name);
         QVERIFY(w);
-        if (ort.width() < 0)
-            QCOMPARE(w->pos(), ort.topLeft());
-        else
+        if (ort.width() >= 0) {
             QCOMPARE(w->geometry(), ort);
+            return;
+        }
+        auto* l = qobject_cast<QLabel*>(w);
+        QVERIFY(l);
+        QCOMPARE(l->pos(), ort.topLeft());
+        const QSize text = QFontMetrics(l->font()).size(Qt::TextSingleLine, l->text());
+        QVERIFY2(l->width() >= text.width() && l->height() >= text.height(), qPrintable(name));
+        QCOMPARE(l->size(), l->sizeHint());
+    }
+
+    // The main window at 570, 125 on the screen with an inner area of
+    // 680 x 431.
+    void fensterPlatz() {
+        Fenster f;
+        QCOMPARE(f.form1.frameGeometry().topLeft(), QPoint(570, 125));
+        QCOMPARE(f.form1.size(), QSize(680, 431));
+    }
+
+    // The entry list's columns in the main window: 25, 10, 10 and 14
+    // characters times the width of "X" in the list's font.
+    void spaltenbreitenImHauptfenster() {
+        Fenster f;
+        f.Gehe(ordner_);
+        const QHeaderView* kopf = f.form1.ShellListView2->header();
+        const int x = QFontMetrics(f.form1.ShellListView2->font()).horizontalAdvance(QLatin1Char('X'));
+        const int zeichen[] = {25, 10, 10, 14};
+        QCOMPARE(kopf->count(), 4);
+        for (int s = 0; s < 4; ++s) QCOMPARE(kopf->sectionSize(s), zeichen[s] * x);
+    }
+
+    // Every caption fits its control with a small margin on each side: the
+    // buttons' texts inside their content area, the labels' texts inside the
+    // label and the label inside its panel, also the longest texts a run
+    // and the JPG count write.
+    void beschriftungenPassen_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");  // empty: the control's own
+        QTest::newRow("BuSchreibeJPGinListbox") << "BuSchreibeJPGinListbox" << "";
+        QTest::newRow("Ende") << "Ende" << "";
+        QTest::newRow("Button1") << "Button1" << "";
+        QTest::newRow("Label3") << "Label3" << "";
+        QTest::newRow("Label5") << "Label5" << "";
+        QTest::newRow("Label1") << "Label1" << "";
+        QTest::newRow("Label1 Anzahl") << "Label1" << QString::fromStdString(texte::JpgAnzahl(99999));
+        QTest::newRow("Label4") << "Label4" << "";
+        QTest::newRow("Label4 Lauf") << "Label4" << QString::fromStdString(texte::Arbeitet(9999, 9999));
+        QTest::newRow("Label4 Abbruch") << "Label4" << QString::fromUtf8(texte::kAbbruch);
+    }
+    void beschriftungenPassen() {
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        constexpr int kRand = 4;  // pixels free on each side
+        Fenster f;
+        auto* w = f.form1.findChild<QWidget*>(name);
+        QVERIFY(w);
+        if (auto* l = qobject_cast<QLabel*>(w)) {
+            if (!text.isEmpty()) l->setText(text);
+            // A label sized to its text has no room of its own to spare.
+            const bool eigeneGroesse = l->size() == l->sizeHint();
+            const QRect platz = l->contentsRect().adjusted(eigeneGroesse ? 0 : kRand, 0, eigeneGroesse ? 0 : -kRand, 0);
+            const QSize noetig = QFontMetrics(l->font()).size(Qt::TextSingleLine, l->text());
+            QVERIFY2(noetig.width() <= platz.width() && noetig.height() <= platz.height(),
+                     qPrintable(QStringLiteral("%1: %2 x %3 in %4 x %5").arg(l->text()).arg(noetig.width()).arg(noetig.height())
+                                    .arg(platz.width()).arg(platz.height())));
+            // And the label inside its panel, off the bevel.
+            const QRect innen = l->parentWidget()->contentsRect().adjusted(kRand, kRand, -kRand, -kRand);
+            QVERIFY2(innen.contains(l->geometry()), qPrintable(name));
+            return;
+        }
+        auto* k = qobject_cast<QPushButton*>(w);
+        QVERIFY(k);
+        QStyleOptionButton o;
+        o.initFrom(k);
+        o.text = k->text();
+        const QRect platz = k->style()->subElementRect(QStyle::SE_PushButtonContents, &o, k).adjusted(kRand, kRand, -kRand, -kRand);
+        const QFontMetrics m(k->font());
+        const bool umbruch = qobject_cast<Umbruchknopf*>(k) != nullptr;
+        const QRect noetig = umbruch ? m.boundingRect(platz, Qt::AlignCenter | Qt::TextWordWrap, k->text())
+                                     : QRect(QPoint(), m.size(Qt::TextSingleLine, k->text()));
+        QVERIFY2(noetig.width() <= platz.width() && noetig.height() <= platz.height(),
+                 qPrintable(QStringLiteral("%1: %2 x %3 in %4 x %5").arg(k->text()).arg(noetig.width()).arg(noetig.height())
+                                .arg(platz.width()).arg(platz.height())));
+        if (umbruch) {
+            // No word wider than the button: a word would be cut, not wrapped.
+            for (const QString& wort : k->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                QVERIFY2(m.horizontalAdvance(wort) <= platz.width(), qPrintable(wort));
+        }
     }
 
     void groesseAendern() {
@@ -197,15 +291,15 @@ private slots:
     void jpgAnzahl() {
         Fenster f;
         QCOMPARE(f.Anzahl(), QStringLiteral("Anzahl der JPG-Dateien:"));  // nothing during start-up
-        f.Gehe(ordner);
+        f.Gehe(ordner_);
         QCOMPARE(f.Anzahl(), QStringLiteral("Anzahl der JPG-Dateien = 3"));
         f.Doppelklick(f.Zeile("unter"));
         QCOMPARE(f.Anzahl(), QStringLiteral("Anzahl der JPG-Dateien = 5"));
         QTest::keyClick(f.form1.ShellListView2, Qt::Key_Backspace);
-        QCOMPARE(f.form1.ShellComboBox1->SelectedFolderPath(), ordner.string());
+        QCOMPARE(f.form1.ShellComboBox1->SelectedFolderPath(), ordner_.string());
         QCOMPARE(f.Anzahl(), QStringLiteral("Anzahl der JPG-Dateien = 5"));
         // An automatic refresh shows the new file but does not count.
-        Jpeg(ordner / "d.jpg");
+        Jpeg(ordner_ / "d.jpg");
         QTRY_VERIFY(f.Zeile("d.jpg") >= 0);
         QCOMPARE(f.Anzahl(), QStringLiteral("Anzahl der JPG-Dateien = 5"));
         QTest::keyClick(f.form1.ShellListView2, Qt::Key_F5);
@@ -215,16 +309,16 @@ private slots:
         QCOMPARE(f.geoeffnet.size(), 1);
         QCOMPARE(f.Anzahl(), QStringLiteral("Anzahl der JPG-Dateien = 4"));
         // A folder named like a picture counts; an empty folder gives 0.
-        fs::create_directories(ordner / "leer" / "Urlaub.jpg");
-        f.Gehe(ordner / "leer" / "Urlaub.jpg");
+        fs::create_directories(ordner_ / "leer" / "Urlaub.jpg");
+        f.Gehe(ordner_ / "leer" / "Urlaub.jpg");
         QCOMPARE(f.Anzahl(), QStringLiteral("Anzahl der JPG-Dateien = 0"));
-        f.Gehe(ordner / "leer");
+        f.Gehe(ordner_ / "leer");
         QCOMPARE(f.Anzahl(), QStringLiteral("Anzahl der JPG-Dateien = 1"));
     }
 
     void laufMitDemStartknopf() {
         Fenster f;
-        f.Gehe(ordner);
+        f.Gehe(ordner_);
         f.Starte();
         // Between the files: the counter in red, the stop button, the bar
         // at the position set before the previous file.
@@ -241,10 +335,10 @@ private slots:
         QCOMPARE(f.form1.Label4->palette().color(QPalette::Window), clBtnFace());
         QCOMPARE(f.form1.ProgressBar1->value(), 0);
         QVERIFY(!f.form1.SBuSTOP->isVisible());
-        QCOMPARE(t->boxen.size(), std::size_t{1});
-        QCOMPARE(t->boxen[0].text, QStringLiteral("Die Dateien wurden komprimiert."));
-        QCOMPARE(t->boxen[0].titel, QStringLiteral("Quendrix"));
-        for (const char* n : {"klein_a.jpg", "klein_b.JPG", "klein_c.jpg"}) QVERIFY2(fs::exists(ziel / n), n);
+        QCOMPARE(umgebung_->boxen.size(), std::size_t{1});
+        QCOMPARE(umgebung_->boxen[0].text, QStringLiteral("Die Dateien wurden komprimiert."));
+        QCOMPARE(umgebung_->boxen[0].titel, QStringLiteral("Quendrix"));
+        for (const char* n : {"klein_a.jpg", "klein_b.JPG", "klein_c.jpg"}) QVERIFY2(fs::exists(ziel_ / n), n);
         QCOMPARE(f.form1.ListBox1->count(), 3);
         QCOMPARE(f.form1.ListBox1->item(1)->text(), QStringLiteral("b.JPG"));
         QVERIFY(!f.form1.ListBox1->isVisible());
@@ -263,33 +357,33 @@ private slots:
         QFETCH(bool, geloescht);
         const test::Antwort antworten[] = {test::Knopf("&Ja"), test::Knopf("&Nein"), test::Taste(Qt::Key_Escape),
                                            test::Schliessfeld()};
-        t->antworten.push_back(antworten[art]);
+        umgebung_->antworten.push_back(antworten[art]);
         Fenster f;
-        f.Gehe(ordner);
+        f.Gehe(ordner_);
         f.form1.beiEreignissen = [&](int aufruf) {
             if (aufruf == 2) QTest::mouseClick(f.form1.SBuSTOP, Qt::LeftButton);
         };
         f.Starte();
         QCOMPARE(f.form1.staende.size(), std::size_t{2});
-        QCOMPARE(t->boxen.size(), std::size_t{1});
-        QCOMPARE(t->boxen[0].titel, QStringLiteral("Warnung"));
-        QCOMPARE(t->boxen[0].text, QString::fromStdString(texte::LoeschFrage(f.form1.Lauf().Plan.ZielOrdner)));
-        QCOMPARE(fs::exists(ziel), !geloescht);
+        QCOMPARE(umgebung_->boxen.size(), std::size_t{1});
+        QCOMPARE(umgebung_->boxen[0].titel, QStringLiteral("Warnung"));
+        QCOMPARE(umgebung_->boxen[0].text, QString::fromStdString(texte::LoeschFrage(f.form1.Lauf().Plan.ZielOrdner)));
+        QCOMPARE(fs::exists(ziel_), !geloescht);
         if (!geloescht) {
-            QVERIFY(fs::exists(ziel / "klein_a.jpg"));
-            QVERIFY(!fs::exists(ziel / "klein_b.JPG"));
+            QVERIFY(fs::exists(ziel_ / "klein_a.jpg"));
+            QVERIFY(!fs::exists(ziel_ / "klein_b.JPG"));
         }
         QCOMPARE(f.form1.Label4->text(), QStringLiteral("Fertig!"));
         QCOMPARE(f.form1.ProgressBar1->value(), 0);
         QVERIFY(!f.form1.SBuSTOP->isVisible());
         // The sources are untouched.
-        QVERIFY(fs::exists(ordner / "b.JPG"));
+        QVERIFY(fs::exists(ordner_ / "b.JPG"));
     }
 
     void schliessenWaehrendDesLaufs() {
         test::TestAnwendung eigene;
         Fenster f;
-        f.Gehe(ordner);
+        f.Gehe(ordner_);
         std::vector<int> beendetBeiAufruf;
         f.form1.beiEreignissen = [&](int aufruf) {
             beendetBeiAufruf.push_back(eigene.beendet);
@@ -299,7 +393,7 @@ private slots:
         f.Starte();
         // The run went on to its end; its closing box closed by itself.
         QCOMPARE(f.form1.staende.size(), std::size_t{3});
-        for (const char* n : {"klein_a.jpg", "klein_b.JPG", "klein_c.jpg"}) QVERIFY2(fs::exists(ziel / n), n);
+        for (const char* n : {"klein_a.jpg", "klein_b.JPG", "klein_c.jpg"}) QVERIFY2(fs::exists(ziel_ / n), n);
         QCOMPARE(eigene.boxen.size(), std::size_t{1});
         QCOMPARE(eigene.boxen[0].text, QStringLiteral("Die Dateien wurden komprimiert."));
         QCOMPARE(eigene.haengend, 0);
@@ -312,7 +406,7 @@ private slots:
     void schliessenUndDannStop() {
         test::TestAnwendung eigene;
         Fenster f;
-        f.Gehe(ordner);
+        f.Gehe(ordner_);
         f.form1.beiEreignissen = [&](int aufruf) {
             if (aufruf == 1) f.form1.close();
             if (aufruf == 2) QTest::mouseClick(f.form1.SBuSTOP, Qt::LeftButton);
@@ -323,7 +417,7 @@ private slots:
         QCOMPARE(eigene.boxen[0].titel, QStringLiteral("Warnung"));
         QCOMPARE(eigene.haengend, 0);
         // Counted as not answered with yes: nothing deleted.
-        QVERIFY(fs::exists(ziel / "klein_a.jpg"));
+        QVERIFY(fs::exists(ziel_ / "klein_a.jpg"));
         QCOMPARE(eigene.beendet, 1);
     }
 
@@ -334,7 +428,7 @@ private slots:
         eigene.anwendung.BeendeSchleife = nullptr;
         eigene.antworten.push_back(test::NurAnsehen());
         Fenster f;
-        f.Gehe(ordner);
+        f.Gehe(ordner_);
         f.form1.beiEreignissen = [&](int aufruf) {
             if (aufruf == 1) QTest::mouseClick(f.form1.Ende, Qt::LeftButton);
         };
@@ -345,7 +439,7 @@ private slots:
         notbremse.start(30000);
         QCOMPARE(QApplication::exec(), 0);
         QCOMPARE(f.form1.staende.size(), std::size_t{3});
-        QVERIFY(fs::exists(ziel / "klein_c.jpg"));
+        QVERIFY(fs::exists(ziel_ / "klein_c.jpg"));
         QCOMPARE(eigene.boxen.size(), std::size_t{1});
         QCOMPARE(eigene.haengend, 0);
     }
@@ -362,7 +456,7 @@ private slots:
     }
 
     void fehlerImLaufBleibtStehen() {
-        const fs::path kaputt = tmp->Pfad() / "kaputt";
+        const fs::path kaputt = tmp_->Pfad() / "kaputt";
         fs::create_directories(kaputt);
         std::vector<uint8_t> rauschen(70000);
         std::mt19937 zufall(7);
@@ -371,25 +465,25 @@ private slots:
         Fenster f;
         f.Gehe(kaputt);
         f.Starte();
-        QCOMPARE(t->boxen.size(), std::size_t{1});
-        QCOMPARE(t->boxen[0].titel, QStringLiteral("Quendrix"));
-        QCOMPARE(t->boxen[0].symbol, QMessageBox::Critical);
-        QVERIFY(!t->boxen[0].text.isEmpty());
+        QCOMPARE(umgebung_->boxen.size(), std::size_t{1});
+        QCOMPARE(umgebung_->boxen[0].titel, QStringLiteral("Quendrix"));
+        QCOMPARE(umgebung_->boxen[0].symbol, QMessageBox::Critical);
+        QVERIFY(!umgebung_->boxen[0].text.isEmpty());
         // The window stays as the run left it.
         QCOMPARE(f.form1.Label4->text(), QStringLiteral("Bin am Arbeiten! (1/1)"));
         QCOMPARE(f.form1.Label4->palette().color(QPalette::Window), clRed);
         QVERIFY(f.form1.SBuSTOP->isVisible());
         // And goes on: the next click runs again.
         f.Starte();
-        QCOMPARE(t->boxen.size(), std::size_t{2});
+        QCOMPARE(umgebung_->boxen.size(), std::size_t{2});
     }
 
     void laufImComputerOrdner() {
         Fenster f;
-        f.form1.ShellComboBox1->WaehleOrdner({kComputer});
+        f.form1.ShellComboBox1->WaehleOrdner({texte::kComputer});
         f.Starte();
-        QCOMPARE(t->boxen.size(), std::size_t{1});
-        QCOMPARE(t->boxen[0].text, QString::fromUtf8(texte::kOrdnerProblem));
+        QCOMPARE(umgebung_->boxen.size(), std::size_t{1});
+        QCOMPARE(umgebung_->boxen[0].text, QString::fromUtf8(texte::kOrdnerProblem));
     }
 
     // The target size is read anew for every file, after the pending
@@ -404,14 +498,14 @@ private slots:
         QFETCH(QString, nachAufruf1);
         QFETCH(bool, fertig);
         Fenster f;
-        f.Gehe(ordner);
+        f.Gehe(ordner_);
         f.form1.SpinEditFileGroesse->setText(QStringLiteral("-3"));
         f.form1.beiEreignissen = [&](int aufruf) {
             if (aufruf == 1) f.form1.SpinEditFileGroesse->setText(nachAufruf1);
         };
         f.Starte();
-        QCOMPARE(t->boxen.size(), std::size_t{1});
-        QCOMPARE(t->boxen[0].symbol, fertig ? QMessageBox::NoIcon : QMessageBox::Critical);
+        QCOMPARE(umgebung_->boxen.size(), std::size_t{1});
+        QCOMPARE(umgebung_->boxen[0].symbol, fertig ? QMessageBox::NoIcon : QMessageBox::Critical);
         QCOMPARE(f.form1.staende.size(), fertig ? std::size_t{3} : std::size_t{1});
     }
 
@@ -440,7 +534,7 @@ private slots:
         QCOMPARE(leiste->value(), gescrollt);
         QTest::mousePress(f.form2.RichEdit1->viewport(), Qt::MiddleButton, {}, QPoint(30, 30));
         QVERIFY(!f.form2.isVisible());
-        QVERIFY(t->boxen.empty());
+        QVERIFY(umgebung_->boxen.empty());
     }
 
     void infotext() {

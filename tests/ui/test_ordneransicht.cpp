@@ -6,12 +6,18 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QScopeGuard>
+#include <atomic>
 #include <fstream>
+#include <thread>
 
-#include "Ordneransicht.h"
+#include "ShellComboBox.h"
+#include "ShellListView.h"
 #include "UiTest.h"
 #include "platform/Dateisystem.h"
 #include "platform/Fehler.h"
+#include "platform/Ordnerliste.h"
+#include "platform/Texte.h"
 
 using namespace quendrix;
 using namespace quendrix::ui;
@@ -80,41 +86,41 @@ struct Ansicht {
 
 class TestOrdneransicht : public QObject {
     Q_OBJECT
-    std::unique_ptr<test::TestAnwendung> t;
-    std::unique_ptr<test::TempOrdner> tmp;
-    fs::path ordner;
+    std::unique_ptr<test::TestAnwendung> umgebung_;
+    std::unique_ptr<test::TempOrdner> tmp_;
+    fs::path ordner_;
 
 private slots:
     void initTestCase() {
-        t = std::make_unique<test::TestAnwendung>();
-        fs::create_directories(t->Schreibtisch() / "Projekt");
-        Datei(t->Schreibtisch() / "liesmich.txt");
-        Datei(t->Schreibtisch() / ".versteckt");
+        umgebung_ = std::make_unique<test::TestAnwendung>();
+        fs::create_directories(umgebung_->Schreibtisch() / "Projekt");
+        Datei(umgebung_->Schreibtisch() / "liesmich.txt");
+        Datei(umgebung_->Schreibtisch() / ".versteckt");
     }
-    void cleanupTestCase() { t.reset(); }
+    void cleanupTestCase() { umgebung_.reset(); }
 
     void init() {
-        t->Neu();
-        tmp = std::make_unique<test::TempOrdner>();
-        ordner = tmp->Pfad() / "fotos";
-        fs::create_directories(ordner / "unter");
-        fs::create_directories(ordner / "Urlaub.jpg");
+        umgebung_->Neu();
+        tmp_ = std::make_unique<test::TempOrdner>();
+        ordner_ = tmp_->Pfad() / "fotos";
+        fs::create_directories(ordner_ / "unter");
+        fs::create_directories(ordner_ / "Urlaub.jpg");
         for (const char* n : {"b.jpg", "A.JPG", "bild10.jpg", "bild2.jpg", ".versteckt.jpg"})
-            test::SchreibeBytes(ordner / n, test::ErzeugeJpeg({.breite = 16, .hoehe = 16}));
-        Datei(ordner / "notiz.txt", "zwölf Bytes");
+            test::SchreibeBytes(ordner_ / n, test::ErzeugeJpeg({.breite = 16, .hoehe = 16}));
+        Datei(ordner_ / "notiz.txt", "zwölf Bytes");
     }
-    void cleanup() { tmp.reset(); }
+    void cleanup() { tmp_.reset(); }
 
     void startAmSchreibtisch() {
         Ansicht a;
-        QCOMPARE(a.combo->SelectedFolderPath(), t->Schreibtisch().string());
+        QCOMPARE(a.combo->SelectedFolderPath(), umgebung_->Schreibtisch().string());
         QCOMPARE(a.combo->currentIndex(), 0);
         QCOMPARE(a.combo->currentText(), QStringLiteral("Schreibtisch"));
         QCOMPARE(a.liste->EntryCount(), 4);  // the hidden entry left out
-        QCOMPARE(a.liste->EntryPath(0), std::string(kComputer));
-        QCOMPARE(a.liste->EntryPath(1), t->heim.Str());
-        QCOMPARE(a.liste->EntryPath(2), (t->Schreibtisch() / "Projekt").string());
-        QCOMPARE(a.liste->EntryPath(3), (t->Schreibtisch() / "liesmich.txt").string());
+        QCOMPARE(a.liste->EntryPath(0), std::string(texte::kComputer));
+        QCOMPARE(a.liste->EntryPath(1), umgebung_->heim.Str());
+        QCOMPARE(a.liste->EntryPath(2), (umgebung_->Schreibtisch() / "Projekt").string());
+        QCOMPARE(a.liste->EntryPath(3), (umgebung_->Schreibtisch() / "liesmich.txt").string());
         QCOMPARE(a.Anzeige(1, 0), QStringLiteral("Persönlicher Ordner"));
         QCOMPARE(a.change.count(), 0);
         QCOMPARE(a.dblClick.count(), 0);
@@ -122,47 +128,69 @@ private slots:
 
     void eintraegeInListenreihenfolge() {
         Ansicht a;
-        a.Gehe(ordner);
-        QCOMPARE(a.combo->SelectedFolderPath(), ordner.string());
+        a.Gehe(ordner_);
+        QCOMPARE(a.combo->SelectedFolderPath(), ordner_.string());
         const std::vector<std::string> erwartet{"unter", "Urlaub.jpg", "A.JPG", "b.jpg", "bild2.jpg", "bild10.jpg", "notiz.txt"};
         QCOMPARE(a.Namen(), erwartet);
-        QCOMPARE(a.liste->EntryPath(2), (ordner / "A.JPG").string());
+        QCOMPARE(a.liste->EntryPath(2), (ordner_ / "A.JPG").string());
     }
 
+    // The fixed columns: heading, alignment and a width of so many
+    // characters times the width of "X" in the list's font.
     void spalten() {
+        struct Erwartet {
+            const char* titel;
+            int zeichen;
+            Qt::Alignment ausrichtung;
+        };
+        const Erwartet erwartet[] = {{"Name", 25, Qt::AlignLeft},
+                                     {"Größe", 10, Qt::AlignRight},
+                                     {"Typ", 10, Qt::AlignLeft},
+                                     {"Geändert", 14, Qt::AlignLeft}};
         Ansicht a;
-        a.Gehe(ordner);
+        a.Gehe(ordner_);
         const QAbstractItemModel* m = a.liste->model();
-        QCOMPARE(m->columnCount(), 4);
-        const QStringList titel{"Name", "Größe", "Typ", "Geändert"};
-        const int zeichen[] = {25, 10, 10, 14};
-        const int x = a.liste->fontMetrics().horizontalAdvance(QLatin1Char('X'));
-        for (int s = 0; s < 4; ++s) {
-            QCOMPARE(m->headerData(s, Qt::Horizontal).toString(), titel[s]);
-            QCOMPARE(a.liste->header()->sectionSize(s), zeichen[s] * x);
+        const int dateiZeile = a.Zeile("notiz.txt");
+        // Widths follow the list's font: checked with the font it starts
+        // with and after a refresh with a larger one.
+        for (int pixel : {0, 21}) {
+            if (pixel) {
+                QFont gross = a.liste->font();
+                gross.setPixelSize(pixel);
+                a.liste->setFont(gross);
+                QTest::keyClick(a.liste, Qt::Key_F5);
+            }
+            const int x = QFontMetrics(a.liste->font()).horizontalAdvance(QLatin1Char('X'));
+            QCOMPARE(m->columnCount(), 4);
+            for (int s = 0; s < 4; ++s) {
+                QCOMPARE(m->headerData(s, Qt::Horizontal).toString(), QString::fromUtf8(erwartet[s].titel));
+                QCOMPARE(a.liste->header()->sectionSize(s), erwartet[s].zeichen * x);
+                const auto ausrichtung = [](const QVariant& v) { return v.value<Qt::Alignment>() & Qt::AlignHorizontal_Mask; };
+                QCOMPARE(ausrichtung(m->headerData(s, Qt::Horizontal, Qt::TextAlignmentRole)), erwartet[s].ausrichtung);
+                QCOMPARE(ausrichtung(m->index(dateiZeile, s).data(Qt::TextAlignmentRole)), erwartet[s].ausrichtung);
+            }
         }
         const int ordnerZeile = a.Zeile("Urlaub.jpg");
-        const int dateiZeile = a.Zeile("notiz.txt");
         QCOMPARE(a.Anzeige(ordnerZeile, 1), QStringLiteral("-1"));
         QCOMPARE(a.Anzeige(ordnerZeile, 2), QStringLiteral(".jpg"));
+        QCOMPARE(a.Anzeige(ordnerZeile, 3), QStringLiteral("29.12.1899 00:00"));
         QCOMPARE(a.Anzeige(dateiZeile, 0), QStringLiteral("notiz.txt"));
-        QCOMPARE(a.Anzeige(dateiZeile, 1), QString::number(fs::file_size(ordner / "notiz.txt")));
+        QCOMPARE(a.Anzeige(dateiZeile, 1), QString::number(fs::file_size(ordner_ / "notiz.txt")));
         QCOMPARE(a.Anzeige(dateiZeile, 2), QStringLiteral(".txt"));
         QVERIFY(QRegularExpression(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d$")).match(a.Anzeige(dateiZeile, 3)).hasMatch());
-        QCOMPARE(m->index(dateiZeile, 1).data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight, Qt::AlignRight);
     }
 
     void unlesbarerOrdnerBleibtLeer() {
         Ansicht a;
-        a.Gehe(tmp->Pfad() / "gibt-es-nicht");
+        a.Gehe(tmp_->Pfad() / "gibt-es-nicht");
         QCOMPARE(a.liste->EntryCount(), 0);
-        QVERIFY(t->boxen.empty());
+        QVERIFY(umgebung_->boxen.empty());
         QCOMPARE(a.change.count(), 1);
     }
 
     void computerOrdner() {
         Ansicht a;
-        a.combo->WaehleOrdner({kComputer});
+        a.combo->WaehleOrdner({texte::kComputer});
         QCOMPARE(a.combo->SelectedFolderPath(), std::string("Computer"));
         QCOMPARE(a.liste->model()->columnCount(), 1);
         QVERIFY(a.liste->EntryCount() >= 1);
@@ -174,7 +202,7 @@ private slots:
 
     void doppelklickAufOrdner() {
         Ansicht a;
-        a.Gehe(ordner);
+        a.Gehe(ordner_);
         a.change.clear();
         std::string pfadBeimKlick;
         int32_t anzahlBeimKlick = -1;
@@ -185,9 +213,9 @@ private slots:
         a.Doppelklick(a.Mitte(a.Zeile("unter")));
         QCOMPARE(a.dblClick.count(), 1);
         // The list and the chooser had moved before the notification.
-        QCOMPARE(pfadBeimKlick, (ordner / "unter").string());
+        QCOMPARE(pfadBeimKlick, (ordner_ / "unter").string());
         QCOMPARE(anzahlBeimKlick, 0);
-        const TOrdnerweg weg = a.liste->Ordner();
+        const Ordnerweg weg = a.liste->Ordner();
         QCOMPARE(a.combo->Einzug(a.combo->currentIndex()), int(weg.size()));
         QCOMPARE(a.combo->currentText(), QStringLiteral("unter"));
         QCOMPARE(a.change.count(), 0);
@@ -200,39 +228,39 @@ private slots:
 
     void doppelklickAufDateiOeffnet() {
         Ansicht a;
-        a.Gehe(ordner);
+        a.Gehe(ordner_);
         a.Doppelklick(a.Mitte(a.Zeile("notiz.txt")));
-        QCOMPARE(a.geoeffnet, QStringList{QString::fromStdString((ordner / "notiz.txt").string())});
+        QCOMPARE(a.geoeffnet, QStringList{QString::fromStdString((ordner_ / "notiz.txt").string())});
         QCOMPARE(a.dblClick.count(), 1);
-        QCOMPARE(a.combo->SelectedFolderPath(), ordner.string());
+        QCOMPARE(a.combo->SelectedFolderPath(), ordner_.string());
 
         // The desktop has no application for it: the error box says so.
         a.oeffnenGelingt = false;
         a.Doppelklick(a.Mitte(a.Zeile("notiz.txt")));
-        QCOMPARE(t->boxen.size(), std::size_t{1});
-        QVERIFY(t->boxen[0].text.contains(QStringLiteral("kann nicht geöffnet werden")));
+        QCOMPARE(umgebung_->boxen.size(), std::size_t{1});
+        QVERIFY(umgebung_->boxen[0].text.contains(QStringLiteral("kann nicht geöffnet werden")));
     }
 
     void tastenBewegenOhneMeldung() {
         Ansicht a;
-        a.Gehe(ordner);
+        a.Gehe(ordner_);
         a.change.clear();
-        const TOrdnerweg oben = a.liste->Ordner();
+        const Ordnerweg oben = a.liste->Ordner();
 
         a.Waehle(a.Zeile("unter"));
         QTest::keyClick(a.liste, Qt::Key_Return);
-        QCOMPARE(a.combo->SelectedFolderPath(), (ordner / "unter").string());
+        QCOMPARE(a.combo->SelectedFolderPath(), (ordner_ / "unter").string());
 
         QTest::keyClick(a.liste, Qt::Key_Backspace);
         QCOMPARE(a.liste->Ordner(), oben);
-        QCOMPARE(a.combo->SelectedFolderPath(), ordner.string());
+        QCOMPARE(a.combo->SelectedFolderPath(), ordner_.string());
 
         a.Waehle(a.Zeile("b.jpg"));
         QTest::keyClick(a.liste, Qt::Key_Enter);
         QCOMPARE(a.geoeffnet.size(), 1);
         QCOMPARE(a.liste->Ordner(), oben);
 
-        Datei(ordner / "neu.txt");
+        Datei(ordner_ / "neu.txt");
         const int vorher = a.liste->Fuellungen();
         QTest::keyClick(a.liste, Qt::Key_F5);
         QCOMPARE(a.liste->Fuellungen(), vorher + 1);
@@ -252,7 +280,7 @@ private slots:
 
     void buchstabenSpringen() {
         Ansicht a;
-        a.Gehe(ordner);
+        a.Gehe(ordner_);
         a.liste->setCurrentIndex(a.liste->model()->index(0, 0));
         QTest::keyClicks(a.liste, "n");
         QCOMPARE(a.liste->currentIndex().row(), a.Zeile("notiz.txt"));
@@ -260,14 +288,14 @@ private slots:
 
     void waechterSiehtNeueDateien() {
         Ansicht a;
-        a.Gehe(ordner);
+        a.Gehe(ordner_);
         QVERIFY(a.liste->Bewacht());
         a.change.clear();
         const int32_t vorher = a.liste->EntryCount();
-        test::SchreibeBytes(ordner / "neu.jpg", test::ErzeugeJpeg({.breite = 8, .hoehe = 8}));
+        test::SchreibeBytes(ordner_ / "neu.jpg", test::ErzeugeJpeg({.breite = 8, .hoehe = 8}));
         QTRY_COMPARE(a.liste->EntryCount(), vorher + 1);
         QVERIFY(a.Zeile("neu.jpg") >= 0);
-        fs::remove(ordner / "b.jpg");
+        fs::remove(ordner_ / "b.jpg");
         QTRY_COMPARE(a.liste->EntryCount(), vorher);
         QCOMPARE(a.change.count(), 0);
         QCOMPARE(a.dblClick.count(), 0);
@@ -275,22 +303,71 @@ private slots:
 
     void waechterIgnoriertInhaltsaenderungen() {
         Ansicht a;
-        a.Gehe(ordner);
+        a.Gehe(ordner_);
         const int fuellungen = a.liste->Fuellungen();
         const int meldungen = a.liste->Wachmeldungen();
-        Datei(ordner / "notiz.txt", "ein ganz anderer, längerer Inhalt");
-        Datei(ordner / ".versteckt.neu");  // hidden: the list does not change
+        Datei(ordner_ / "notiz.txt", "ein ganz anderer, längerer Inhalt");
+        Datei(ordner_ / ".versteckt.neu");  // hidden: the list does not change
         QTRY_VERIFY(a.liste->Wachmeldungen() > meldungen);
         QTest::qWait(200);
         QCOMPARE(a.liste->Fuellungen(), fuellungen);
     }
 
+    // Bursts of created, deleted and renamed entries, written by another
+    // thread while the list refreshes: once a burst is over, the list ends
+    // up equal to the folder every time, nothing is missed.
+    void waechterVerpasstKeineSchnelleAenderung() {
+        Ansicht a;
+        const fs::path ordner = tmp_->Pfad() / "schnell";
+        fs::create_directories(ordner);
+        a.Gehe(ordner);
+        QVERIFY(a.liste->Bewacht());
+        constexpr int kRunden = 40;
+        std::atomic<int> runde{-1};
+        std::atomic<int> fertig{-1};
+        std::atomic<bool> aufhoeren{false};
+        std::thread schreiber([&] {
+            for (int r = 0; r < kRunden && !aufhoeren; ++r) {
+                while (runde < r && !aufhoeren) std::this_thread::yield();
+                const std::string p = "r" + std::to_string(r) + "_";
+                for (int i = 0; i < 6; ++i) Datei(ordner / (p + std::to_string(i) + ".jpg"));
+                fs::create_directories(ordner / (p + "ordner"));
+                if (r > 0) {
+                    const std::string vorige = "r" + std::to_string(r - 1) + "_";
+                    fs::remove(ordner / (vorige + "0.jpg"));
+                    fs::rename(ordner / (vorige + "1.jpg"), ordner / (vorige + "1-neu.jpg"));
+                    fs::remove(ordner / (vorige + "ordner"));
+                }
+                fs::rename(ordner / (p + "2.jpg"), ordner / (p + "2-neu.jpg"));
+                fs::remove(ordner / (p + "3.jpg"));
+                fertig = r;
+            }
+        });
+        const auto ende = qScopeGuard([&] {
+            aufhoeren = true;
+            schreiber.join();
+        });
+        auto imOrdner = [&] {
+            std::vector<std::string> namen;
+            for (const Ordnereintrag& e : LiesOrdner(ordner.string())) namen.push_back(e.name);
+            return namen;
+        };
+        for (int r = 0; r < kRunden; ++r) {
+            runde = r;
+            // The list refreshes while the burst is being written.
+            while (fertig < r) QCoreApplication::processEvents();
+            QTRY_VERIFY_WITH_TIMEOUT(a.Namen() == imOrdner(), 5000);
+        }
+        QVERIFY(a.liste->Bewacht());
+        QCOMPARE(a.change.count(), 1);  // the pick only
+    }
+
     void umbenennen() {
         Ansicht a;
-        a.Gehe(ordner);
+        a.Gehe(ordner_);
         a.liste->Umbenennen(a.Zeile("b.jpg"), QStringLiteral("c.jpg"));
-        QVERIFY(fs::exists(ordner / "c.jpg"));
-        QVERIFY(!fs::exists(ordner / "b.jpg"));
+        QVERIFY(fs::exists(ordner_ / "c.jpg"));
+        QVERIFY(!fs::exists(ordner_ / "b.jpg"));
         QVERIFY(a.Zeile("c.jpg") >= 0);
         QCOMPARE(a.change.count(), 1);  // the pick only
 
@@ -301,18 +378,18 @@ private slots:
         } catch (const Exception& e) {
             QCOMPARE(QString::fromStdString(e.what()), QStringLiteral("Umbenennen nach A.JPG ist fehlgeschlagen"));
         }
-        QVERIFY(fs::exists(ordner / "c.jpg"));
-        QVERIFY(fs::exists(ordner / "A.JPG"));
+        QVERIFY(fs::exists(ordner_ / "c.jpg"));
+        QVERIFY(fs::exists(ordner_ / "A.JPG"));
     }
 
     void umbenennenImEditorZeigtFehler() {
         Ansicht a;
-        a.Gehe(ordner);
+        a.Gehe(ordner_);
         const QModelIndex i = a.liste->model()->index(a.Zeile("b.jpg"), 0);
         QVERIFY(a.liste->model()->flags(i) & Qt::ItemIsEditable);
         a.liste->model()->setData(i, QStringLiteral("un/gültig"));
-        QTRY_COMPARE(t->boxen.size(), std::size_t{1});
-        QCOMPARE(t->boxen[0].text, QStringLiteral("Umbenennen nach un/gültig ist fehlgeschlagen."));
+        QTRY_COMPARE(umgebung_->boxen.size(), std::size_t{1});
+        QCOMPARE(umgebung_->boxen[0].text, QStringLiteral("Umbenennen nach un/gültig ist fehlgeschlagen."));
         QCOMPARE(a.Anzeige(a.Zeile("b.jpg"), 0), QStringLiteral("b.jpg"));
         // Virtual entries cannot be renamed.
         a.combo->WaehleOrdner({});
@@ -321,7 +398,7 @@ private slots:
 
     void kontextmenue() {
         Ansicht a;
-        a.Gehe(ordner);
+        a.Gehe(ordner_);
         // Picks an entry of the menu once it is open.
         auto waehle = [](const QString& text) {
             QTimer::singleShot(0, [text] {
@@ -341,9 +418,9 @@ private slots:
         a.Waehle(a.Zeile("notiz.txt"));
         waehle(QStringLiteral("In den &Papierkorb verschieben"));
         emit a.liste->customContextMenuRequested(a.Mitte(a.Zeile("notiz.txt")));
-        QVERIFY(!fs::exists(ordner / "notiz.txt"));
+        QVERIFY(!fs::exists(ordner_ / "notiz.txt"));
         QCOMPARE(a.Zeile("notiz.txt"), -1);
-        QVERIFY(fs::exists(t->heim / ".local/share/Trash/files/notiz.txt"));
+        QVERIFY(fs::exists(umgebung_->heim / ".local/share/Trash/files/notiz.txt"));
 
         a.Waehle(a.Zeile("b.jpg"));
         waehle(QStringLiteral("&Umbenennen"));
@@ -351,15 +428,56 @@ private slots:
         auto* editor = a.liste->viewport()->findChild<QLineEdit*>();
         QVERIFY(editor);
         QCOMPARE(editor->text(), QStringLiteral("b.jpg"));
-        QVERIFY(t->boxen.empty());
+        QVERIFY(umgebung_->boxen.empty());
         QCOMPARE(a.change.count(), 1);  // the pick only
+    }
+
+    // Alt+Enter shows the properties through the application's box.
+    void eigenschaften() {
+        Ansicht a;
+        a.Gehe(ordner_);
+        a.Waehle(a.Zeile("notiz.txt"));
+        QTest::keyClick(a.liste, Qt::Key_Return, Qt::AltModifier);
+        QCOMPARE(umgebung_->boxen.size(), std::size_t{1});
+        const test::GeseheneBox& b = umgebung_->boxen[0];
+        QCOMPARE(b.titel, QString::fromUtf8(texte::kEigenschaften));
+        QCOMPARE(b.symbol, QMessageBox::NoIcon);
+        QCOMPARE(b.knoepfe, QStringList{"OK"});
+        const QStringList zeilen = b.text.split(QLatin1Char('\n'));
+        QCOMPARE(zeilen.size(), 5);
+        auto zeile = [](const char* merkmal, const std::string& wert) {
+            return QString::fromStdString(texte::Eigenschaftszeile(merkmal, wert));
+        };
+        QCOMPARE(zeilen[0], zeile(texte::kMerkmalName, "notiz.txt"));
+        QCOMPARE(zeilen[1], zeile(texte::kMerkmalArt, texte::DateiMitTyp(".txt")));
+        QCOMPARE(zeilen[2], zeile(texte::kMerkmalOrt, (ordner_ / "notiz.txt").string()));
+        QCOMPARE(zeilen[3], zeile(texte::kMerkmalGroesse, texte::Bytes("12")));
+        QVERIFY(zeilen[4].startsWith(zeile(texte::kMerkmalGeaendert, "")));
+        QCOMPARE(a.change.count(), 1);  // the pick only
+    }
+
+    // After the quit request the properties box closes by itself, like
+    // every box that tells something.
+    void eigenschaftenSchliessenNachDemBeenden() {
+        test::TestAnwendung eigene;
+        Ansicht a;
+        a.Gehe(ordner_);
+        a.Waehle(a.Zeile("unter"));
+        eigene.anwendung.FordereBeendenAn();
+        QCoreApplication::sendPostedEvents(&eigene.anwendung);
+        QVERIFY(eigene.anwendung.Terminated());
+        eigene.antworten.push_back(test::NurAnsehen());
+        QTest::keyClick(a.liste, Qt::Key_Return, Qt::AltModifier);
+        QCOMPARE(eigene.boxen.size(), std::size_t{1});
+        QCOMPARE(eigene.boxen[0].titel, QString::fromUtf8(texte::kEigenschaften));
+        QCOMPARE(eigene.haengend, 0);
     }
 
     void auswahlEintraegeEntlangDesPfads() {
         Ansicht a;
-        a.Gehe(ordner / "unter");
-        const TOrdnerweg weg = a.liste->Ordner();
-        QCOMPARE(weg.front(), std::string(kComputer));
+        a.Gehe(ordner_ / "unter");
+        const Ordnerweg weg = a.liste->Ordner();
+        QCOMPARE(weg.front(), std::string(texte::kComputer));
         QCOMPARE(a.combo->Einzug(0), 0);
         int computer = -1, heim = -1, projekt = -1;
         for (int i = 0; i < a.combo->count(); ++i) {
@@ -378,24 +496,24 @@ private slots:
         for (std::size_t k = weg.size(); k >= 2; --k) {
             const int i = gewaehlt - int(weg.size() - k);
             QCOMPARE(a.combo->Einzug(i), int(k));
-            QCOMPARE(a.combo->WegVon(i), TOrdnerweg(weg.begin(), weg.begin() + k));
+            QCOMPARE(a.combo->WegVon(i), Ordnerweg(weg.begin(), weg.begin() + k));
         }
         QCOMPARE(a.combo->currentText(), QStringLiteral("unter"));
     }
 
     void auswahlMitTastenBeiGeschlossenerListe() {
         Ansicht a;
-        std::vector<TOrdnerweg> beiChange;
+        std::vector<Ordnerweg> beiChange;
         QObject::connect(a.combo, &TShellComboBox::Change, a.combo, [&] { beiChange.push_back(a.liste->Ordner()); });
         QTest::keyClick(a.combo, Qt::Key_Down);  // from the root to "Computer"
         QCOMPARE(beiChange.size(), std::size_t{1});
-        QCOMPARE(beiChange[0], TOrdnerweg{kComputer});
-        QCOMPARE(a.combo->SelectedFolderPath(), std::string(kComputer));
+        QCOMPARE(beiChange[0], Ordnerweg{texte::kComputer});
+        QCOMPARE(a.combo->SelectedFolderPath(), std::string(texte::kComputer));
     }
 
     void auswahlMitDerMaus() {
         Ansicht a;
-        a.Gehe(ordner);
+        a.Gehe(ordner_);
         a.change.clear();
         std::vector<std::string> beiChange;
         QObject::connect(a.combo, &TShellComboBox::Change, a.combo, [&] { beiChange.push_back(a.combo->SelectedFolderPath()); });
@@ -404,18 +522,42 @@ private slots:
         const QPoint ort = v->visualRect(v->model()->index(1, 0)).center();  // "Computer"
         QTest::mouseMove(v->viewport(), ort);
         QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, ort);
-        QCOMPARE(beiChange, std::vector<std::string>{kComputer});
-        QCOMPARE(a.liste->Ordner(), TOrdnerweg{kComputer});
+        QCOMPARE(beiChange, std::vector<std::string>{texte::kComputer});
+        QCOMPARE(a.liste->Ordner(), Ordnerweg{texte::kComputer});
         QCOMPARE(a.combo->currentText(), QStringLiteral("Computer"));
     }
 
-    void tastenInOffenerListeMeldenOhneBewegung() {
+    // In the open drop-down list the keys move the selection and the edit
+    // field follows it; the list stays. Closed without a pick, the chooser
+    // returns to the list's folder, so both show the same folder again.
+    void tastenInOffenerListe() {
         Ansicht a;
         a.combo->showPopup();
         QTest::keyClick(a.combo->view(), Qt::Key_Down);
         QCOMPARE(a.change.count(), 1);
+        QCOMPARE(a.combo->currentText(), QStringLiteral("Computer"));
+        QCOMPARE(a.combo->SelectedFolderPath(), std::string(texte::kComputer));
+        QTest::keyClick(a.combo->view(), Qt::Key_Down);
+        QCOMPARE(a.change.count(), 2);
+        QCOMPARE(a.combo->currentText(), a.combo->itemText(2));
         QVERIFY(a.liste->Ordner().empty());
         a.combo->hidePopup();
+        QTRY_COMPARE(a.combo->currentText(), QStringLiteral("Schreibtisch"));
+        QCOMPARE(a.combo->SelectedFolderPath(), umgebung_->Schreibtisch().string());
+        QVERIFY(a.liste->Ordner().empty());
+        QCOMPARE(a.change.count(), 2);
+    }
+
+    // Enter in the open list picks the highlighted item: the list moves.
+    void enterInOffenerListeWaehlt() {
+        Ansicht a;
+        a.combo->showPopup();
+        QTest::keyClick(a.combo->view(), Qt::Key_Down);
+        QTest::keyClick(a.combo->view(), Qt::Key_Return);
+        QCOMPARE(a.liste->Ordner(), Ordnerweg{texte::kComputer});
+        QTest::qWait(50);
+        QCOMPARE(a.combo->SelectedFolderPath(), std::string(texte::kComputer));
+        QCOMPARE(a.combo->currentText(), QStringLiteral("Computer"));
     }
 
     void tippenMeldetUndErgaenzt() {
@@ -431,11 +573,35 @@ private slots:
         QCOMPARE(a.combo->lineEdit()->selectedText(), QStringLiteral("uter"));
     }
 
+    // Enter on a text that names no folder beeps, and the edit field shows
+    // the selected item's name again; nothing moves.
+    void enterOhneOrdnerStelltDenNamenWiederHer_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("fehlender Pfad") << "/nicht/da";
+        QTest::newRow("Datei") << "DATEI";
+        QTest::newRow("kein Pfad") << "irgendwas";
+    }
+    void enterOhneOrdnerStelltDenNamenWiederHer() {
+        QFETCH(QString, text);
+        if (text == QStringLiteral("DATEI")) text = QString::fromStdString((ordner_ / "notiz.txt").string());
+        Ansicht a;
+        a.Gehe(ordner_);
+        a.change.clear();
+        a.combo->lineEdit()->setText(text);
+        QTest::keyClick(a.combo, Qt::Key_Return);
+        QCOMPARE(umgebung_->piepser, 1);
+        QCOMPARE(a.combo->currentText(), QStringLiteral("fotos"));
+        QCOMPARE(a.combo->lineEdit()->text(), a.combo->itemText(a.combo->currentIndex()));
+        QCOMPARE(a.combo->SelectedFolderPath(), ordner_.string());
+        QCOMPARE(a.liste->EntryCount(), 7);
+        QCOMPARE(a.change.count(), 0);
+    }
+
     void enterMitPfadGehtDorthin() {
         Ansicht a;
-        a.combo->lineEdit()->setText(QString::fromStdString(ordner.string()));
+        a.combo->lineEdit()->setText(QString::fromStdString(ordner_.string()));
         QTest::keyClick(a.combo, Qt::Key_Return);
-        QCOMPARE(a.combo->SelectedFolderPath(), ordner.string());
+        QCOMPARE(a.combo->SelectedFolderPath(), ordner_.string());
         QCOMPARE(a.liste->EntryCount(), 7);
         QCOMPARE(a.change.count(), 1);
     }

@@ -1,0 +1,50 @@
+#include "Aussehen.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QPalette>
+#include <QWidget>
+
+namespace quendrix::ui {
+
+QColor clBtnFace() { return QApplication::palette().color(QPalette::Button); }
+
+QFont Fensterschrift(const QString& familie, int pixelHoehe, bool serif) {
+    QFont f;
+    if (QFontDatabase::hasFamily(familie)) {
+        f.setFamily(familie);
+    } else if (serif) {
+        // Stand-ins with the same metrics first, so lines break alike.
+        f.setStyleHint(QFont::Serif);
+        f.setFamilies({familie, QStringLiteral("Liberation Serif"), QStringLiteral("Tinos"),
+                       QStringLiteral("Nimbus Roman"), QStringLiteral("Serif")});
+    } else {
+        f.setStyleHint(QFont::SansSerif);
+        f.setFamilies({QFontDatabase::systemFont(QFontDatabase::GeneralFont).family(), QStringLiteral("Sans Serif")});
+    }
+    f.setPixelSize(pixelHoehe);
+    return f;
+}
+
+QFont HoechstensSoBreit(QFont schrift, const QString& probe, int breite) {
+    constexpr int kKleinsteHoehe = 9;
+    constexpr int kSchmalste = 85;
+    for (int pixel = schrift.pixelSize(); pixel >= kKleinsteHoehe; --pixel) {
+        for (int stretch = QFont::Unstretched; stretch >= kSchmalste; --stretch) {
+            schrift.setPixelSize(pixel);
+            schrift.setStretch(stretch);
+            if (QFontMetrics(schrift).horizontalAdvance(probe) <= breite) return schrift;
+        }
+    }
+    return schrift;
+}
+
+void SetzeHintergrund(QWidget* w, const QColor& farbe) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, farbe);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+}  // namespace quendrix::ui

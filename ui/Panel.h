@@ -1,0 +1,29 @@
+#pragma once
+// The panel with a raised bevel, and the alignment by which panels and
+// windows place their aligned children.
+#include <QFrame>
+#include <QRect>
+
+namespace quendrix::ui {
+
+// How a control fills its parent. Controls without one keep their place and
+// size relative to the parent's top-left corner.
+enum class Align { alNone, alTop, alLeft, alClient };
+
+void SetzeAlign(QWidget* w, Align a);
+// Places the aligned children of eltern inside innen: alTop, then alLeft,
+// then alClient, each kind in creation order.
+void RichteAus(QWidget* eltern, QRect innen);
+
+// A panel with a raised bevel one pixel wide; its aligned children fill
+// the area inside the bevel.
+class TPanel : public QFrame {
+    Q_OBJECT
+public:
+    explicit TPanel(QWidget* eltern);
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+};
+
+}  // namespace quendrix::ui

@@ -1,0 +1,381 @@
+#include "ShellListView.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFile>
+#include <QFileSystemWatcher>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QMenu>
+#include <QScopeGuard>
+#include <QSet>
+#include <QStandardPaths>
+#include <QStorageInfo>
+#include <QDir>
+#include <QUrl>
+#include <filesystem>
+#include <system_error>
+
+#include "Anwendung.h"
+#include "Eintragsmodell.h"
+#include "ShellComboBox.h"
+#include "Umwandlung.h"
+#include "platform/Dateisystem.h"
+#include "platform/Fehler.h"
+#include "platform/Texte.h"
+
+namespace quendrix::ui {
+
+namespace {
+
+struct Wartezeiger {
+    Wartezeiger() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~Wartezeiger() { QApplication::restoreOverrideCursor(); }
+};
+
+// Whether anything, also a dangling link, stands at pfad.
+bool BelegtDurch(const std::string& pfad) {
+    std::error_code egal;
+    return std::filesystem::exists(std::filesystem::symlink_status(pfad, egal));
+}
+
+std::string Art(const Eintrag& e) {
+    switch (e.art) {
+    case Eintragsart::Datei: return TypText(e).isEmpty() ? texte::kArtDatei : texte::DateiMitTyp(AlsBytes(TypText(e)));
+    case Eintragsart::Ordner:
+    case Eintragsart::Heim: return texte::kArtOrdner;
+    case Eintragsart::Computer: return texte::kArtSystemordner;
+    case Eintragsart::Laufwerk: return texte::kArtLaufwerk;
+    }
+    return {};
+}
+
+}  // namespace
+
+TShellListView::TShellListView(QWidget* eltern)
+    : QTreeView(eltern), modell_(new Eintragsmodell(this)), waechter_(new QFileSystemWatcher(this)) {
+    setModel(modell_);
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setAllColumnsShowFocus(true);
+    setEditTriggers(QAbstractItemView::EditKeyPressed);
+    setSortingEnabled(false);
+    setIconSize(QSize(16, 16));
+    header()->setSectionsClickable(false);
+    header()->setSectionsMovable(false);
+    header()->setStretchLastSection(false);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& ort) { Behandle([&] { ZeigeKontextmenue(ort); }); });
+    connect(waechter_, &QFileSystemWatcher::directoryChanged, this, [this](const QString& pfad) {
+        if (pfad == bewachterPfad_) OrdnerGeaendert();
+    });
+
+    modell_->Umbenenne = [this](int zeile, const QString& neu) {
+        try {
+            Umbenennen(zeile, neu);
+        } catch (...) {
+            // Not dropped: shown once the editor has closed, not from inside
+            // its commit.
+            const QString text = TextDesAktuellenFehlers();
+            QTimer::singleShot(0, this, [text] {
+                Behandle([&] {
+                    if (Anwendung* a = Anwendung::Instanz()) a->ZeigeFehler(text);
+                });
+            });
+        }
+    };
+    Oeffne = [](const QString& pfad) { return QDesktopServices::openUrl(QUrl::fromLocalFile(pfad)); };
+
+    umbenennTimer_.setSingleShot(true);
+    connect(&umbenennTimer_, &QTimer::timeout, this, [this] {
+        const QModelIndex i = currentIndex();
+        if (i.isValid() && state() != EditingState && selectionModel()->selectedRows().size() == 1 &&
+            selectionModel()->isRowSelected(i.row(), {}))
+            edit(modell_->index(i.row(), 0));
+    });
+}
+
+int32_t TShellListView::EntryCount() const { return modell_->rowCount(); }
+
+std::string TShellListView::EntryPath(int32_t index) const { return modell_->EintragBei(index).pfad; }
+
+int TShellListView::ErsteAuswahl() const {
+    int erste = -1;
+    for (const QModelIndex& i : selectionModel()->selectedRows())
+        if (erste < 0 || i.row() < erste) erste = i.row();
+    return erste;
+}
+
+bool TShellListView::Bewacht() const { return !bewachterPfad_.isEmpty(); }
+
+void TShellListView::ZeigeOrdner(const Ordnerweg& weg, bool auffrischen) {
+    if (bewegt_) return;  // a move asked for during a move is ignored
+    if (!auffrischen && gezeigt_ && weg == weg_) return;
+    {
+        bewegt_ = true;
+        const auto bewegtEnde = qScopeGuard([this] { bewegt_ = false; });
+        const Ordnerweg ziel = weg;  // weg may be weg_ itself
+        StoppeWaechter();
+        weg_ = ziel;
+        gezeigt_ = true;
+        if (combo_) combo_->Folge(weg_);
+        std::vector<Eintrag> eintraege;
+        {
+            Wartezeiger zeiger;
+            try {
+                eintraege = Namensraum::Eintraege(weg_);
+            } catch (const EInOutError&) {
+                // An unreadable folder (gone, no permission, no medium) shows
+                // empty, without a message of its own.
+            }
+        }
+        Fuelle(std::move(eintraege));
+        StarteWaechter();
+    }
+    Nachlesen();
+}
+
+void TShellListView::Fuelle(std::vector<Eintrag> eintraege) {
+    // A refresh of the same folder keeps the selection where the entries stay.
+    QSet<QString> gewaehlt;
+    for (const QModelIndex& i : selectionModel()->selectedRows()) gewaehlt.insert(AlsText(modell_->EintragBei(i.row()).pfad));
+    const QString aktuell = currentIndex().isValid() ? AlsText(modell_->EintragBei(currentIndex().row()).pfad) : QString();
+
+    umbenennTimer_.stop();
+    modell_->Setze(std::move(eintraege), SpaltenzahlFuer(weg_));
+    for (int s = 0; s < modell_->columnCount(); ++s)
+        setColumnWidth(s, Spaltenbreite(kSpalten[static_cast<std::size_t>(s)], fontMetrics()));
+
+    if (!gewaehlt.isEmpty() || !aktuell.isEmpty()) {
+        QItemSelection auswahl;
+        for (int z = 0; z < modell_->rowCount(); ++z) {
+            const QString pfad = AlsText(modell_->EintragBei(z).pfad);
+            if (gewaehlt.contains(pfad)) auswahl.select(modell_->index(z, 0), modell_->index(z, modell_->columnCount() - 1));
+            if (pfad == aktuell) selectionModel()->setCurrentIndex(modell_->index(z, 0), QItemSelectionModel::NoUpdate);
+        }
+        selectionModel()->select(auswahl, QItemSelectionModel::ClearAndSelect);
+    }
+    ++fuellungen_;
+}
+
+void TShellListView::StarteWaechter() {
+    if (Namensraum::IstComputer(weg_)) return;  // a virtual folder has nothing to watch
+    const QString pfad = AlsText(Namensraum::Pfad(weg_));
+    if (waechter_->addPath(pfad)) bewachterPfad_ = pfad;
+}
+
+void TShellListView::StoppeWaechter() {
+    if (bewachterPfad_.isEmpty()) return;
+    if (waechter_->directories().contains(bewachterPfad_)) waechter_->removePath(bewachterPfad_);
+    bewachterPfad_.clear();
+}
+
+void TShellListView::OrdnerGeaendert() {
+    ++wachmeldungen_;
+    if (bewegt_) {
+        PlaneNachlesen();  // remembered: read once the move is over
+        return;
+    }
+    Nachlesen();
+}
+
+void TShellListView::PlaneNachlesen() {
+    if (nachlesenGeplant_) return;
+    nachlesenGeplant_ = true;
+    QTimer::singleShot(0, this, [this] {
+        nachlesenGeplant_ = false;
+        Nachlesen();
+    });
+}
+
+void TShellListView::Nachlesen() {
+    if (bewegt_ || !Bewacht()) return;
+    std::vector<Eintrag> neu;
+    try {
+        neu = Namensraum::Eintraege(weg_);
+    } catch (...) {
+        // An automatic refresh shows no error: the folder is no longer
+        // watched until it is shown anew (F5 does that).
+        StoppeWaechter();
+        return;
+    }
+    // Sizes, contents and times do not count: only names coming and going.
+    const std::vector<Eintrag>& alt = modell_->Eintraege();
+    const bool gleich = std::equal(neu.begin(), neu.end(), alt.begin(), alt.end(),
+                                   [](const Eintrag& a, const Eintrag& b) { return a.name == b.name && a.art == b.art; });
+    if (gleich) return;
+    {
+        bewegt_ = true;
+        const auto bewegtEnde = qScopeGuard([this] { bewegt_ = false; });
+        StoppeWaechter();
+        Fuelle(std::move(neu));
+        StarteWaechter();
+    }
+    // This watcher too started after the listing: what changed in between
+    // raised no event. The folder is read once more, from the event loop,
+    // so a folder that never stops changing cannot hold the thread.
+    PlaneNachlesen();
+}
+
+void TShellListView::NachOben() {
+    if (weg_.empty()) return;
+    ZeigeOrdner(Ordnerweg(weg_.begin(), weg_.end() - 1));
+}
+
+void TShellListView::Ausfuehren(int zeile) {
+    const Eintrag e = modell_->EintragBei(zeile);  // a copy: moving replaces the rows
+    if (e.IstOrdner()) {
+        Ordnerweg weg = weg_;
+        weg.push_back(e.pfad);
+        ZeigeOrdner(weg);
+        return;
+    }
+    if (!Oeffne || !Oeffne(AlsText(e.pfad))) throw Exception(texte::OeffnenFehlgeschlagen(e.pfad));
+}
+
+void TShellListView::Umbenennen(int zeile, const QString& neu) {
+    const Eintrag e = modell_->EintragBei(zeile);
+    const std::string neuerName = AlsBytes(neu);
+    if (!e.IstDateisystemeintrag() || neuerName == e.name) return;
+    const std::string ziel = Namensraum::KindPfad(Namensraum::Pfad(weg_), neuerName);
+    const bool gueltig = !neuerName.empty() && neuerName.find(kTrenner) == std::string::npos && neuerName != "." &&
+                         neuerName != "..";
+    // Never over an existing entry: nothing may be lost by a rename.
+    const bool frei = gueltig && !BelegtDurch(ziel);
+    std::error_code fehler;
+    if (frei) std::filesystem::rename(e.pfad, ziel, fehler);
+    if (!frei || fehler) throw Exception(texte::UmbenennenFehlgeschlagen(neuerName));
+    modell_->Ersetze(zeile, neuerName, ziel);
+}
+
+void TShellListView::InPapierkorb(int zeile) {
+    const Eintrag e = modell_->EintragBei(zeile);
+    if (!e.IstDateisystemeintrag()) return;
+    // Without the data folder the trash cannot be set up there, and the file
+    // would land beside the working folder instead.
+    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+    if (!QFile::moveToTrash(AlsText(e.pfad))) throw Exception(texte::PapierkorbFehlgeschlagen(e.name));
+    Auffrischen();
+}
+
+void TShellListView::Eigenschaften(int zeile) {
+    const Eintrag e = modell_->EintragBei(zeile);
+    const QLocale deutsch(QLocale::German);
+    std::string text;
+    auto merke = [&text](const char* merkmal, const std::string& wert) {
+        text += (text.empty() ? "" : "\n") + texte::Eigenschaftszeile(merkmal, wert);
+    };
+    merke(texte::kMerkmalName, e.name);
+    merke(texte::kMerkmalArt, Art(e));
+    if (e.art != Eintragsart::Computer) merke(texte::kMerkmalOrt, e.pfad);
+    if (e.art == Eintragsart::Datei) {
+        merke(texte::kMerkmalGroesse, texte::Bytes(AlsBytes(deutsch.toString(static_cast<qlonglong>(e.groesse)))));
+        merke(texte::kMerkmalGeaendert, AlsBytes(DatumText(e)));
+    }
+    if (e.art == Eintragsart::Laufwerk) {
+        const QStorageInfo laufwerk(AlsText(e.pfad));
+        merke(texte::kMerkmalKapazitaet, AlsBytes(deutsch.formattedDataSize(laufwerk.bytesTotal())));
+        merke(texte::kMerkmalFrei, AlsBytes(deutsch.formattedDataSize(laufwerk.bytesAvailable())));
+    }
+    if (Anwendung* a = Anwendung::Instanz()) a->Mitteilung(QString::fromUtf8(texte::kEigenschaften), AlsText(text));
+}
+
+void TShellListView::ZeigeKontextmenue(const QPoint& ort) {
+    const int zeile = ErsteAuswahl();
+    if (zeile < 0) return;
+    const Eintrag e = modell_->EintragBei(zeile);
+    QMenu menue(this);
+    QAction* oeffnen = menue.addAction(QString::fromUtf8(texte::kMenueOeffnen));
+    menue.setDefaultAction(oeffnen);
+    QAction* umbenennen = nullptr;
+    QAction* papierkorb = nullptr;
+    if (e.IstDateisystemeintrag()) {
+        umbenennen = menue.addAction(QString::fromUtf8(texte::kMenueUmbenennen));
+        papierkorb = menue.addAction(QString::fromUtf8(texte::kMenuePapierkorb));
+    }
+    menue.addSeparator();
+    QAction* eigenschaften = menue.addAction(QString::fromUtf8(texte::kMenueEigenschaften));
+    QAction* gewaehlt = menue.exec(viewport()->mapToGlobal(ort));
+    if (!gewaehlt) return;
+    // The rows may have changed while the menu was open.
+    int jetzt = -1;
+    for (int z = 0; z < modell_->rowCount(); ++z)
+        if (modell_->EintragBei(z).pfad == e.pfad) jetzt = z;
+    if (jetzt < 0) return;
+    if (gewaehlt == oeffnen)
+        Ausfuehren(jetzt);
+    else if (gewaehlt == umbenennen)
+        edit(modell_->index(jetzt, 0));
+    else if (gewaehlt == papierkorb)
+        InPapierkorb(jetzt);
+    else if (gewaehlt == eigenschaften)
+        Eigenschaften(jetzt);
+}
+
+void TShellListView::keyPressEvent(QKeyEvent* e) {
+    if (state() == EditingState) {
+        QTreeView::keyPressEvent(e);
+        return;
+    }
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        const bool alt = e->modifiers() & Qt::AltModifier;
+        Behandle([&] {
+            const int zeile = ErsteAuswahl();
+            if (zeile < 0) return;
+            if (alt)
+                Eigenschaften(zeile);
+            else
+                Ausfuehren(zeile);
+        });
+        e->accept();
+        return;
+    }
+    case Qt::Key_Backspace:
+        Behandle([&] { NachOben(); });
+        e->accept();
+        return;
+    case Qt::Key_F5:
+        Behandle([&] { Auffrischen(); });
+        e->accept();
+        return;
+    default: QTreeView::keyPressEvent(e);
+    }
+}
+
+void TShellListView::mousePressEvent(QMouseEvent* e) {
+    umbenennTimer_.stop();
+    const QModelIndex i = indexAt(e->position().toPoint());
+    klickAufAuswahl_ = e->button() == Qt::LeftButton && e->modifiers() == Qt::NoModifier && i.isValid() &&
+                       i.column() == 0 && selectionModel()->isRowSelected(i.row(), {}) &&
+                       selectionModel()->selectedRows().size() == 1;
+    QTreeView::mousePressEvent(e);
+}
+
+void TShellListView::mouseReleaseEvent(QMouseEvent* e) {
+    QTreeView::mouseReleaseEvent(e);
+    const QModelIndex i = indexAt(e->position().toPoint());
+    if (klickAufAuswahl_ && i.isValid() && i.column() == 0 && i.row() == currentIndex().row())
+        umbenennTimer_.start(QApplication::doubleClickInterval() + 100);
+    klickAufAuswahl_ = false;
+}
+
+void TShellListView::mouseDoubleClickEvent(QMouseEvent* e) {
+    umbenennTimer_.stop();
+    klickAufAuswahl_ = false;
+    if (e->button() != Qt::LeftButton) return;
+    e->accept();
+    Behandle([&] {
+        const int zeile = ErsteAuswahl();
+        if (zeile >= 0) Ausfuehren(zeile);
+        emit DblClick();
+    });
+}
+
+}  // namespace quendrix::ui

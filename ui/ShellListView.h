@@ -1,0 +1,96 @@
+#pragma once
+// The entry list: a details view of the shown folder's entries, watched for
+// entries being created, deleted or renamed.
+#include <QTimer>
+#include <QTreeView>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "Namensraum.h"
+
+class QFileSystemWatcher;
+
+namespace quendrix::ui {
+
+class Eintragsmodell;
+class TShellComboBox;
+
+class TShellListView : public QTreeView {
+    Q_OBJECT
+public:
+    explicit TShellListView(QWidget* eltern = nullptr);
+
+    void SetzeComboBox(TShellComboBox* combo) { combo_ = combo; }
+
+    // Moves the list to a folder: nothing when it is shown already, unless
+    // auffrischen (F5) asks to read it again.
+    void ZeigeOrdner(const Ordnerweg& weg, bool auffrischen = false);
+    void Auffrischen() { ZeigeOrdner(weg_, true); }
+    const Ordnerweg& Ordner() const { return weg_; }
+
+    int32_t EntryCount() const;
+    std::string EntryPath(int32_t index) const;
+    const Eintragsmodell& Modell() const { return *modell_; }
+    // Row of the first selected entry, -1 when none is selected.
+    int ErsteAuswahl() const;
+
+    // Actions of the keys, the double click and the context menu, on a row.
+    void Ausfuehren(int zeile);
+    // The properties box, shown through the application's box function.
+    void Eigenschaften(int zeile);
+    void InPapierkorb(int zeile);
+    // Renames an entry; "Umbenennen nach %s ist fehlgeschlagen" on failure.
+    void Umbenennen(int zeile, const QString& neu);
+    // The parent of the shown folder (Backspace); nothing at the root.
+    void NachOben();
+
+    // Opens a file with the desktop's default application.
+    std::function<bool(const QString& pfad)> Oeffne;
+
+    // For tests: how often the list was filled, and how many change reports
+    // of the watched folder arrived.
+    int Fuellungen() const { return fuellungen_; }
+    int Wachmeldungen() const { return wachmeldungen_; }
+    bool Bewacht() const;
+
+signals:
+    // OnDblClick: every double click, after its own action.
+    void DblClick();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+
+private:
+    void Fuelle(std::vector<Eintrag> eintraege);
+    // The watcher is stopped before every fill and started after it.
+    void StarteWaechter();
+    void StoppeWaechter();
+    void OrdnerGeaendert();
+    // The watcher reports only changes after its start. So once it has
+    // started, the folder is read again and the list filled anew where the
+    // names differ; a change reported during a fill plans such a reading.
+    void Nachlesen();
+    void PlaneNachlesen();
+    void ZeigeKontextmenue(const QPoint& ort);
+
+    Eintragsmodell* modell_;
+    TShellComboBox* combo_ = nullptr;
+    Ordnerweg weg_;
+    bool gezeigt_ = false;
+    bool bewegt_ = false;  // a move or fill is running
+    bool nachlesenGeplant_ = false;
+    QFileSystemWatcher* waechter_;
+    QString bewachterPfad_;  // empty when nothing is watched
+    int fuellungen_ = 0;
+    int wachmeldungen_ = 0;
+    // A click on the already selected entry's name starts renaming once the
+    // double-click time has passed without a second click.
+    QTimer umbenennTimer_;
+    bool klickAufAuswahl_ = false;
+};
+
+}  // namespace quendrix::ui

@@ -1,0 +1,26 @@
+#pragma once
+// The glyph button, and the stop-sign glyph it shows.
+#include <QAbstractButton>
+#include <QPixmap>
+
+namespace quendrix::ui {
+
+// The red octagon with a white STOP on a transparent ground, 41 x 41.
+QPixmap StopGlyph();
+
+// A plain raised button showing a glyph; it never takes the focus.
+class TSpeedButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    explicit TSpeedButton(QWidget* eltern);
+    void SetzeGlyph(const QPixmap& glyph);
+    const QPixmap& Glyph() const { return glyph_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QPixmap glyph_;
+};
+
+}  // namespace quendrix::ui
