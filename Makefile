@@ -21,7 +21,7 @@ sample: build
 
 run: build sample
 	@if [ -x $(BUILD)/quendrix ] && [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
-	    exec ./$(BUILD)/quendrix; \
+	    exec ./$(BUILD)/quendrix sample; \
 	else \
 	    [ -x $(BUILD)/quendrix ] && echo "Kein Bildschirm gefunden: der Beispielordner wird mit quendrix-batch verkleinert."; \
 	    ./$(BUILD)/quendrix-batch sample; \

@@ -5,7 +5,7 @@
 set -euo pipefail
 
 pakete=(g++ make cmake pkg-config libjpeg62-turbo-dev libexif-dev
-        qt6-base-dev libgtest-dev googletest fonts-dejavu-core)
+        qt6-base-dev libgtest-dev googletest fonts-dejavu-core fonts-dejavu-extra)
 if [[ "${1:-}" == bench ]]; then
     pakete+=(libjpeg-turbo-progs imagemagick mate-backgrounds bc)
 fi

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QIcon>
 #include <QScreen>
 #include <cstdio>
 #include <cstdlib>
@@ -87,6 +88,9 @@ int Hauptroutine(int argc, char** argv) {
     GibStartmeldungenWeiter();
     // Only the main window's closing ends the program (through the quit request).
     app.setQuitOnLastWindowClosed(false);
+    // The desktop entry and icon the package installs, for docks and window lists.
+    QGuiApplication::setDesktopFileName(QStringLiteral("de.quendrix.Quendrix"));
+    app.setWindowIcon(QIcon::fromTheme(QStringLiteral("quendrix")));
     const QString programm = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     Anwendung anwendung(TitelAusProgrammname(programm));
 
@@ -101,6 +105,8 @@ int Hauptroutine(int argc, char** argv) {
         }))
         return 1;
 
+    // Qt has taken its own options out of argv: what is left is ours.
+    if (argc > 1) Behandle([&] { form1->ZeigeStartordner(argv[1]); });
     form1->show();
     const int code = app.exec();
     form1.reset();

@@ -17,6 +17,7 @@
 #include "Umwandlung.h"
 #include "Unit2.h"
 #include "engine/JpgName.h"
+#include "platform/Dateisystem.h"
 #include "platform/Texte.h"
 
 namespace quendrix::ui {
@@ -137,6 +138,17 @@ TForm1::TForm1(QWidget* eltern) : QWidget(eltern), lauf_(*this) {
 }
 
 TForm1::~TForm1() = default;
+
+bool TForm1::ZeigeStartordner(const std::string& pfad) {
+    // An empty word is no folder (and not the working folder either).
+    if (pfad.empty()) return false;
+    const std::string absolut = Absolut(pfad);
+    if (!IstOrdner(absolut)) return false;
+    const std::optional<Ordnerweg> weg = Namensraum::WegFuer(absolut);
+    if (!weg) return false;
+    ShellComboBox1->WaehleOrdner(*weg);
+    return true;
+}
 
 void TForm1::EndeClick() { close(); }
 

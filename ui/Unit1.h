@@ -33,6 +33,12 @@ public:
     // The info window the info button shows.
     void SetzeInfoFenster(TForm2* form2) { Form2 = form2; }
 
+    // A folder given at start (a file manager's "open with"): shown in the
+    // folder view as if picked in the chooser, so the JPG count follows.
+    // False, with the start-up left as it was, when it is no folder that
+    // can be shown.
+    bool ZeigeStartordner(const std::string& pfad);
+
     // Components, in declaration order; all owned by the window.
     QListWidget* ListBox1;
     TPanel* Panel1;

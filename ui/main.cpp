@@ -1,4 +1,4 @@
-// The desktop program quendrix; it takes no arguments of its own.
+// The desktop program quendrix [ORDNER]: a folder given is shown at start.
 #include "Start.h"
 
 int main(int argc, char** argv) { return quendrix::ui::Hauptroutine(argc, argv); }

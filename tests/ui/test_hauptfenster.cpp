@@ -316,6 +316,28 @@ private slots:
         QCOMPARE(f.Anzahl(), QStringLiteral("Anzahl der JPG-Dateien = 1"));
     }
 
+    // quendrix ORDNER: the folder is shown and counted; a path that is no
+    // folder (or none at all) leaves the start-up as it is.
+    void startordner() {
+        {
+            Fenster f;
+            const fs::path alt = fs::current_path();
+            fs::current_path(tmp_->Pfad());
+            QVERIFY(f.form1.ZeigeStartordner("lauf"));  // relative to the working folder
+            fs::current_path(alt);
+            QCOMPARE(f.form1.ShellComboBox1->SelectedFolderPath(), ordner_.string());
+            QCOMPARE(f.form1.ShellListView2->EntryCount(), 5);
+            QCOMPARE(f.Anzahl(), QStringLiteral("Anzahl der JPG-Dateien = 3"));
+        }
+        for (const fs::path& kein : {ordner_ / "a.jpg", ordner_ / "fehlt", fs::path()}) {
+            Fenster f;
+            const std::string vorher = f.form1.ShellComboBox1->SelectedFolderPath();
+            QVERIFY(!f.form1.ZeigeStartordner(kein.string()));
+            QCOMPARE(f.form1.ShellComboBox1->SelectedFolderPath(), vorher);
+            QCOMPARE(f.Anzahl(), QStringLiteral("Anzahl der JPG-Dateien:"));
+        }
+    }
+
     void laufMitDemStartknopf() {
         Fenster f;
         f.Gehe(ordner_);
