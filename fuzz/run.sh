@@ -2,6 +2,7 @@
 # Runs every fuzz target for a set time, one after the other, and prints
 # executions, seconds, corpus size and findings per target.
 # Usage: fuzz/run.sh <build folder> [seconds per target]   (FUZZ_SECONDS)
+# FUZZ_ZIELE picks targets, e.g. FUZZ_ZIELE=verarbeiten; by default all.
 #
 # The corpus grows in <build>/fuzz/korpus/<target> from run to run; seeds
 # are written afresh into <build>/fuzz/saat; the shared third-party JPEGs
@@ -28,7 +29,7 @@ optionen=(-max_total_time="$sekunden" -timeout=10 -rss_limit_mb=2048 -malloc_lim
 if [[ -z ${TMPDIR:-} && -d /dev/shm && -w /dev/shm ]]; then export TMPDIR=/dev/shm; fi
 
 fehler=0
-for ziel in dekodieren verarbeiten; do
+for ziel in ${FUZZ_ZIELE:-dekodieren verarbeiten}; do
     korpus=$arbeit/korpus/$ziel
     mkdir -p "$korpus"
     quellen=("$korpus" "$arbeit/saat/$ziel")
