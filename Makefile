@@ -65,8 +65,10 @@ symbole:
 FUZZ_SECONDS ?= 60
 SAN_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 SAN_ENV = QT_QPA_PLATFORM=offscreen UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-# The Qt Test programs: Qt itself is not built with ThreadSanitizer.
-TSAN_OHNE ?= ^test_(anwendung|ganzzahlfeld|ordneransicht|hauptfenster)$$
+# What does not run under ThreadSanitizer: the desktop program's tests (Qt
+# itself is not built with it; their targets are not built here, so ctest
+# lists them as *_NOT_BUILT) and the package checks.
+TSAN_OHNE ?= _NOT_BUILT$$|^test_(anwendung|ganzzahlfeld|ordneransicht|hauptfenster|belastung)$$|^paket_
 
 fuzz: deps
 	@scripts/install-deps.sh fuzz
