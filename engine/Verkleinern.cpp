@@ -1,6 +1,8 @@
 #include "engine/Verkleinern.h"
 
 #include <algorithm>
+#include <chrono>
+#include <vector>
 
 #include "image/Ausrichtung.h"
 #include "platform/Dateisystem.h"
@@ -21,6 +23,52 @@ void RichteAuf(TJPEGImage& Bild) {
     FromBitmap(Bild, aufrecht);
 }
 
+using Uhr = std::chrono::steady_clock;
+
+int64_t NanosSeit(Uhr::time_point anfang) {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(Uhr::now() - anfang).count();
+}
+
+// Each worker thread keeps its own, the desktop program's one thread one.
+Dekodierspeicher& SpeicherDesArbeiters() {
+    thread_local Dekodierspeicher speicher;
+    return speicher;
+}
+
+// The upright picture at pixel size p. Reducing first and turning upright
+// afterwards gives the same bytes as the other order, since the reduction
+// is an exact mean rounded once and treats both axes and both directions
+// alike; so only a picture that is not reduced is ever decoded whole.
+TJPEGImage DekodiereAufrecht(std::vector<uint8_t> bytes, int32_t p, Zeitanteile& zeiten) {
+    {
+        Uhr::time_point anfang = Uhr::now();
+        VerkleinerndeDekodierung dekodierung(bytes, SpeicherDesArbeiters());
+        const int orientierung = LeseOrientierung(dekodierung.Exif());
+        const bool quer = orientierung >= 5;
+        const int32_t W = quer ? dekodierung.Hoehe() : dekodierung.Breite();
+        const int32_t H = quer ? dekodierung.Breite() : dekodierung.Hoehe();
+        zeiten.dekodieren += NanosSeit(anfang);
+        if (p < W || p < H) {
+            const Groesse neu = NeueGroesse(W, H, p);
+            const TBitmap klein =
+                dekodierung.Verkleinere(quer ? neu.hoehe : neu.breite, quer ? neu.breite : neu.hoehe, zeiten);
+            anfang = Uhr::now();
+            TJPEGImage Bild;
+            FromBitmap(Bild, Ausrichten(klein, orientierung));
+            zeiten.verkleinern += NanosSeit(anfang);
+            return Bild;
+        }
+    }
+    Uhr::time_point anfang = Uhr::now();
+    TJPEGImage Bild = LadeJpegAusSpeicher(std::move(bytes));
+    DecodePixels(Bild);
+    zeiten.dekodieren += NanosSeit(anfang);
+    anfang = Uhr::now();
+    RichteAuf(Bild);
+    zeiten.verkleinern += NanosSeit(anfang);
+    return Bild;
+}
+
 }  // namespace
 
 Ergebnis VerarbeiteDatei(const std::string& quelle, const std::string& ziel, const Vorgaben& vorgaben) {
@@ -33,6 +81,7 @@ Ergebnis VerarbeiteDatei(const std::string& quelle, const std::string& ziel, con
         throw EEingabeFehler(texte::UngueltigePixelgroesse(vorgaben.pixel));
 
     // Size, copy and bytes all come from the one opened file.
+    Uhr::time_point anfang = Uhr::now();
     const Quelldatei datei(quelle);
     const int64_t S = datei.Groesse();
     const int64_t T = Zielbytes(vorgaben.kB);
@@ -41,16 +90,24 @@ Ergebnis VerarbeiteDatei(const std::string& quelle, const std::string& ziel, con
         Ergebnis e;
         e.kopiert = true;
         e.bytes = S;
+        e.zeiten.einAusgabe = NanosSeit(anfang);
         return e;
     }
+    std::vector<uint8_t> bytes = datei.LiesAlles();
+    Zeitanteile zeiten;
+    zeiten.einAusgabe = NanosSeit(anfang);
 
-    TJPEGImage Bild = LadeJpegAusSpeicher(datei.LiesAlles());
-    DecodePixels(Bild);
-    RichteAuf(Bild);
-    PasseBildgroesseAn(Bild, vorgaben.pixel);
-    Ergebnis e = SpeichereMitZielgroesse(Bild, ziel, T);
+    const TJPEGImage Bild = DekodiereAufrecht(std::move(bytes), vorgaben.pixel, zeiten);
+    anfang = Uhr::now();
+    TMemoryStream puffer;
+    Ergebnis e = KodiereMitZielgroesse(Bild, T, puffer);
+    zeiten.kodieren += NanosSeit(anfang);
+    anfang = Uhr::now();
+    SaveBufferToFile(puffer, ziel);
+    zeiten.einAusgabe += NanosSeit(anfang);
     e.breite = PixelWidth(Bild);
     e.hoehe = PixelHeight(Bild);
+    e.zeiten = zeiten;
     return e;
 }
 
@@ -93,6 +150,12 @@ int Qualitaetsschritt(int64_t s, int64_t t) {
 
 Ergebnis SpeichereMitZielgroesse(const TJPEGImage& Bild, const std::string& ziel, int64_t zielBytes) {
     TMemoryStream puffer;
+    Ergebnis e = KodiereMitZielgroesse(Bild, zielBytes, puffer);
+    SaveBufferToFile(puffer, ziel);
+    return e;
+}
+
+Ergebnis KodiereMitZielgroesse(const TJPEGImage& Bild, int64_t zielBytes, TMemoryStream& puffer) {
     Ergebnis e;
     int q = 100;
     for (;;) {
@@ -115,7 +178,6 @@ Ergebnis SpeichereMitZielgroesse(const TJPEGImage& Bild, const std::string& ziel
         }
         q = std::max(1, q - Qualitaetsschritt(s, zielBytes));
     }
-    SaveBufferToFile(puffer, ziel);
     e.bytes = BufferSize(puffer);
     return e;
 }

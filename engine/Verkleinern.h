@@ -25,6 +25,7 @@ struct Ergebnis {
     // Even the smallest encoding (quality 1) was not below the target; it
     // was written all the same.
     bool ueberZiel = false;
+    Zeitanteile zeiten;
 };
 
 struct Groesse {
@@ -37,7 +38,11 @@ inline int64_t Zielbytes(int32_t kB) { return static_cast<int64_t>(kB) * 1000; }
 
 // Copies or shrinks quelle into ziel. Errors (EInOutError, EJPEG,
 // EFCreateError, EWriteError, EEingabeFehler for a size of 0 or less) pass
-// through; the source is never changed.
+// through; the source is never changed. A picture to be reduced is decoded
+// straight into the reduction and turned upright when small: the same bytes
+// as decoding it whole, turning it upright and reducing it (DecodePixels,
+// Ausrichten, PasseBildgroesseAn), in memory that does not grow with the
+// picture. Each thread keeps its decode buffers from file to file.
 Ergebnis VerarbeiteDatei(const std::string& quelle, const std::string& ziel, const Vorgaben& vorgaben);
 
 // The size after the reduction to pixel size p: the longer side becomes p,
@@ -52,6 +57,10 @@ void PasseBildgroesseAn(TJPEGImage& Bild, int32_t p);
 // below zielBytes; when even quality 1 is not below, that smallest
 // encoding is written.
 Ergebnis SpeichereMitZielgroesse(const TJPEGImage& Bild, const std::string& ziel, int64_t zielBytes);
+
+// The search of SpeichereMitZielgroesse without the writing: the chosen
+// encoding is left in puffer.
+Ergebnis KodiereMitZielgroesse(const TJPEGImage& Bild, int64_t zielBytes, TMemoryStream& puffer);
 
 // The quality decrement after an attempt of s bytes against the target t.
 int Qualitaetsschritt(int64_t s, int64_t t);
