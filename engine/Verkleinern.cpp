@@ -100,7 +100,7 @@ Ergebnis VerarbeiteDatei(const std::string& quelle, const std::string& ziel, con
     const TJPEGImage Bild = DekodiereAufrecht(std::move(bytes), vorgaben.pixel, zeiten);
     anfang = Uhr::now();
     TMemoryStream puffer;
-    Ergebnis e = KodiereMitZielgroesse(Bild, T, puffer);
+    Ergebnis e = KodiereMitZielgroesse(Bild, T, puffer, vorgaben.suche.value_or(SuchweiseVorgabe()));
     zeiten.kodieren += NanosSeit(anfang);
     anfang = Uhr::now();
     SaveBufferToFile(puffer, ziel);
@@ -139,15 +139,6 @@ void PasseBildgroesseAn(TJPEGImage& Bild, int32_t p) {
     FromBitmap(Bild, verkleinert);
 }
 
-int Qualitaetsschritt(int64_t s, int64_t t) {
-    if (s > 2 * t) return 10;
-    if (10 * s > 17 * t) return 8;
-    if (20 * s > 27 * t) return 6;
-    if (5 * s > 6 * t) return 4;
-    if (10 * s > 11 * t) return 2;
-    return 1;
-}
-
 Ergebnis SpeichereMitZielgroesse(const TJPEGImage& Bild, const std::string& ziel, int64_t zielBytes) {
     TMemoryStream puffer;
     Ergebnis e = KodiereMitZielgroesse(Bild, zielBytes, puffer);
@@ -155,29 +146,34 @@ Ergebnis SpeichereMitZielgroesse(const TJPEGImage& Bild, const std::string& ziel
     return e;
 }
 
-Ergebnis KodiereMitZielgroesse(const TJPEGImage& Bild, int64_t zielBytes, TMemoryStream& puffer) {
+Ergebnis KodiereMitZielgroesse(const TJPEGImage& Bild, int64_t zielBytes, TMemoryStream& puffer, Suchweise weise) {
+    // The attempts' encodings kept for the answer: the best one below the
+    // target and the last one (the answer when none is below). Both
+    // strategies answer with a quality they have tried.
+    TJPEGImage besteUnterZiel, letzte;
+    TMemoryStream versuchspuffer;
+    auto groesse = [&](int q) {
+        // Each attempt encodes a fresh copy, so every attempt starts from
+        // the same pixels.
+        TJPEGImage versuch = CopyPicture(Bild);
+        ClearBuffer(versuchspuffer);
+        EncodeJpeg(versuch, static_cast<uint8_t>(q), versuchspuffer);
+        const int64_t s = BufferSize(versuchspuffer);
+        if (s < zielBytes && (besteUnterZiel.Daten().bytes.empty() || q > besteUnterZiel.Quality()))
+            besteUnterZiel = std::move(versuch);
+        else
+            letzte = std::move(versuch);
+        return s;
+    };
+    const Suchergebnis gefunden = Suche(weise, groesse, zielBytes);
+
+    const std::vector<uint8_t>& bytes = (gefunden.ueberZiel ? letzte : besteUnterZiel).Daten().bytes;
+    ClearBuffer(puffer);
+    puffer.Write(bytes.data(), bytes.size());
     Ergebnis e;
-    int q = 100;
-    for (;;) {
-        ClearBuffer(puffer);
-        {
-            // Each attempt encodes a fresh copy, so every attempt starts
-            // from the same pixels.
-            TJPEGImage versuch = CopyPicture(Bild);
-            EncodeJpeg(versuch, static_cast<uint8_t>(q), puffer);
-        }
-        const int64_t s = BufferSize(puffer);
-        ++e.versuche;
-        e.qualitaet = q;
-        if (s < zielBytes) break;
-        // Quality 1 is the smallest there is: write it rather than search
-        // for ever, and say so.
-        if (q <= 1) {
-            e.ueberZiel = true;
-            break;
-        }
-        q = std::max(1, q - Qualitaetsschritt(s, zielBytes));
-    }
+    e.qualitaet = gefunden.qualitaet;
+    e.versuche = gefunden.versuche;
+    e.ueberZiel = gefunden.ueberZiel;
     e.bytes = BufferSize(puffer);
     return e;
 }

@@ -4,8 +4,10 @@
 // until the encoding is below the target size. Free of shared state, so
 // several files may be treated at once on separate threads.
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "engine/Qualitaetssuche.h"
 #include "image/Bild.h"
 
 namespace quendrix {
@@ -14,6 +16,8 @@ namespace quendrix {
 struct Vorgaben {
     int32_t pixel = 600;  // longer side in pixels
     int32_t kB = 60;      // target size; 1 kB = 1000 bytes
+    // The quality search; nothing for the program's (SuchweiseVorgabe).
+    std::optional<Suchweise> suche = std::nullopt;
 };
 
 struct Ergebnis {
@@ -58,11 +62,9 @@ void PasseBildgroesseAn(TJPEGImage& Bild, int32_t p);
 // encoding is written.
 Ergebnis SpeichereMitZielgroesse(const TJPEGImage& Bild, const std::string& ziel, int64_t zielBytes);
 
-// The search of SpeichereMitZielgroesse without the writing: the chosen
-// encoding is left in puffer.
-Ergebnis KodiereMitZielgroesse(const TJPEGImage& Bild, int64_t zielBytes, TMemoryStream& puffer);
-
-// The quality decrement after an attempt of s bytes against the target t.
-int Qualitaetsschritt(int64_t s, int64_t t);
+// The search without the writing: the chosen encoding is left in puffer.
+// Every attempt encodes the picture afresh at its quality.
+Ergebnis KodiereMitZielgroesse(const TJPEGImage& Bild, int64_t zielBytes, TMemoryStream& puffer,
+                               Suchweise weise = Suchweise::Stufen);
 
 }  // namespace quendrix
