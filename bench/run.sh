@@ -1,58 +1,187 @@
 #!/usr/bin/env bash
-# Time per file of quendrix-batch --jobs 1 over real photos, beside a full
-# float-DCT decode (djpeg) and ImageMagick's resize with a size target, all
-# measured in the same run. Prints figures; asserts nothing.
-# Usage: bench/run.sh [BUILD_DIR] [PHOTO_DIR]
+# The benchmark: quendrix-batch beside the decode alone and two other tools,
+# on a corpus made by a fixed recipe. Every tool runs on the same files in
+# each round, the rounds alternate the order of the tools, and the figures
+# are medians over the rounds: times as a ratio to the floor (djpeg's full
+# float-DCT decode of the same files in the same round), the peak resident
+# memory of each tool (/usr/bin/time %M), and the shares quendrix-batch
+# --timings reports. Prints figures; asserts nothing.
+# Usage: bench/run.sh [BUILD_DIR]   (RUNDEN=n for the number of rounds)
 set -euo pipefail
-build=${1:-build}
-quelle=${2:-/usr/share/backgrounds/mate}
+build=$(realpath "${1:-build}")
+runden=${RUNDEN:-5}
 batch="$build/quendrix-batch"
-arbeit=bench/out
-rm -rf "$arbeit" && mkdir -p "$arbeit/fotos" "$arbeit/magick"
+messung="$build/quendrix-messung"
+arbeit=$(realpath -m bench/out)
+korpus="$arbeit/korpus"
+tapeten_quelle=/usr/share/backgrounds/mate
+mkdir -p "$arbeit"
 
-# The photos are copied so that the outputs land in our own folder.
-find "$quelle" -type f -iname '*.jpg' -print0 | sort -z | xargs -0 -I{} cp {} "$arbeit/fotos/"
-mapfile -t fotos < <(find "$arbeit/fotos" -maxdepth 1 -type f -iname '*.jpg' | sort)
-n=${#fotos[@]}
-[[ $n -gt 0 ]] || { echo "Keine JPG-Dateien in $quelle" >&2; exit 1; }
-megapixel=$(identify -format '%w %h\n' "${fotos[@]}" 2>/dev/null | awk '{s+=$1*$2} END {printf "%.1f", s/1e6}')
-bytes=$(du -cb "${fotos[@]}" | tail -1 | cut -f1)
+# ------------------------------------------------------------ the corpus
+# Kept once made: bench/out/korpus/FERTIG marks a whole corpus.
+#  tapeten: the JPG wallpapers of mate-backgrounds as they are.
+#  kamera:  each wallpaper filled into 4000 x 3000, a fixed grain added to
+#           each channel (Gaussian, sigma 6, seeded by its number and the
+#           channel) and saved at quality 92 with 4:2:0 chroma, baseline, no
+#           metadata: 12-megapixel photos as a camera saves them.
+#  riesig:  one 20000 x 15000 baseline file, the first camera picture
+#           replicated 5 x 5 and saved the same way.
+baue_korpus() {
+    echo "Baue den Korpus in $korpus ..." >&2
+    rm -rf "$korpus" && mkdir -p "$korpus/tapeten" "$korpus/kamera" "$korpus/riesig" "$korpus/tmp"
+    find "$tapeten_quelle" -type f -iname '*.jpg' -print0 | sort -z | xargs -0 -I{} cp {} "$korpus/tapeten/"
+    local n=0 f name kanal tmp="$korpus/tmp"
+    for f in "$korpus"/tapeten/*.jpg; do
+        n=$((n + 1))
+        name=$(printf 'kamera_%02d.jpg' "$n")
+        vips thumbnail "$f" "$tmp/bild.v" 4000 --height 3000 --crop centre --size both
+        for kanal in 1 2 3; do
+            vips gaussnoise "$tmp/rauschen$kanal.v" 4000 3000 --sigma 6 --seed $((100 * kanal + n))
+        done
+        vips bandjoin "$tmp/rauschen1.v $tmp/rauschen2.v $tmp/rauschen3.v" "$tmp/rauschen.v"
+        vips add "$tmp/bild.v" "$tmp/rauschen.v" "$tmp/summe.v"
+        vips cast "$tmp/summe.v" "$tmp/fertig.v" uchar
+        vips jpegsave "$tmp/fertig.v" "$korpus/kamera/$name" --Q 92 --subsample-mode on --strip
+        rm -f "$tmp"/*.v
+    done
+    vips replicate "$korpus/kamera/kamera_01.jpg" "$tmp/riesig.v" 5 5
+    vips jpegsave "$tmp/riesig.v" "$korpus/riesig/riesig_20000x15000.jpg" --Q 92 --subsample-mode on --strip
+    rm -rf "$tmp"
+    touch "$korpus/FERTIG"
+}
+[[ -f "$korpus/FERTIG" ]] || baue_korpus
 
-zeit() {  # seconds of a command
-    local anfang ende
-    anfang=$(date +%s.%N)
-    "$@" >/dev/null
-    ende=$(date +%s.%N)
-    echo "$ende - $anfang" | bc -l
+# ------------------------------------------------------------ measuring
+protokoll="$arbeit/protokoll"
+rm -rf "$protokoll" && mkdir -p "$protokoll"
+fehler="$protokoll/fehler.log"
+
+# messe SATZ WERKZEUG BEFEHL...: one timed run; appends "wall cpu rss_kB" to
+# $protokoll/SATZ.WERKZEUG, the command's error output to fehler.log (and
+# to the file named by $zeitanteile when set).
+messe() {
+    local satz=$1 werkzeug=$2
+    shift 2
+    local zeitdatei="$protokoll/zeit"
+    /usr/bin/time -f "%e %U %S %M" -o "$zeitdatei" "$@" >/dev/null 2>"$protokoll/stderr" || {
+        echo "Fehlgeschlagen: $*" >&2
+        cat "$protokoll/stderr" >&2
+        exit 1
+    }
+    cat "$protokoll/stderr" >>"${zeitanteile:-$fehler}"
+    awk '{printf "%s %.3f %s\n", $1, $2 + $3, $4}' "$zeitdatei" >>"$protokoll/$satz.$werkzeug"
 }
 
-t_batch=$(zeit "$batch" --jobs 1 --quiet "$arbeit/fotos")
-t_batch_par=$(rm -rf "$arbeit/fotos/Komprimiert"; zeit "$batch" --quiet "$arbeit/fotos")
-t_djpeg=$(zeit bash -c 'for f in "$@"; do djpeg -dct float "$f" >/dev/null; done' _ "${fotos[@]}")
-t_magick=$(zeit bash -c 'for f in "$@"; do /usr/bin/convert "$f" -resize "600x600>" -define jpeg:extent=60kb "'"$arbeit"'/magick/$(basename "$f")"; done' _ "${fotos[@]}")
+boden() { local f; for f; do djpeg -dct float -ppm -outfile /dev/null "$f"; done; }
+mit_convert() { local aus=$1 f; shift; for f; do /usr/bin/convert "$f" -resize '600x600>' -define jpeg:extent=60kb "$aus/$(basename "$f")"; done; }
+export -f boden mit_convert
 
-# Check what quendrix-batch wrote.
-zu_gross=0; falsche_seite=0; kopiert=0
-for f in "${fotos[@]}"; do
-    aus="$arbeit/fotos/Komprimiert/klein_$(basename "$f")"
-    groesse=$(stat -c %s "$aus")
-    [[ $groesse -lt 60000 || $(stat -c %s "$f") -le 60000 ]] || zu_gross=$((zu_gross + 1))
-    if cmp -s "$f" "$aus"; then kopiert=$((kopiert + 1)); continue; fi
-    read -r w h < <(identify -format '%w %h\n' "$aus")
-    lang=$(( w > h ? w : h ))
-    [[ $lang -le 600 ]] || falsche_seite=$((falsche_seite + 1))
-done
-magick_bytes=$(du -cb "$arbeit"/magick/* | tail -1 | cut -f1)
-batch_bytes=$(du -cb "$arbeit"/fotos/Komprimiert/* | tail -1 | cut -f1)
+# miss SATZ WERKZEUGE...: the rounds over one folder of the corpus.
+miss() {
+    local satz=$1
+    shift
+    local ordner="$korpus/$satz" ausgabe="$arbeit/ausgabe/$satz"
+    local -a dateien werkzeuge=("$@")
+    mapfile -t dateien < <(find "$ordner" -maxdepth 1 -type f -iname '*.jpg' | sort)
+    rm -rf "$ausgabe" && mkdir -p "$ausgabe/vips" "$ausgabe/magick"
+    local runde w i
+    for ((runde = 1; runde <= runden; runde++)); do
+        # Forward in odd rounds, backward in even ones: drifts of the machine
+        # fall on every tool alike.
+        local -a reihe=("${werkzeuge[@]}")
+        if ((runde % 2 == 0)); then
+            reihe=()
+            for ((i = ${#werkzeuge[@]} - 1; i >= 0; i--)); do reihe+=("${werkzeuge[i]}"); done
+        fi
+        for w in "${reihe[@]}"; do
+            rm -rf "$ordner/Komprimiert" "$ausgabe/vips"/* "$ausgabe/magick"/*
+            case $w in
+            boden) messe "$satz" boden bash -c 'boden "$@"' _ "${dateien[@]}" ;;
+            jobs1) zeitanteile="$protokoll/$satz.anteile" messe "$satz" jobs1 "$batch" --jobs 1 --quiet --timings "$ordner" ;;
+            jobs2) messe "$satz" jobs2 "$batch" --jobs 2 --quiet "$ordner" ;;
+            vorgabe) messe "$satz" vorgabe "$batch" --quiet "$ordner" ;;
+            vips) messe "$satz" vips vipsthumbnail --size 600x600 -o "$ausgabe/vips/%s.jpg" "${dateien[@]}" ;;
+            magick) messe "$satz" magick bash -c 'mit_convert "$@"' _ "$ausgabe/magick" "${dateien[@]}" ;;
+            esac
+        done
+    done
+    # What quendrix-batch wrote in its last run, checked once.
+    "$batch" --quiet "$ordner"
+    local zu_gross=0 zu_breit=0 aus w h
+    for f in "${dateien[@]}"; do
+        aus="$ordner/Komprimiert/klein_$(basename "$f")"
+        [[ $(stat -c %s "$aus") -lt 60000 || $(stat -c %s "$f") -le 60000 ]] || zu_gross=$((zu_gross + 1))
+        read -r w h < <(identify -format '%w %h\n' "$aus")
+        ((w <= 600 && h <= 600)) || zu_breit=$((zu_breit + 1))
+    done
+    echo "$zu_gross $zu_breit" >"$protokoll/$satz.pruefung"
+    rm -rf "$ordner/Komprimiert"
+}
 
-printf 'Fotos: %d Dateien, %s Megapixel, %d Bytes (%s)\n' "$n" "$megapixel" "$bytes" "$quelle"
-printf 'Kerne: %s\n\n' "$(nproc)"
-printf '%-52s %10s %12s\n' "Messung" "gesamt s" "ms je Datei"
-zeile() { printf '%-52s %10.2f %12.1f\n' "$1" "$2" "$(echo "$2 * 1000 / $n" | bc -l)"; }
-zeile "quendrix-batch --jobs 1" "$t_batch"
-zeile "quendrix-batch (alle Kerne)" "$t_batch_par"
-zeile "djpeg -dct float (nur Dekodieren)" "$t_djpeg"
-zeile "convert -resize 600x600> -define jpeg:extent=60kb" "$t_magick"
-printf '\nquendrix-batch: %d kopiert, %d zu groß, %d mit Seite > 600, %d Bytes gesamt\n' \
-    "$kopiert" "$zu_gross" "$falsche_seite" "$batch_bytes"
-printf 'convert:        %d Bytes gesamt\n' "$magick_bytes"
+median() { sort -g | awk '{a[NR] = $1} END {if (NR == 0) print "nan"; else if (NR % 2) print a[(NR + 1) / 2]; else print (a[NR / 2] + a[NR / 2 + 1]) / 2}'; }
+
+# The ratio of a tool to the floor, round by round, and its median.
+verhaeltnis() {  # SATZ WERKZEUG SPALTE(1 wall, 2 cpu)
+    paste -d' ' "$protokoll/$1.$2" "$protokoll/$1.boden" | awk -v s="$3" '{print $s / $(s + 3)}' | median
+}
+
+bericht() {  # SATZ BESCHREIBUNG WERKZEUGE...
+    local satz=$1 text=$2
+    shift 2
+    local -a dateien
+    mapfile -t dateien < <(find "$korpus/$satz" -maxdepth 1 -type f -iname '*.jpg' | sort)
+    local mp mb
+    mp=$(for f in "${dateien[@]}"; do vipsheader -f width "$f"; vipsheader -f height "$f"; done |
+        paste - - | awk '{s += $1 * $2} END {printf "%.1f", s / 1e6}')
+    mb=$(du -cb "${dateien[@]}" | tail -1 | awk '{printf "%.1f", $1 / 1e6}')
+    printf '\n%s: %d Dateien, %s Megapixel, %s MB\n' "$text" "${#dateien[@]}" "$mp" "$mb"
+    printf '  %-36s %9s %9s %10s %9s %12s\n' "" "Zeit s" "x Boden" "CPU s" "x Boden" "Spitze MB"
+    local w name
+    for w in "$@"; do
+        case $w in
+        boden) name="Boden: djpeg -dct float -ppm" ;;
+        jobs1) name="quendrix-batch --jobs 1" ;;
+        jobs2) name="quendrix-batch --jobs 2" ;;
+        vorgabe) name="quendrix-batch (Vorgabe: --jobs $(nproc))" ;;
+        vips) name="vipsthumbnail --size 600x600" ;;
+        magick) name="convert -define jpeg:extent=60kb" ;;
+        esac
+        printf '  %-36s %9.3f %9.3f %10.3f %9.3f %12.1f\n' "$name" \
+            "$(cut -d' ' -f1 "$protokoll/$satz.$w" | median)" "$(verhaeltnis "$satz" "$w" 1)" \
+            "$(cut -d' ' -f2 "$protokoll/$satz.$w" | median)" "$(verhaeltnis "$satz" "$w" 2)" \
+            "$(cut -d' ' -f3 "$protokoll/$satz.$w" | sort -g | tail -1 | awk '{print $1 / 1024}')"
+    done
+    if [[ -f "$protokoll/$satz.magick" ]]; then
+        local schnell=vorgabe
+        [[ -f "$protokoll/$satz.vorgabe" ]] || schnell=jobs2
+        printf '  convert / quendrix-batch mit Vorgaben, je Datei: %.1fx (Median der Runden)\n' \
+            "$(paste -d' ' "$protokoll/$satz.magick" "$protokoll/$satz.$schnell" | awk '{print $1 / $4}' | median)"
+    fi
+    # Shares of --timings, summed over the rounds of --jobs 1.
+    awk -F'  +' '/^  [A-Z]/ {gsub(",", ".", $3); s[$2] += $3; n[$2] = 1} END {
+        t = 0; for (k in s) t += s[k];
+        printf "  Anteile (--timings, --jobs 1):";
+        split("Dekodieren Verkleinern Kodieren Ein-/Ausgabe", o, " ");
+        for (i = 1; i <= 4; i++) printf " %s %.1f %%", o[i], (t > 0 ? 100 * s[o[i]] / t : 0);
+        printf "\n" }' "$protokoll/$satz.anteile"
+    read -r zu_gross zu_breit <"$protokoll/$satz.pruefung"
+    printf '  Ausgaben von quendrix-batch: %d über 60 kB, %d mit einer Seite über 600 Pixel\n' "$zu_gross" "$zu_breit"
+}
+
+werkzeuge=(boden jobs1 jobs2 vips magick)
+[[ $(nproc) -eq 2 ]] || werkzeuge+=(vorgabe)
+miss kamera "${werkzeuge[@]}"
+miss tapeten "${werkzeuge[@]}"
+# ImageMagick's policy refuses sides over 16000 pixels.
+miss riesig boden jobs1 jobs2 vips
+
+printf 'Quendrix-Benchmark: %s Kerne, %d Runden je Satz (Werkzeuge im Wechsel), Mediane der Runden\n' \
+    "$(nproc)" "$runden"
+printf 'Korpus: %s (Rezept in bench/run.sh)\n' "$korpus"
+bericht kamera "Kamerafotos 4000x3000, Qualität 92, 4:2:0" "${werkzeuge[@]}"
+bericht tapeten "Hintergründe aus mate-backgrounds" "${werkzeuge[@]}"
+bericht riesig "Ein Bild 20000x15000, baseline" boden jobs1 jobs2 vips
+printf '  Dateigröße + 64 MB: %.1f MB\n' \
+    "$(stat -c %s "$korpus"/riesig/*.jpg | awk '{print $1 / 1048576 + 64}')"
+printf '\n'
+"$messung" "$korpus/kamera/kamera_01.jpg"

@@ -1,7 +1,9 @@
 #include "cli/Konsole.h"
 
+#include <cstdio>
 #include <iostream>
 
+#include "engine/Qualitaetssuche.h"
 #include "platform/Signale.h"
 #include "platform/Terminal.h"
 #include "platform/Texte.h"
@@ -29,7 +31,13 @@ Konsole::Konsole(const Optionen& optionen, std::vector<Ordnereintrag> eintraege)
     : optionen_(optionen),
       eintraege_(std::move(eintraege)),
       terminal_(!optionen.leise && AusgabeIstTerminal()),
-      beginn_(std::chrono::steady_clock::now()) {}
+      beginn_(std::chrono::steady_clock::now()) {
+    SetzeSuchweiseVorgabe(optionen.besteQualitaet ? Suchweise::BesteQualitaet : Suchweise::Stufen);
+}
+
+Konsole::~Konsole() {
+    if (optionen_.zeitanteile) ZeigeZeitanteile();
+}
 
 void Konsole::ZeigeStatus(const std::string& text, Statusfarbe farbe, bool) {
     // The run's counter (red, like the window shows it) is written with the
@@ -73,9 +81,50 @@ void Konsole::DateiBeginnt(std::size_t, const std::string& name) {
         std::cout << zaehler_ << " " << Druckbar(name) << std::endl;
 }
 
-void Konsole::DateiFertig(std::size_t, const Ergebnis&) {
+void Konsole::DateiFertig(std::size_t index, const Ergebnis& ergebnis) {
     ++fertig_;
+    zeiten_ += ergebnis.zeiten;
+    if (optionen_.besteQualitaet && !optionen_.leise && index < namen_.size()) {
+        LoescheFortschrittszeile();
+        const std::string& name = namen_[index];
+        std::cout << Druckbar(ergebnis.kopiert ? texte::UnveraendertKopiert(name)
+                                               : texte::GewaehlteQualitaet(name, ergebnis.qualitaet))
+                  << std::endl;
+    }
     if (terminal_) ZeigeFortschrittszeile();
+}
+
+namespace {
+
+// A number with two decimals and the decimal comma.
+std::string Dezimal(double wert) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", wert);
+    std::string s = text;
+    for (char& c : s)
+        if (c == '.') c = ',';
+    return s;
+}
+
+}  // namespace
+
+void Konsole::ZeigeZeitanteile() const {
+    const std::pair<const char*, int64_t> schritte[] = {
+        {texte::kSchrittDekodieren, zeiten_.dekodieren},
+        {texte::kSchrittVerkleinern, zeiten_.verkleinern},
+        {texte::kSchrittKodieren, zeiten_.kodieren},
+        {texte::kSchrittEinAusgabe, zeiten_.einAusgabe},
+    };
+    int64_t summe = 0;
+    for (const auto& s : schritte) summe += s.second;
+    std::cerr << texte::ZeitanteileKopf(static_cast<int64_t>(fertig_), Dezimal(summe / 1e9)) << "\n";
+    for (const auto& [name, nanos] : schritte) {
+        char zeile[96];
+        std::snprintf(zeile, sizeof zeile, "  %-14s %10s s %7s %%\n", name, Dezimal(nanos / 1e9).c_str(),
+                      Dezimal(summe > 0 ? 100.0 * static_cast<double>(nanos) / static_cast<double>(summe) : 0.0).c_str());
+        std::cerr << zeile;
+    }
+    std::cerr << std::flush;
 }
 
 void Konsole::ZeigeFortschrittszeile() {

@@ -21,7 +21,12 @@ std::string Druckbar(const std::string& text);
 
 class Konsole : public IGastgeber {
 public:
+    // The console is the command's one host, made once before the run: it
+    // sets the program's quality search from the options.
     Konsole(const Optionen& optionen, std::vector<Ordnereintrag> eintraege);
+    // With --timings, the time shares of the files treated, on the error
+    // output: the very end of the run, whichever way it ended.
+    ~Konsole() override;
 
     std::string SelectedFolderPath() override { return optionen_.ordner; }
     int32_t EntryCount() override { return static_cast<int32_t>(eintraege_.size()); }
@@ -40,13 +45,17 @@ public:
     Antwort Warnfrage(const std::string& text) override;
     // One line per file on the error output; the run still counts as done.
     void MeldeUeberZiel(const std::vector<UeberZiel>& dateien) override;
-    void NamenslisteGeaendert(const std::vector<std::string>& namen) override { dateien_ = namen.size(); }
+    void NamenslisteGeaendert(const std::vector<std::string>& namen) override {
+        namen_ = namen;
+        dateien_ = namen.size();
+    }
     void DateiBeginnt(std::size_t index, const std::string& name) override;
     void DateiFertig(std::size_t index, const Ergebnis& ergebnis) override;
 
 private:
     void ZeigeFortschrittszeile();
     void LoescheFortschrittszeile();
+    void ZeigeZeitanteile() const;
 
     const Optionen& optionen_;
     std::vector<Ordnereintrag> eintraege_;
@@ -54,7 +63,9 @@ private:
     bool zeileOffen_ = false;
     std::string zaehler_;  // the run's counter text, shown with the file
     std::string aktuell_;  // the file begun last
+    std::vector<std::string> namen_;  // the run's name list
     std::size_t dateien_ = 0, fertig_ = 0;
+    Zeitanteile zeiten_;  // summed over the files finished
     std::chrono::steady_clock::time_point beginn_;
 };
 

@@ -62,6 +62,14 @@ std::optional<Optionen> LiesOptionen(int argc, char** argv) {
             o.leise = true;
             continue;
         }
+        if (arg == "--best-quality") {
+            o.besteQualitaet = true;
+            continue;
+        }
+        if (arg == "--timings") {
+            o.zeitanteile = true;
+            continue;
+        }
         std::string name = arg, wert;
         bool mitWert = false;
         if (auto gleich = arg.find('='); gleich != std::string::npos) {

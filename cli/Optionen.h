@@ -15,6 +15,8 @@ struct Optionen {
     Vorgaben vorgaben;
     int jobs = 1;
     bool leise = false;
+    bool besteQualitaet = false;  // --best-quality
+    bool zeitanteile = false;     // --timings
     std::string ordner;  // absolute
 };
 

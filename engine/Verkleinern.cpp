@@ -1,6 +1,8 @@
 #include "engine/Verkleinern.h"
 
 #include <algorithm>
+#include <chrono>
+#include <vector>
 
 #include "image/Ausrichtung.h"
 #include "platform/Dateisystem.h"
@@ -21,6 +23,52 @@ void RichteAuf(TJPEGImage& Bild) {
     FromBitmap(Bild, aufrecht);
 }
 
+using Uhr = std::chrono::steady_clock;
+
+int64_t NanosSeit(Uhr::time_point anfang) {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(Uhr::now() - anfang).count();
+}
+
+// Each worker thread keeps its own, the desktop program's one thread one.
+Dekodierspeicher& SpeicherDesArbeiters() {
+    thread_local Dekodierspeicher speicher;
+    return speicher;
+}
+
+// The upright picture at pixel size p. Reducing first and turning upright
+// afterwards gives the same bytes as the other order, since the reduction
+// is an exact mean rounded once and treats both axes and both directions
+// alike; so only a picture that is not reduced is ever decoded whole.
+TJPEGImage DekodiereAufrecht(std::vector<uint8_t> bytes, int32_t p, Zeitanteile& zeiten) {
+    {
+        Uhr::time_point anfang = Uhr::now();
+        VerkleinerndeDekodierung dekodierung(bytes, SpeicherDesArbeiters());
+        const int orientierung = LeseOrientierung(dekodierung.Exif());
+        const bool quer = orientierung >= 5;
+        const int32_t W = quer ? dekodierung.Hoehe() : dekodierung.Breite();
+        const int32_t H = quer ? dekodierung.Breite() : dekodierung.Hoehe();
+        zeiten.dekodieren += NanosSeit(anfang);
+        if (p < W || p < H) {
+            const Groesse neu = NeueGroesse(W, H, p);
+            const TBitmap klein =
+                dekodierung.Verkleinere(quer ? neu.hoehe : neu.breite, quer ? neu.breite : neu.hoehe, zeiten);
+            anfang = Uhr::now();
+            TJPEGImage Bild;
+            FromBitmap(Bild, Ausrichten(klein, orientierung));
+            zeiten.verkleinern += NanosSeit(anfang);
+            return Bild;
+        }
+    }
+    Uhr::time_point anfang = Uhr::now();
+    TJPEGImage Bild = LadeJpegAusSpeicher(std::move(bytes));
+    DecodePixels(Bild);
+    zeiten.dekodieren += NanosSeit(anfang);
+    anfang = Uhr::now();
+    RichteAuf(Bild);
+    zeiten.verkleinern += NanosSeit(anfang);
+    return Bild;
+}
+
 }  // namespace
 
 Ergebnis VerarbeiteDatei(const std::string& quelle, const std::string& ziel, const Vorgaben& vorgaben) {
@@ -33,6 +81,7 @@ Ergebnis VerarbeiteDatei(const std::string& quelle, const std::string& ziel, con
         throw EEingabeFehler(texte::UngueltigePixelgroesse(vorgaben.pixel));
 
     // Size, copy and bytes all come from the one opened file.
+    Uhr::time_point anfang = Uhr::now();
     const Quelldatei datei(quelle);
     const int64_t S = datei.Groesse();
     const int64_t T = Zielbytes(vorgaben.kB);
@@ -41,16 +90,24 @@ Ergebnis VerarbeiteDatei(const std::string& quelle, const std::string& ziel, con
         Ergebnis e;
         e.kopiert = true;
         e.bytes = S;
+        e.zeiten.einAusgabe = NanosSeit(anfang);
         return e;
     }
+    std::vector<uint8_t> bytes = datei.LiesAlles();
+    Zeitanteile zeiten;
+    zeiten.einAusgabe = NanosSeit(anfang);
 
-    TJPEGImage Bild = LadeJpegAusSpeicher(datei.LiesAlles());
-    DecodePixels(Bild);
-    RichteAuf(Bild);
-    PasseBildgroesseAn(Bild, vorgaben.pixel);
-    Ergebnis e = SpeichereMitZielgroesse(Bild, ziel, T);
+    const TJPEGImage Bild = DekodiereAufrecht(std::move(bytes), vorgaben.pixel, zeiten);
+    anfang = Uhr::now();
+    TMemoryStream puffer;
+    Ergebnis e = KodiereMitZielgroesse(Bild, T, puffer, vorgaben.suche.value_or(SuchweiseVorgabe()));
+    zeiten.kodieren += NanosSeit(anfang);
+    anfang = Uhr::now();
+    SaveBufferToFile(puffer, ziel);
+    zeiten.einAusgabe += NanosSeit(anfang);
     e.breite = PixelWidth(Bild);
     e.hoehe = PixelHeight(Bild);
+    e.zeiten = zeiten;
     return e;
 }
 
@@ -82,40 +139,41 @@ void PasseBildgroesseAn(TJPEGImage& Bild, int32_t p) {
     FromBitmap(Bild, verkleinert);
 }
 
-int Qualitaetsschritt(int64_t s, int64_t t) {
-    if (s > 2 * t) return 10;
-    if (10 * s > 17 * t) return 8;
-    if (20 * s > 27 * t) return 6;
-    if (5 * s > 6 * t) return 4;
-    if (10 * s > 11 * t) return 2;
-    return 1;
-}
-
 Ergebnis SpeichereMitZielgroesse(const TJPEGImage& Bild, const std::string& ziel, int64_t zielBytes) {
     TMemoryStream puffer;
-    Ergebnis e;
-    int q = 100;
-    for (;;) {
-        ClearBuffer(puffer);
-        {
-            // Each attempt encodes a fresh copy, so every attempt starts
-            // from the same pixels.
-            TJPEGImage versuch = CopyPicture(Bild);
-            EncodeJpeg(versuch, static_cast<uint8_t>(q), puffer);
-        }
-        const int64_t s = BufferSize(puffer);
-        ++e.versuche;
-        e.qualitaet = q;
-        if (s < zielBytes) break;
-        // Quality 1 is the smallest there is: write it rather than search
-        // for ever, and say so.
-        if (q <= 1) {
-            e.ueberZiel = true;
-            break;
-        }
-        q = std::max(1, q - Qualitaetsschritt(s, zielBytes));
-    }
+    Ergebnis e = KodiereMitZielgroesse(Bild, zielBytes, puffer);
     SaveBufferToFile(puffer, ziel);
+    return e;
+}
+
+Ergebnis KodiereMitZielgroesse(const TJPEGImage& Bild, int64_t zielBytes, TMemoryStream& puffer, Suchweise weise) {
+    // The attempts' encodings kept for the answer: the best one below the
+    // target and the last one (the answer when none is below). Both
+    // strategies answer with a quality they have tried.
+    TJPEGImage besteUnterZiel, letzte;
+    TMemoryStream versuchspuffer;
+    auto groesse = [&](int q) {
+        // Each attempt encodes a fresh copy, so every attempt starts from
+        // the same pixels.
+        TJPEGImage versuch = CopyPicture(Bild);
+        ClearBuffer(versuchspuffer);
+        EncodeJpeg(versuch, static_cast<uint8_t>(q), versuchspuffer);
+        const int64_t s = BufferSize(versuchspuffer);
+        if (s < zielBytes && (besteUnterZiel.Daten().bytes.empty() || q > besteUnterZiel.Quality()))
+            besteUnterZiel = std::move(versuch);
+        else
+            letzte = std::move(versuch);
+        return s;
+    };
+    const Suchergebnis gefunden = Suche(weise, groesse, zielBytes);
+
+    const std::vector<uint8_t>& bytes = (gefunden.ueberZiel ? letzte : besteUnterZiel).Daten().bytes;
+    ClearBuffer(puffer);
+    puffer.Write(bytes.data(), bytes.size());
+    Ergebnis e;
+    e.qualitaet = gefunden.qualitaet;
+    e.versuche = gefunden.versuche;
+    e.ueberZiel = gefunden.ueberZiel;
     e.bytes = BufferSize(puffer);
     return e;
 }

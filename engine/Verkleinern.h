@@ -4,8 +4,10 @@
 // until the encoding is below the target size. Free of shared state, so
 // several files may be treated at once on separate threads.
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "engine/Qualitaetssuche.h"
 #include "image/Bild.h"
 
 namespace quendrix {
@@ -14,6 +16,8 @@ namespace quendrix {
 struct Vorgaben {
     int32_t pixel = 600;  // longer side in pixels
     int32_t kB = 60;      // target size; 1 kB = 1000 bytes
+    // The quality search; nothing for the program's (SuchweiseVorgabe).
+    std::optional<Suchweise> suche = std::nullopt;
 };
 
 struct Ergebnis {
@@ -25,6 +29,7 @@ struct Ergebnis {
     // Even the smallest encoding (quality 1) was not below the target; it
     // was written all the same.
     bool ueberZiel = false;
+    Zeitanteile zeiten;
 };
 
 struct Groesse {
@@ -37,7 +42,11 @@ inline int64_t Zielbytes(int32_t kB) { return static_cast<int64_t>(kB) * 1000; }
 
 // Copies or shrinks quelle into ziel. Errors (EInOutError, EJPEG,
 // EFCreateError, EWriteError, EEingabeFehler for a size of 0 or less) pass
-// through; the source is never changed.
+// through; the source is never changed. A picture to be reduced is decoded
+// straight into the reduction and turned upright when small: the same bytes
+// as decoding it whole, turning it upright and reducing it (DecodePixels,
+// Ausrichten, PasseBildgroesseAn), in memory that does not grow with the
+// picture. Each thread keeps its decode buffers from file to file.
 Ergebnis VerarbeiteDatei(const std::string& quelle, const std::string& ziel, const Vorgaben& vorgaben);
 
 // The size after the reduction to pixel size p: the longer side becomes p,
@@ -53,7 +62,9 @@ void PasseBildgroesseAn(TJPEGImage& Bild, int32_t p);
 // encoding is written.
 Ergebnis SpeichereMitZielgroesse(const TJPEGImage& Bild, const std::string& ziel, int64_t zielBytes);
 
-// The quality decrement after an attempt of s bytes against the target t.
-int Qualitaetsschritt(int64_t s, int64_t t);
+// The search without the writing: the chosen encoding is left in puffer.
+// Every attempt encodes the picture afresh at its quality.
+Ergebnis KodiereMitZielgroesse(const TJPEGImage& Bild, int64_t zielBytes, TMemoryStream& puffer,
+                               Suchweise weise = Suchweise::Stufen);
 
 }  // namespace quendrix

@@ -119,6 +119,105 @@ TBitmap ToBitmap(TJPEGImage& bild);
 // source pixels under it. Sides of 0 give an empty bitmap.
 TBitmap HalftoneStretch(const TBitmap& quelle, int32_t breite, int32_t hoehe);
 
+// The halftone stretch fed one source row at a time, top to bottom: the same
+// bytes as HalftoneStretch, without the whole source in memory. A target row
+// is finished as soon as the source rows under it are in. The row sums are
+// kept from one picture to the next, so a worker reuses them.
+class Flaechenmittel {
+public:
+    // A new breite x hoehe target for a source of quellBreite x quellHoehe
+    // (all sides at least 1, the source at most 2^47 pixels).
+    void Beginne(int32_t quellBreite, int32_t quellHoehe, int32_t breite, int32_t hoehe);
+    // The next source row: quellBreite pixels, 24-bit BGR.
+    void NimmZeile(const uint8_t* bgr);
+    bool Fertig() const { return zeile_ == qh_; }
+    // Bytes its buffers and the target take at most.
+    static uint64_t Bedarf(int32_t quellBreite, int32_t breite, int32_t hoehe);
+    // The target once every source row is in (rows not reached stay black).
+    Pixelbild NimmErgebnis() { return std::move(ziel_); }
+
+private:
+    template <bool mitInnen, bool mitRand>
+    void SchliesseZeileAb(int64_t t);
+
+    int64_t qb_ = 0, qh_ = 0, zb_ = 0, zh_ = 0;
+    int64_t zeile_ = 0;  // index of the next source row
+    int64_t offen_ = -1;  // the target row taking source rows, or -1
+    // Per source column and channel, for the open target row: the plain sum
+    // of the source rows lying wholly inside it (their weight is zh_), and
+    // the weighted sum of the rows it shares with a neighbour. Empty flags
+    // stand for zeros, so nothing is cleared between target rows.
+    std::vector<uint32_t> innen_;
+    std::vector<uint64_t> rand_;
+    bool innenLeer_ = true, randLeer_ = true;
+    int64_t innenZeilen_ = 0;
+    // Per target column: first and last source column, their weights.
+    std::vector<uint32_t> erste_, letzte_;
+    std::vector<uint64_t> gewichtErste_, gewichtLetzte_;
+    // The rounded mean: (summe + teiler/2) / teiler by a multiplication.
+    uint64_t teiler_ = 1, faktor_ = 1;
+    int verschiebung_ = 0;
+    Pixelbild ziel_;
+};
+
+// Time spent in the steps of a treatment, in nanoseconds.
+struct Zeitanteile {
+    int64_t dekodieren = 0;
+    int64_t verkleinern = 0;
+    int64_t kodieren = 0;
+    int64_t einAusgabe = 0;  // reading the source, writing or copying the output
+
+    Zeitanteile& operator+=(const Zeitanteile& z) {
+        dekodieren += z.dekodieren;
+        verkleinern += z.verkleinern;
+        kodieren += z.kodieren;
+        einAusgabe += z.einAusgabe;
+        return *this;
+    }
+};
+
+// What a worker keeps from one streamed decode to the next: the band of
+// decoded rows, a row in BGR, the reduction's sums. Never shared between
+// threads.
+struct Dekodierspeicher {
+    std::vector<uint8_t> band;
+    std::vector<uint8_t> bgr;
+    Flaechenmittel mittel;
+};
+
+// A decode that reduces on the way: the rows go from the library straight
+// into the area-average reduction, a band at a time, so the full-size picture
+// never exists. The result has the bytes of DecodePixels followed by
+// HalftoneStretch, for every source DecodePixels takes (grey and the 8-bit
+// default through their palette, CMYK converted to BGR). The memory budget
+// covers only what cannot stream: the library's whole-image buffers of a
+// progressive file or of the 8-bit default's colour quantiser.
+class VerkleinerndeDekodierung {
+public:
+    // Reads the header, keeping the APP1 Exif payload; the bytes must outlive
+    // the object. Errors as LadeJpegAusSpeicher and DecodePixels.
+    VerkleinerndeDekodierung(const std::vector<uint8_t>& bytes, Dekodierspeicher& speicher);
+    ~VerkleinerndeDekodierung();
+    VerkleinerndeDekodierung(const VerkleinerndeDekodierung&) = delete;
+    VerkleinerndeDekodierung& operator=(const VerkleinerndeDekodierung&) = delete;
+
+    // Size of the full decode, as stored (not turned upright).
+    int32_t Breite() const;
+    int32_t Hoehe() const;
+    const std::vector<uint8_t>& Exif() const;
+
+    // Decodes every row onto a breite x hoehe 24-bit bitmap (each side from
+    // 1 to the decoded one). Once per object. EJPEG on failure, EOutOfMemory
+    // beyond the budget. The time of the library and of the reduction is
+    // added to zeiten.
+    TBitmap Verkleinere(int32_t breite, int32_t hoehe, Zeitanteile& zeiten);
+
+private:
+    struct Zustand;
+    std::unique_ptr<Zustand> zustand_;
+    Dekodierspeicher& speicher_;
+};
+
 // The picture drops its JPEG bytes (new empty record) and takes the
 // bitmap's pixel image, shared. Quality unchanged.
 void FromBitmap(TJPEGImage& bild, const TBitmap& bitmap);

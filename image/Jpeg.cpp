@@ -8,6 +8,7 @@
 // Each operation owns one library object whose destructor destroys it.
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <csetjmp>
 #include <cstddef>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include <jerror.h>
 
 #include "image/Bild.h"
+#include "image/Zeilen.h"
 #include "platform/Dateisystem.h"
 #include "platform/Fehler.h"
 
@@ -279,6 +281,10 @@ inline void CmykNachBgr(const JSAMPLE* q, uint8_t* z) {
     z[2] = MalAnteil(q[0], q[3]);
 }
 
+void CmykZeileNachBgr(const JSAMPLE* q, int32_t breite, uint8_t* z) {
+    for (int32_t x = 0; x < breite; ++x) CmykNachBgr(q + 4 * x, z + 3 * x);
+}
+
 // CMYK rows through one row buffer of breite * 4 bytes, converted to BGR.
 bool LeseCmykZeilen(Dekompressor& d, Pixelbild& p, JSAMPLE* puffer) {
     if (setjmp(d.fehler.sprung)) return false;
@@ -287,9 +293,19 @@ bool LeseCmykZeilen(Dekompressor& d, Pixelbild& p, JSAMPLE* puffer) {
         const auto y = static_cast<int32_t>(c.output_scanline);
         JSAMPROW zeile = puffer;
         jpeg_read_scanlines(&c, &zeile, 1);
-        uint8_t* z = p.Zeile(y);
-        for (int32_t x = 0; x < p.breite; ++x) CmykNachBgr(puffer + 4 * x, z + 3 * x);
+        CmykZeileNachBgr(puffer, p.breite, p.Zeile(y));
     }
+    return true;
+}
+
+// Up to anzahl rows into zeilen, fewer only at the end of the picture;
+// gelesen says how many.
+bool LeseBand(Dekompressor& d, JSAMPROW* zeilen, JDIMENSION anzahl, JDIMENSION& gelesen) {
+    if (setjmp(d.fehler.sprung)) return false;
+    jpeg_decompress_struct& c = d.cinfo;
+    gelesen = 0;
+    while (gelesen < anzahl && c.output_scanline < c.output_height)
+        gelesen += jpeg_read_scanlines(&c, zeilen + gelesen, anzahl - gelesen);
     return true;
 }
 
@@ -439,6 +455,52 @@ std::vector<Palettenfarbe> PaletteAus(const jpeg_decompress_struct& c) {
     return palette;
 }
 
+// Reads the header with the APP1 markers; EJPEG for a file the codec does
+// not take.
+void LeseKopfZumDekodieren(Dekompressor& d) {
+    if (!OeffneUndLeseKopf(d, true)) WirfKopffehler(d);
+    // This library build could decode arithmetic coding; the codec's
+    // contract is the 6b one, which cannot.
+    if (d.cinfo.arith_code) throw EJPEG(JERR_ARITH_NOTIMPL);
+}
+
+// What a decode delivers, as StelleAusgabeEin set it up.
+struct Ausgabeart {
+    bool cmyk = false;     // four components, turned into BGR row by row
+    bool achtBit = false;  // palette indices (grey, or the 8-bit default)
+    bool mehrereScans = false;
+};
+
+// The decode's settings after the header, one place for every way of
+// decoding, so that all of them give the same pixels.
+Ausgabeart StelleAusgabeEin(Dekompressor& d) {
+    jpeg_decompress_struct& c = d.cinfo;
+    c.scale_num = 1;
+    c.scale_denom = 1;
+    c.dct_method = JDCT_FLOAT;
+    c.do_fancy_upsampling = TRUE;
+    c.do_block_smoothing = TRUE;
+    c.buffered_image = FALSE;
+    const bool grau = c.out_color_space == JCS_GRAYSCALE;
+    Ausgabeart art;
+    art.cmyk = c.out_color_space == JCS_CMYK;
+    // Colour comes out in the bitmap's byte order. Anything the library
+    // cannot turn into it (an unknown colour space) fails in the start.
+    if (!grau && !art.cmyk) c.out_color_space = JCS_EXT_BGR;
+    // Four components always come out as 24 bits: the library's quantiser
+    // would work on CMYK with its one-pass, per-channel levels, far coarser
+    // than its two-pass colour palette.
+    art.achtBit = grau || (AchtBitVorgabe() && !art.cmyk);
+    if (art.achtBit) {
+        c.quantize_colors = TRUE;
+        c.desired_number_of_colors = 236;
+        c.dither_mode = JDITHER_FS;
+        c.two_pass_quantize = TRUE;
+    }
+    if (!BerechneAusgabe(d, art.mehrereScans)) WirfBibliotheksfehler(d.Code());
+    return art;
+}
+
 }  // namespace
 
 TJPEGImage LadeJpegAusSpeicher(std::vector<uint8_t> bytes) {
@@ -462,36 +524,11 @@ void DecodePixels(TJPEGImage& bild) {
     bild.bitmap_ = std::make_unique<TBitmap>();
     TJPEGData& daten = *bild.daten_;
     Dekompressor d(daten.bytes);
-    if (!OeffneUndLeseKopf(d, true)) WirfKopffehler(d);
+    LeseKopfZumDekodieren(d);
     jpeg_decompress_struct& c = d.cinfo;
-    // This library build could decode arithmetic coding; the codec's
-    // contract is the 6b one, which cannot.
-    if (c.arith_code) throw EJPEG(JERR_ARITH_NOTIMPL);
     daten.exif = ExifNutzdaten(c);
-
-    c.scale_num = 1;
-    c.scale_denom = 1;
-    c.dct_method = JDCT_FLOAT;
-    c.do_fancy_upsampling = TRUE;
-    c.do_block_smoothing = TRUE;
-    c.buffered_image = FALSE;
-    const bool grau = c.out_color_space == JCS_GRAYSCALE;
-    const bool cmyk = c.out_color_space == JCS_CMYK;
-    // Colour comes out in the bitmap's byte order. Anything the library
-    // cannot turn into it (an unknown colour space) fails in the start.
-    if (!grau && !cmyk) c.out_color_space = JCS_EXT_BGR;
-    // Four components always come out as 24 bits: the library's quantiser
-    // would work on CMYK with its one-pass, per-channel levels, far coarser
-    // than its two-pass colour palette.
-    const bool achtBit = grau || (AchtBitVorgabe() && !cmyk);
-    if (achtBit) {
-        c.quantize_colors = TRUE;
-        c.desired_number_of_colors = 236;
-        c.dither_mode = JDITHER_FS;
-        c.two_pass_quantize = TRUE;
-    }
-    bool mehrereScans = false;
-    if (!BerechneAusgabe(d, mehrereScans)) WirfBibliotheksfehler(d.Code());
+    const Ausgabeart art = StelleAusgabeEin(d);
+    const bool cmyk = art.cmyk, achtBit = art.achtBit;
 
     // The budget is checked before anything of the picture's size exists:
     // our pixel image and CMYK row, plus the library's whole-image buffers,
@@ -500,7 +537,7 @@ void DecodePixels(TJPEGImage& bild) {
     const std::size_t bpp = achtBit ? 1 : 3;
     const uint64_t eigenerBedarf = uint64_t{c.output_width} * c.output_height * bpp +
                                    (cmyk ? uint64_t{c.output_width} * 4 : 0);
-    if (eigenerBedarf + BibliotheksBedarf(c, mehrereScans) > kSpeicherbudget)
+    if (eigenerBedarf + BibliotheksBedarf(c, art.mehrereScans) > kSpeicherbudget)
         throw EOutOfMemory(texte::kSpeichermangel);
     c.mem->max_memory_to_use = static_cast<long>(kSpeicherbudget - eigenerBedarf);
     if (!StarteDekodierung(d)) WirfBibliotheksfehler(d.Code());
@@ -555,6 +592,86 @@ void EncodeJpeg(TJPEGImage& bild, uint8_t qualitaet, TMemoryStream& puffer) {
     }
     daten.bytes = std::move(bytes);
     puffer.Write(daten.bytes.data(), daten.bytes.size());
+}
+
+// ---------------------------------------------------------------- streamed decode
+
+struct VerkleinerndeDekodierung::Zustand {
+    explicit Zustand(const std::vector<uint8_t>& bytes) : d(bytes) {}
+    Dekompressor d;
+    std::vector<uint8_t> exif;
+    Ausgabeart art;
+};
+
+VerkleinerndeDekodierung::VerkleinerndeDekodierung(const std::vector<uint8_t>& bytes, Dekodierspeicher& speicher)
+    : zustand_(std::make_unique<Zustand>(bytes)), speicher_(speicher) {
+    Dekompressor& d = zustand_->d;
+    LeseKopfZumDekodieren(d);
+    zustand_->exif = ExifNutzdaten(d.cinfo);
+    zustand_->art = StelleAusgabeEin(d);
+}
+
+VerkleinerndeDekodierung::~VerkleinerndeDekodierung() = default;
+
+int32_t VerkleinerndeDekodierung::Breite() const { return static_cast<int32_t>(zustand_->d.cinfo.output_width); }
+
+int32_t VerkleinerndeDekodierung::Hoehe() const { return static_cast<int32_t>(zustand_->d.cinfo.output_height); }
+
+const std::vector<uint8_t>& VerkleinerndeDekodierung::Exif() const { return zustand_->exif; }
+
+TBitmap VerkleinerndeDekodierung::Verkleinere(int32_t breite, int32_t hoehe, Zeitanteile& zeiten) {
+    using Uhr = std::chrono::steady_clock;
+    auto nanos = [](Uhr::duration d) { return std::chrono::duration_cast<std::chrono::nanoseconds>(d).count(); };
+    Dekompressor& d = zustand_->d;
+    jpeg_decompress_struct& c = d.cinfo;
+    const Ausgabeart& art = zustand_->art;
+    const int32_t qb = Breite(), qh = Hoehe();
+
+    // Our part is the band, a BGR row and the reduction, all of the width
+    // only, and the small target: the library's whole-image buffers are
+    // the only part that grows with the picture's area.
+    const auto zeile = static_cast<std::size_t>(qb) * static_cast<std::size_t>(c.output_components);
+    const uint64_t eigenerBedarf = uint64_t{zeile} * kZeilenProAufruf + uint64_t(qb) * 3 +
+                                   Flaechenmittel::Bedarf(qb, breite, hoehe);
+    if (eigenerBedarf + BibliotheksBedarf(c, art.mehrereScans) > kSpeicherbudget)
+        throw EOutOfMemory(texte::kSpeichermangel);
+    c.mem->max_memory_to_use = static_cast<long>(kSpeicherbudget - eigenerBedarf);
+
+    Uhr::time_point t0 = Uhr::now();
+    // A file of several scans is read whole here.
+    if (!StarteDekodierung(d)) WirfBibliotheksfehler(d.Code());
+    Farbtabelle farben{};
+    if (art.achtBit) farben = FarbtabelleAus(PaletteAus(c));
+    Dekodierspeicher& s = speicher_;
+    s.band.resize(zeile * kZeilenProAufruf);
+    if (art.achtBit || art.cmyk) s.bgr.resize(static_cast<std::size_t>(qb) * 3);
+    JSAMPROW zeilen[kZeilenProAufruf];
+    for (int i = 0; i < kZeilenProAufruf; ++i) zeilen[i] = s.band.data() + zeile * static_cast<std::size_t>(i);
+    s.mittel.Beginne(qb, qh, breite, hoehe);
+
+    while (c.output_scanline < c.output_height) {
+        JDIMENSION n = 0;
+        if (!LeseBand(d, zeilen, kZeilenProAufruf, n)) WirfBibliotheksfehler(d.Code());
+        const Uhr::time_point t1 = Uhr::now();
+        for (JDIMENSION i = 0; i < n; ++i) {
+            const uint8_t* bgr = zeilen[i];
+            if (art.achtBit) {
+                PaletteNachBgr(zeilen[i], qb, farben, s.bgr.data());
+                bgr = s.bgr.data();
+            } else if (art.cmyk) {
+                CmykZeileNachBgr(zeilen[i], qb, s.bgr.data());
+                bgr = s.bgr.data();
+            }
+            s.mittel.NimmZeile(bgr);
+        }
+        const Uhr::time_point t2 = Uhr::now();
+        zeiten.dekodieren += nanos(t1 - t0);
+        zeiten.verkleinern += nanos(t2 - t1);
+        t0 = t2;
+    }
+    if (!BeendeDekodierung(d)) WirfBibliotheksfehler(d.Code());
+    zeiten.dekodieren += nanos(Uhr::now() - t0);
+    return TBitmap(s.mittel.NimmErgebnis());
 }
 
 }  // namespace quendrix

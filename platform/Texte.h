@@ -86,6 +86,11 @@ inline constexpr const char* kHilfe =
     "  --kb N      Zielgröße der Dateien in kB, 1 kB = 1000 Bytes (Vorgabe 60)\n"
     "  --jobs N    so viele Dateien gleichzeitig bearbeiten (Vorgabe: Anzahl der Kerne,\n"
     "              höchstens 64)\n"
+    "  --best-quality\n"
+    "              die höchste Qualität suchen, die unter der Zielgröße bleibt, statt\n"
+    "              in Stufen von 100 abwärts, und sie je Datei ausgeben\n"
+    "  --timings   am Ende die Anteile von Dekodieren, Verkleinern, Kodieren und\n"
+    "              Ein-/Ausgabe an der Arbeitszeit ausgeben (auf die Fehlerausgabe)\n"
     "  --quiet     nur Fehler ausgeben\n"
     "  --help      diese Hilfe zeigen\n"
     "  --version   die Version zeigen\n"
@@ -107,6 +112,21 @@ inline std::string KeinOrdner(const std::string& pfad) { return pfad + " ist kei
 inline constexpr const char* kOrdnerLeer = "Der Ordner ist leer angegeben (\"\").";
 // Appended to the clean-up question on the terminal: no is the default.
 inline constexpr const char* kJaNein = " [j/N]";
+// --best-quality: the quality chosen for a file, or that it was copied.
+inline std::string GewaehlteQualitaet(const std::string& name, int qualitaet) {
+    return name + ": Qualität " + std::to_string(qualitaet);
+}
+inline std::string UnveraendertKopiert(const std::string& name) { return name + ": unverändert kopiert"; }
+// --timings: a heading, then one line per step with its time summed over the
+// files (threads add up) and its share.
+inline std::string ZeitanteileKopf(int64_t dateien, const std::string& sekunden) {
+    return "Zeitanteile über " + std::to_string(dateien) + (dateien == 1 ? " Datei" : " Dateien") + ", zusammen " +
+           sekunden + " s:";
+}
+inline constexpr const char* kSchrittDekodieren = "Dekodieren";
+inline constexpr const char* kSchrittVerkleinern = "Verkleinern";
+inline constexpr const char* kSchrittKodieren = "Kodieren";
+inline constexpr const char* kSchrittEinAusgabe = "Ein-/Ausgabe";
 // Time left on the progress line, "noch m:ss".
 inline std::string Restzeit(long sekunden) {
     const long s = sekunden % 60;

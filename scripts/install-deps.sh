@@ -7,7 +7,7 @@ set -euo pipefail
 pakete=(g++ make cmake pkg-config libjpeg62-turbo-dev libexif-dev
         qt6-base-dev libgtest-dev googletest fonts-dejavu-core fonts-dejavu-extra)
 if [[ "${1:-}" == bench ]]; then
-    pakete+=(libjpeg-turbo-progs imagemagick mate-backgrounds bc)
+    pakete+=(libjpeg-turbo-progs imagemagick libvips-tools time mate-backgrounds)
 fi
 # Sanitizer builds and libFuzzer: clang with its runtimes, llvm-symbolizer
 # for readable reports.

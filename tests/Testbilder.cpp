@@ -83,6 +83,10 @@ std::vector<uint8_t> ErzeugeJpeg(const JpegOptionen& o) {
     jpeg_set_defaults(&c);
     if (o.komponenten == 4) jpeg_set_colorspace(&c, JCS_CMYK);
     jpeg_set_quality(&c, o.qualitaet, TRUE);
+    if (o.komponenten == 3) {
+        c.comp_info[0].h_samp_factor = o.abtastung == 444 ? 1 : 2;
+        c.comp_info[0].v_samp_factor = o.abtastung == 420 ? 2 : 1;
+    }
     if (o.progressiv) jpeg_simple_progression(&c);
     c.arith_code = o.arithmetisch ? TRUE : FALSE;
     c.restart_in_rows = o.restartZeilen;

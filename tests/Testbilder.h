@@ -24,6 +24,7 @@ struct JpegOptionen {
     int orientierung = 0;     // 0: no EXIF segment; 1 to 8: APP1 with that tag
     Muster muster = Muster::Verlauf;
     uint32_t saat = 1;        // for Rauschen
+    int abtastung = 420;      // chroma sampling of colour: 420, 422 or 444
 };
 
 // A complete JPEG file.

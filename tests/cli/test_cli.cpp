@@ -147,6 +147,41 @@ TEST(Befehl, LaufUeberEinenOrdner) {
     EXPECT_LT(fs::file_size(t / "Fotos" / "Komprimiert" / "klein_gross.jpg"), 20000u);
 }
 
+TEST(Befehl, BesteQualitaetUndZeitanteile) {
+    TempOrdner t;
+    SchreibeBytes(t / "gross.jpg", Foto(900, 600, 1));
+    SchreibeBytes(t / "Klein.JPG", ErzeugeJpeg({}));
+    namespace texte = quendrix::texte;
+
+    // The quality per file, on standard output; the written file is below
+    // the target.
+    Ausgabe a = Fuehre({"--best-quality", "--jobs", "2", t.Str()});
+    EXPECT_EQ(a.code, 0) << a.err;
+    const std::string kopf = texte::GewaehlteQualitaet("gross.jpg", 0);
+    const std::size_t stelle = a.out.find(kopf.substr(0, kopf.size() - 1));
+    ASSERT_NE(stelle, std::string::npos) << a.out;
+    const int qualitaet = std::stoi(a.out.substr(stelle + kopf.size() - 1));
+    EXPECT_TRUE(qualitaet >= 1 && qualitaet <= 100) << qualitaet;
+    EXPECT_NE(a.out.find(texte::UnveraendertKopiert("Klein.JPG") + "\n"), std::string::npos) << a.out;
+    EXPECT_LT(fs::file_size(t / "Komprimiert" / "klein_gross.jpg"), 60000u);
+    EXPECT_EQ(a.err, "");
+
+    // Off by default: the step table, no quality lines.
+    Ausgabe stufen = Fuehre({"--jobs", "1", t.Str()});
+    EXPECT_EQ(stufen.out.find(kopf.substr(0, kopf.size() - 1)), std::string::npos);
+
+    // The time shares at the end, on the error output, also when quiet.
+    Ausgabe zeiten = Fuehre({"--timings", "--quiet", t.Str()});
+    EXPECT_EQ(zeiten.code, 0);
+    EXPECT_EQ(zeiten.out, "");
+    const std::string zeitkopf = texte::ZeitanteileKopf(2, "");
+    EXPECT_EQ(zeiten.err.rfind(zeitkopf.substr(0, zeitkopf.size() - 3), 0), 0u) << zeiten.err;
+    for (const char* schritt : {texte::kSchrittDekodieren, texte::kSchrittVerkleinern, texte::kSchrittKodieren,
+                                texte::kSchrittEinAusgabe})
+        EXPECT_NE(zeiten.err.find(std::string("  ") + schritt + " "), std::string::npos) << schritt;
+    EXPECT_EQ(std::count(zeiten.err.begin(), zeiten.err.end(), '\n'), 5);
+}
+
 TEST(Befehl, AusgabenUnabhaengigVonJobs) {
     TempOrdner t;
     for (int i = 0; i < 5; ++i) SchreibeBytes(t / ("bild" + std::to_string(i) + ".jpg"), Foto(700 + 40 * i, 500, i + 1));

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "Hilfen.h"
+#include "image/Ausrichtung.h"
 
 namespace quendrix::test {
 namespace {
@@ -74,6 +75,65 @@ TEST(Halbton, GleichDemFlaechenmittelFuerVieleGroessen) {
         ASSERT_EQ(z.Height(), f.zh);
         const std::vector<int> ist(z.Pixel().daten.begin(), z.Pixel().daten.end());
         EXPECT_EQ(ist, Referenz(q, f.zb, f.zh));
+    }
+}
+
+// The weighted sums written out directly, pixel by pixel, in 64 bits.
+std::vector<int> DirekteSumme(const Pixelbild& q, int breite, int hoehe) {
+    auto gewicht = [](int64_t i, int64_t t, int64_t quelle, int64_t ziel) {
+        return std::max<int64_t>(0, std::min((i + 1) * ziel, (t + 1) * quelle) - std::max(i * ziel, t * quelle));
+    };
+    std::vector<int> z;
+    const uint64_t teiler = uint64_t(q.breite) * q.hoehe;
+    for (int ty = 0; ty < hoehe; ++ty)
+        for (int tx = 0; tx < breite; ++tx)
+            for (int k = 0; k < 3; ++k) {
+                uint64_t summe = 0;
+                for (int y = int(int64_t(ty) * q.hoehe / hoehe); y < q.hoehe && int64_t(y) * hoehe < int64_t(ty + 1) * q.hoehe; ++y)
+                    for (int x = int(int64_t(tx) * q.breite / breite);
+                         x < q.breite && int64_t(x) * breite < int64_t(tx + 1) * q.breite; ++x)
+                        summe += uint64_t(gewicht(y, ty, q.hoehe, hoehe)) * gewicht(x, tx, q.breite, breite) *
+                                 q.Zeile(y)[3 * x + k];
+                z.push_back(int((summe + teiler / 2) / teiler));
+            }
+    return z;
+}
+
+TEST(Halbton, GleichDerDirektenSummeBeiGrossenVerhaeltnissen) {
+    struct Fall {
+        int qb, qh, zb, zh;
+    };
+    for (const Fall& f : {Fall{1000, 3, 7, 1}, Fall{203, 101, 201, 100}, Fall{501, 350, 10, 7},
+                          Fall{4000, 30, 600, 4}, Fall{3, 997, 1, 20}, Fall{640, 480, 600, 450}}) {
+        SCOPED_TRACE(testing::Message() << f.qb << "x" << f.qh << " -> " << f.zb << "x" << f.zh);
+        const Pixelbild q = MusterBild(f.qb, f.qh, Muster::Rauschen, 3);
+        const TBitmap z = HalftoneStretch(TBitmap(q), f.zb, f.zh);
+        const std::vector<int> ist(z.Pixel().daten.begin(), z.Pixel().daten.end());
+        EXPECT_EQ(ist, DirekteSumme(q, f.zb, f.zh));
+    }
+}
+
+// Reducing and turning upright commute, in both pixel formats: the mean is
+// exact and rounded once, and both axes and directions are treated alike.
+TEST(Halbton, VerkleinernUndAufrichtenVertauschbar) {
+    Pixelbild acht;
+    acht.format = Pixelformat::pf8bit;
+    acht.breite = 29;
+    acht.hoehe = 17;
+    for (int i = 0; i < 200; ++i) acht.palette.push_back({uint8_t(i * 7), uint8_t(i * 13), uint8_t(255 - i)});
+    for (int i = 0; i < 29 * 17; ++i) acht.daten.push_back(uint8_t((i * 37) % 200));
+    for (const Pixelbild& q : {MusterBild(29, 17, Muster::Rauschen, 5), acht}) {
+        const TBitmap quelle(q);
+        for (int o = 1; o <= 8; ++o) {
+            SCOPED_TRACE(o);
+            const bool quer = o >= 5;
+            for (auto [b, h] : {std::pair{10, 6}, {29, 5}, {1, 1}, {28, 16}}) {
+                const TBitmap erstAufrecht = HalftoneStretch(Ausrichten(quelle, o), quer ? h : b, quer ? b : h);
+                const TBitmap erstKlein = Ausrichten(HalftoneStretch(quelle, b, h), o);
+                EXPECT_EQ(erstKlein.Pixel().daten, erstAufrecht.Pixel().daten);
+                EXPECT_EQ(erstKlein.Width(), erstAufrecht.Width());
+            }
+        }
     }
 }
 

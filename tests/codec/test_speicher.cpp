@@ -39,14 +39,22 @@ enum Ausgang { kSpeichermangel, kAndererFehler, kBadAlloc, kKeinFehler };
 // decode that allocates what the header claims ends in std::bad_alloc
 // there instead of taking the machine's memory. Under a sanitizer, which
 // reserves far more address space up front, the cap is left out.
-[[noreturn]] void DekodiereImKindprozess(const std::vector<uint8_t>& bytes) {
+// gestroemt: the streamed decode with its reduction instead of DecodePixels.
+[[noreturn]] void DekodiereImKindprozess(const std::vector<uint8_t>& bytes, bool gestroemt = false) {
 #ifndef QUENDRIX_SANITIZER_AKTIV
     const rlimit grenze{rlim_t{3} << 30, rlim_t{3} << 30};
     if (setrlimit(RLIMIT_AS, &grenze) != 0) std::_Exit(kAndererFehler);
 #endif
     try {
-        TJPEGImage bild = LadeJpegAusSpeicher(bytes);
-        DecodePixels(bild);
+        if (gestroemt) {
+            Dekodierspeicher speicher;
+            VerkleinerndeDekodierung dekodierung(bytes, speicher);
+            Zeitanteile zeiten;
+            dekodierung.Verkleinere(600, 600, zeiten);
+        } else {
+            TJPEGImage bild = LadeJpegAusSpeicher(bytes);
+            DecodePixels(bild);
+        }
     } catch (const EOutOfMemory& e) {
         if (std::string(e.what()) == texte::kSpeichermangel) std::_Exit(kSpeichermangel);
         std::fprintf(stderr, "EOutOfMemory mit \"%s\"\n", e.what());
@@ -101,6 +109,23 @@ INSTANTIATE_TEST_SUITE_P(
         // quantiser keeps the full colour image: 4 bytes a pixel together.
         Bombe{"AchtBitMitQuantisierer24000", {}, 24000, 24000, true}),
     [](const auto& info) { return info.param.name; });
+
+// The streamed decode holds no picture of its own, but the library's
+// whole-image buffers cannot stream: a progressive file's coefficients and
+// the 8-bit default's colour quantiser stay within the same budget.
+TEST(Speicherbudget, GestroemtNurWasNichtStroemenKann) {
+    struct Fall {
+        const char* name;
+        JpegOptionen optionen;
+        bool achtBit;
+    };
+    for (const Fall& f : {Fall{"Progressiv", {.progressiv = true}, false}, Fall{"AchtBit", {}, true}}) {
+        SCOPED_TRACE(f.name);
+        AchtBitVorgabeFuerTest vorgabe(f.achtBit);
+        const auto bytes = MitKopfgroesse(f.optionen, 30000, 30000);
+        EXPECT_EXIT(DekodiereImKindprozess(bytes, true), ::testing::ExitedWithCode(kSpeichermangel), "");
+    }
+}
 
 // Large real photos stay well inside the budget.
 TEST(Speicherbudget, ZwoelfMegapixelDekodieren) {
