@@ -48,6 +48,15 @@ public:
         ui::TForm1::VerarbeiteEreignisse();
         if (nachEreignissen) nachEreignissen(aufruf);
     }
+
+    // A file of the name list (by index) is about to be treated: the run
+    // has looked at the stop request for it already.
+    std::function<void(std::size_t)> beiDatei;
+
+    void DateiBeginnt(std::size_t index, const std::string& name) override {
+        if (beiDatei) beiDatei(index);
+        ui::TForm1::DateiBeginnt(index, name);
+    }
 };
 
 struct Fenster {
