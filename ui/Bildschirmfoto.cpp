@@ -1,7 +1,9 @@
 // quendrix-bildschirmfoto ZIELORDNER BEISPIELORDNER: writes PNG pictures of
 // the main window before, during and after a run over the sample folder, and
-// of the info window. Needs no display (QT_QPA_PLATFORM=offscreen); every box
-// is answered with its default button.
+// of the info window. Under another scale than 100 % (QT_SCALE_FACTOR=2) it
+// writes only the main window before the run, as hauptfenster-200.png. Needs
+// no display (QT_QPA_PLATFORM=offscreen); every box is answered with its
+// default button.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
@@ -86,6 +88,8 @@ int main(int argc, char** argv) {
     }
     form1.ShellComboBox1->WaehleOrdner(*weg);
     Warte(300);
+    const int prozent = qRound(form1.devicePixelRatioF() * 100);
+    if (prozent != 100) return Speichere(form1, ziel.filePath(QStringLiteral("hauptfenster-%1.png").arg(prozent))) ? 0 : 1;
     bool ok = Speichere(form1, ziel.filePath(QStringLiteral("hauptfenster.png")));
 
     form1.beiEreignissen = [&](int aufruf) {

@@ -7,12 +7,15 @@
 
 #include "Anwendung.h"
 #include "Ganzzahlfeld.h"
+#include "Umwandlung.h"
+#include "platform/Texte.h"
 
 namespace quendrix::ui {
 
 Pfeilknoepfe::Pfeilknoepfe(TSpinEdit* feld) : QWidget(feld), feld_(feld) {
     setCursor(Qt::ArrowCursor);
     setFocusPolicy(Qt::NoFocus);
+    setAccessibleName(AlsText(texte::kNamePfeilknoepfe));
     timer_.setSingleShot(false);
     connect(&timer_, &QTimer::timeout, this, [this] { Takt(); });
 }

@@ -114,6 +114,21 @@ TForm1::TForm1(QWidget* eltern) : QWidget(eltern), lauf_(*this) {
     SetzeAlign(Panel4, Align::alTop);
     SetzeAlign(ShellListView2, Align::alClient);
 
+    // Names for assistive technology where no caption gives one. The two
+    // labels whose text changes keep their text as their name (a name of
+    // their own would hide what the run and the count write there) and
+    // say what they show in their description.
+    ShellComboBox1->setAccessibleName(AlsText(texte::kNameOrdnerauswahl));
+    ShellListView2->setAccessibleName(AlsText(texte::kNameDateiliste));
+    SBuSTOP->setAccessibleName(AlsText(texte::kNameStopp));
+    SpinEditBildGroesse->setAccessibleName(AlsText(texte::kNamePixelgroesse));
+    SpinEditFileGroesse->setAccessibleName(AlsText(texte::kNameZielgroesse));
+    Label5->setBuddy(SpinEditBildGroesse);
+    Label3->setBuddy(SpinEditFileGroesse);
+    ProgressBar1->setAccessibleName(AlsText(texte::kNameFortschritt));
+    Label4->setAccessibleDescription(AlsText(texte::kBeschreibungStatus));
+    Label1->setAccessibleDescription(AlsText(texte::kBeschreibungAnzahl));
+
     setTabOrder(ShellComboBox1, ShellListView2);
     setTabOrder(ShellListView2, SpinEditFileGroesse);
     setTabOrder(SpinEditFileGroesse, SpinEditBildGroesse);

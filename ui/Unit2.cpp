@@ -6,6 +6,8 @@
 #include "Anwendung.h"
 #include "Aussehen.h"
 #include "Panel.h"
+#include "Umwandlung.h"
+#include "platform/Texte.h"
 
 namespace quendrix::ui {
 
@@ -51,6 +53,7 @@ TForm2::TForm2(QWidget* eltern) : QWidget(eltern) {
 
     RichEdit1 = new QTextEdit(this);
     RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
+    RichEdit1->setAccessibleName(AlsText(texte::kNameInfotext));
     RichEdit1->setGeometry(0, 0, 651, 438);
     RichEdit1->setFont(Fensterschrift(QStringLiteral("Times New Roman"), 16, true));
     RichEdit1->setAcceptRichText(false);

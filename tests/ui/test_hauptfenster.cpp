@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOption>
 #include <QStyleOptionButton>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -21,6 +22,7 @@
 #include "Panel.h"
 #include "SpeedButton.h"
 #include "Umbruchknopf.h"
+#include "Hauptfenster.h"
 #include "UiTest.h"
 #include "Unit1.h"
 #include "Unit2.h"
@@ -31,76 +33,20 @@
 using namespace quendrix;
 using namespace quendrix::ui;
 namespace fs = std::filesystem;
+using test::Fenster;
 
 namespace {
-
-// The main window, looked at between two files of a run.
-class PruefForm1 : public TForm1 {
-public:
-    struct Stand {
-        QString status;
-        QColor farbe;
-        int fortschritt;
-        bool stop;
-    };
-    std::vector<Stand> staende;
-    // Runs before the pending events are handled, with the call's number.
-    std::function<void(int)> beiEreignissen;
-
-    void VerarbeiteEreignisse() override {
-        staende.push_back({Label4->text(), Label4->palette().color(QPalette::Window), ProgressBar1->value(),
-                           SBuSTOP->isVisible()});
-        if (beiEreignissen) beiEreignissen(static_cast<int>(staende.size()));
-        TForm1::VerarbeiteEreignisse();
-    }
-};
-
-struct Fenster {
-    PruefForm1 form1;
-    TForm2 form2;
-    QStringList geoeffnet;
-    Fenster() {
-        form1.SetzeInfoFenster(&form2);
-        form1.ShellListView2->Oeffne = [this](const QString& p) {
-            geoeffnet << p;
-            return true;
-        };
-        form1.show();
-    }
-    void Gehe(const fs::path& ordner) { form1.ShellComboBox1->WaehleOrdner(*Namensraum::WegFuer(ordner.string())); }
-    int Zeile(const std::string& name) const {
-        for (int32_t i = 0; i < form1.ShellListView2->EntryCount(); ++i)
-            if (Dateiname(form1.ShellListView2->EntryPath(i)) == name) return i;
-        return -1;
-    }
-    void Doppelklick(int zeile) {
-        TShellListView* l = form1.ShellListView2;
-        const QPoint ort = l->visualRect(l->model()->index(zeile, 0)).center();
-        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, ort);
-        QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, ort);
-        QTest::mouseRelease(l->viewport(), Qt::LeftButton, {}, ort);
-    }
-    void Starte() { QTest::mouseClick(form1.BuSchreibeJPGinListbox, Qt::LeftButton); }
-    QString Anzahl() const { return form1.Label1->text(); }
-};
 
 void Jpeg(const fs::path& p) { test::SchreibeBytes(p, test::ErzeugeJpeg({.breite = 32, .hoehe = 24})); }
 
 }  // namespace
 
-class TestHauptfenster : public QObject {
+class TestHauptfenster : public test::Fenstertest {
     Q_OBJECT
-    std::unique_ptr<test::TestAnwendung> umgebung_;
-    std::unique_ptr<test::TempOrdner> tmp_;
     fs::path ordner_;  // 3 JPG files, a text file, a folder with 5 JPG files
     fs::path ziel_;
 
-private slots:
-    void initTestCase() { umgebung_ = std::make_unique<test::TestAnwendung>(); }
-    void cleanupTestCase() { umgebung_.reset(); }
-    void init() {
-        umgebung_->Neu();
-        tmp_ = std::make_unique<test::TempOrdner>();
+    void LegeAn() override {
         ordner_ = tmp_->Pfad() / "lauf";
         ziel_ = ordner_ / "Komprimiert";
         fs::create_directories(ordner_ / "unter");
@@ -108,7 +54,8 @@ private slots:
         std::ofstream(ordner_ / "notiz.txt") << "keine JPG-Datei";
         for (int i = 1; i <= 5; ++i) Jpeg(ordner_ / "unter" / ("u" + std::to_string(i) + ".jpg"));
     }
-    void cleanup() { tmp_.reset(); }
+
+private slots:
 
     void anfangszustand() {
         Fenster f;
@@ -203,7 +150,9 @@ private slots:
     // Every caption fits its control with a small margin on each side: the
     // buttons' texts inside their content area, the labels' texts inside the
     // label and the label inside its panel, also the longest texts a run
-    // and the JPG count write.
+    // and the JPG count write, the fields' values beside their arrows. Run
+    // once more at 200 % (QT_SCALE_FACTOR=2), where the fonts are laid out
+    // at twice the pixels.
     void beschriftungenPassen_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("text");  // empty: the control's own
@@ -217,14 +166,33 @@ private slots:
         QTest::newRow("Label4") << "Label4" << "";
         QTest::newRow("Label4 Lauf") << "Label4" << QString::fromStdString(texte::Arbeitet(9999, 9999));
         QTest::newRow("Label4 Abbruch") << "Label4" << QString::fromUtf8(texte::kAbbruch);
+        QTest::newRow("SpinEditBildGroesse") << "SpinEditBildGroesse" << "";
+        QTest::newRow("SpinEditFileGroesse") << "SpinEditFileGroesse" << "";
     }
     void beschriftungenPassen() {
         QFETCH(QString, name);
         QFETCH(QString, text);
         constexpr int kRand = 4;  // pixels free on each side
         Fenster f;
+        // The scale asked for is the one the window is drawn at.
+        QCOMPARE(f.form1.devicePixelRatioF(), qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toDouble());
         auto* w = f.form1.findChild<QWidget*>(name);
         QVERIFY(w);
+        if (auto* feld = qobject_cast<TSpinEdit*>(w)) {
+            // The line's own margin of 2 pixels on each side, inside the
+            // room the frame and the arrows leave.
+            QStyleOptionFrame o;
+            o.initFrom(feld);
+            o.lineWidth = feld->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &o, feld);
+            const QMargins rand = feld->textMargins();
+            const QRect platz = feld->style()->subElementRect(QStyle::SE_LineEditContents, &o, feld)
+                                    .adjusted(rand.left() + 2, rand.top(), -rand.right() - 2, -rand.bottom());
+            const QSize noetig = QFontMetrics(feld->font()).size(Qt::TextSingleLine, feld->text());
+            QVERIFY2(noetig.width() <= platz.width() && noetig.height() <= platz.height(),
+                     qPrintable(QStringLiteral("%1: %2 x %3 in %4 x %5").arg(feld->text()).arg(noetig.width()).arg(noetig.height())
+                                    .arg(platz.width()).arg(platz.height())));
+            return;
+        }
         if (auto* l = qobject_cast<QLabel*>(w)) {
             if (!text.isEmpty()) l->setText(text);
             // A label sized to its text has no room of its own to spare.

@@ -1,0 +1,193 @@
+// The windows for users of assistive technology and of the keyboard alone:
+// every control has a name, the changing labels are read as they show, Tab
+// and Shift+Tab walk the stated order, the stop button is pressed through
+// its accessible action.
+#include <QAccessible>
+#include <QAbstractButton>
+#include <QApplication>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTextEdit>
+#include <QTreeView>
+#include <set>
+
+#include "Ganzzahlfeld.h"
+#include "Hauptfenster.h"
+#include "Panel.h"
+#include "UiTest.h"
+#include "Umbruchknopf.h"
+#include "engine/Lauf.h"
+#include "platform/Texte.h"
+
+using namespace quendrix;
+using namespace quendrix::ui;
+namespace fs = std::filesystem;
+using test::Fenster;
+
+namespace {
+
+// The name a screen reader is given: the widget's own, or else what its
+// accessible interface derives (a button's or label's text).
+QString NameFuerHilfsmittel(QWidget* w) {
+    if (!w->accessibleName().isEmpty()) return w->accessibleName();
+    QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w);
+    return i ? i->text(QAccessible::Name) : QString();
+}
+
+// Widgets that only hold or frame others and have nothing to say: the
+// panels, the scroll areas' viewports and corners (plain QWidget), the
+// standard scroll bars and the list's header (its columns are told
+// through the list's table interface), and parts that pass the focus on
+// to the control they belong to (the chooser's edit line).
+bool IstNurBehaelter(QWidget* w) {
+    return qobject_cast<TPanel*>(w) || w->metaObject() == &QWidget::staticMetaObject || qobject_cast<QScrollBar*>(w) ||
+           qobject_cast<QHeaderView*>(w) || w->focusProxy();
+}
+
+struct Geprueft {
+    QStringList ohneNamen;
+    QStringList doppelt;
+    std::set<QString> objekte;
+};
+
+Geprueft PruefeNamen(QWidget& fenster) {
+    Geprueft g;
+    std::set<QString> namenMitFokus;
+    for (QWidget* w : fenster.findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(&fenster) || IstNurBehaelter(w)) continue;
+        const QString wer = QStringLiteral("%1 (%2)").arg(w->objectName(), QString::fromLatin1(w->metaObject()->className()));
+        g.objekte.insert(w->objectName());
+        const QString name = NameFuerHilfsmittel(w);
+        if (name.trimmed().isEmpty()) g.ohneNamen << wer;
+        // Controls the focus lands on are told apart by their names.
+        if (w->focusPolicy() != Qt::NoFocus && !namenMitFokus.insert(name).second) g.doppelt << wer;
+    }
+    return g;
+}
+
+void Jpeg(const fs::path& p) { test::SchreibeBytes(p, test::ErzeugeJpeg({.breite = 16, .hoehe = 16})); }
+
+}  // namespace
+
+class TestZugang : public test::Fenstertest {
+    Q_OBJECT
+    fs::path ordner_;  // 3 JPG files
+
+    void LegeAn() override {
+        ordner_ = tmp_->Pfad() / "fotos";
+        fs::create_directories(ordner_);
+        for (const char* n : {"a.jpg", "b.jpg", "c.jpg"}) Jpeg(ordner_ / n);
+    }
+
+private slots:
+
+    // Every visible control of both windows, the stop button as a run shows
+    // it, has a name.
+    void jedesBedienelementHatEinenNamen() {
+        Fenster f;
+        f.Gehe(ordner_);
+        f.form1.ZeigeStopKnopf(true);
+        f.form2.show();
+        for (QWidget* fenster : {static_cast<QWidget*>(&f.form1), static_cast<QWidget*>(&f.form2)}) {
+            const Geprueft g = PruefeNamen(*fenster);
+            QVERIFY2(g.ohneNamen.isEmpty(), qPrintable(QStringLiteral("ohne Namen: ") + g.ohneNamen.join(QStringLiteral(", "))));
+            QVERIFY2(g.doppelt.isEmpty(), qPrintable(QStringLiteral("gleich benannt: ") + g.doppelt.join(QStringLiteral(", "))));
+            const std::set<QString> erwartet = fenster == &f.form1
+                ? std::set<QString>{"ShellComboBox1", "ShellListView2", "Label1", "Label3", "Label4", "Label5", "SBuSTOP",
+                                    "SpinEditFileGroesse", "SpinEditBildGroesse", "Button1", "Ende",
+                                    "BuSchreibeJPGinListbox", "ProgressBar1"}
+                : std::set<QString>{"RichEdit1"};
+            for (const QString& n : erwartet) QVERIFY2(g.objekte.count(n), qPrintable(n + QStringLiteral(" nicht geprüft")));
+        }
+        // The fields are labelled by the captions above them as well.
+        for (auto [feld, beschriftung] : {std::pair{static_cast<QWidget*>(f.form1.SpinEditBildGroesse), f.form1.Label5},
+                                          std::pair{static_cast<QWidget*>(f.form1.SpinEditFileGroesse), f.form1.Label3}}) {
+            const auto beziehungen = QAccessible::queryAccessibleInterface(feld)->relations(QAccessible::Label);
+            QCOMPARE(beziehungen.size(), 1);
+            QCOMPARE(beziehungen[0].first->object(), beschriftung);
+        }
+    }
+
+    // The labels whose text changes are read as what they show: the status
+    // between two files and at the end, the JPG count after a change of
+    // folder. A name of their own would hide what a run writes there.
+    void statusUndAnzahlWerdenGelesen() {
+        Fenster f;
+        auto name = [](QWidget* w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name); };
+        QStringList gelesen;
+        f.form1.beiEreignissen = [&](int) { gelesen << name(f.form1.Label4); };
+        f.Gehe(ordner_);
+        QCOMPARE(name(f.form1.Label1), QString::fromStdString(texte::JpgAnzahl(3)));
+        f.Starte();
+        QStringList erwartet;
+        for (int k = 1; k <= 3; ++k) erwartet << QString::fromStdString(texte::Arbeitet(k, 3));
+        QCOMPARE(gelesen, erwartet);
+        QCOMPARE(name(f.form1.Label4), QString::fromUtf8(texte::kFertig));
+        // What they are is told in their description.
+        QCOMPARE(QAccessible::queryAccessibleInterface(f.form1.Label4)->text(QAccessible::Description),
+                 QString::fromUtf8(texte::kBeschreibungStatus));
+        QCOMPARE(QAccessible::queryAccessibleInterface(f.form1.Label1)->text(QAccessible::Description),
+                 QString::fromUtf8(texte::kBeschreibungAnzahl));
+    }
+
+    // With the keyboard alone: from the chooser Tab reaches every control in
+    // the stated order and comes back, Shift+Tab the other way, also while
+    // the stop button is shown (a glyph button never takes the focus).
+    void tabulatorMitTasten_data() {
+        QTest::addColumn<bool>("stopSichtbar");
+        QTest::newRow("vor dem Lauf") << false;
+        QTest::newRow("mit Stoppknopf") << true;
+    }
+    void tabulatorMitTasten() {
+        QFETCH(bool, stopSichtbar);
+        Fenster f;
+        TForm1& w = f.form1;
+        w.ZeigeStopKnopf(stopSichtbar);
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.ShellComboBox1));
+        const QList<QWidget*> vor{w.ShellListView2, w.SpinEditFileGroesse, w.SpinEditBildGroesse, w.Button1,
+                                  w.Ende,           w.BuSchreibeJPGinListbox, w.ShellComboBox1};
+        QList<QWidget*> gesehen;
+        for (int i = 0; i < vor.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            gesehen << QApplication::focusWidget();
+        }
+        QCOMPARE(gesehen, vor);
+        QList<QWidget*> zurueck;
+        for (int i = vor.size() - 2; i >= 0; --i) zurueck << vor[i];
+        zurueck << w.ShellComboBox1;
+        gesehen.clear();
+        for (int i = 0; i < zurueck.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+            gesehen << QApplication::focusWidget();
+        }
+        QCOMPARE(gesehen, zurueck);
+    }
+
+    // The stop button takes no focus, but assistive technology presses it
+    // through its action: the run stops before its next file.
+    void stopDurchHilfsmittel() {
+        Fenster f;
+        f.Gehe(ordner_);
+        f.form1.beiEreignissen = [&](int aufruf) {
+            if (aufruf != 2) return;
+            QAccessibleInterface* knopf = QAccessible::queryAccessibleInterface(f.form1.SBuSTOP);
+            QCOMPARE(knopf->text(QAccessible::Name), QString::fromUtf8(texte::kNameStopp));
+            QVERIFY(knopf->actionInterface());
+            knopf->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            // The press is animated: it lands once its short timer has run.
+            QTRY_VERIFY(f.form1.Lauf().StopGedrueckt);
+        };
+        f.Starte();
+        QCOMPARE(f.form1.staende.size(), std::size_t{2});
+        QCOMPARE(umgebung_->boxen.size(), std::size_t{1});
+        QCOMPARE(umgebung_->boxen[0].titel, QString::fromUtf8(texte::kWarnung));
+        QCOMPARE(f.form1.Label4->text(), QString::fromUtf8(texte::kFertig));
+    }
+};
+
+QTEST_MAIN(TestZugang)
+#include "test_zugang.moc"
