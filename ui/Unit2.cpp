@@ -1,6 +1,9 @@
 #include "Unit2.h"
 
 #include <QEvent>
+#include <QFontMetrics>
+#include <QScrollBar>
+#include <QtMath>
 #include <QTextEdit>
 
 #include "Anwendung.h"
@@ -43,6 +46,32 @@ QStringList TForm2::Infotext() {
     };
 }
 
+namespace {
+
+// Lines 3 to 11 of the text (two paragraphs) were broken by hand to fit the
+// text area in the designed font.
+constexpr int kHandgebrochenVon = 3;
+constexpr int kHandgebrochenBis = 11;
+
+}  // namespace
+
+QFont TForm2::Infoschrift(int fensterbreite) const {
+    const QFont schrift = Fensterschrift(QStringLiteral("Times New Roman"), 16, true);
+    const QStringList zeilen = Infotext();
+    const QFontMetrics m(schrift);
+    QString breiteste;
+    for (int n = kHandgebrochenVon; n <= kHandgebrochenBis; ++n) {
+        const QString zeile = zeilen[n - 1].trimmed();  // a trailing blank never breaks a line
+        if (m.horizontalAdvance(zeile) > m.horizontalAdvance(breiteste)) breiteste = zeile;
+    }
+    // The text area: the window's width less the frame, the scroll bar that
+    // is always shown and the document's margin on both sides; one pixel
+    // less, as the layout adds up the characters' widths in fractions.
+    const int platz = fensterbreite - 2 * RichEdit1->frameWidth() - RichEdit1->verticalScrollBar()->sizeHint().width() -
+                      2 * qCeil(RichEdit1->document()->documentMargin()) - 1;
+    return HoechstensSoBreit(schrift, breiteste, platz);
+}
+
 TForm2::TForm2(QWidget* eltern) : QWidget(eltern) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Informationen zum Programm"));
@@ -55,7 +84,7 @@ TForm2::TForm2(QWidget* eltern) : QWidget(eltern) {
     RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
     RichEdit1->setAccessibleName(AlsText(texte::kNameInfotext));
     RichEdit1->setGeometry(0, 0, 651, 438);
-    RichEdit1->setFont(Fensterschrift(QStringLiteral("Times New Roman"), 16, true));
+    RichEdit1->setFont(Infoschrift(width()));
     RichEdit1->setAcceptRichText(false);
     RichEdit1->setReadOnly(false);
     RichEdit1->setLineWrapMode(QTextEdit::WidgetWidth);

@@ -24,6 +24,12 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+
+private:
+    // The text's font: the designed one, or a stand-in narrowed until the
+    // lines broken by hand fit the text area of a window this wide, so
+    // none of them breaks a second time.
+    QFont Infoschrift(int fensterbreite) const;
 };
 
 }  // namespace quendrix::ui

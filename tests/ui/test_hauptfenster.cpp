@@ -11,6 +11,7 @@
 #include <QStyleOption>
 #include <QStyleOptionButton>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QTextEdit>
 #include <fstream>
 #include <random>
@@ -545,6 +546,22 @@ private slots:
             QVERIFY(zeile(bis).endsWith(QStringLiteral(" ...")));
         }
         QVERIFY(!form2.RichEdit1->isReadOnly());
+    }
+
+    // The two paragraphs about the format were broken into lines by hand:
+    // in the window's designed size each of their lines stays one line on
+    // the screen, whatever font stands in for the designed one.
+    void infotextAbsaetzeBrechenNichtUm() {
+        TForm2 form2;
+        form2.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form2));
+        const QTextDocument* d = form2.RichEdit1->document();
+        for (int n = 3; n <= 11; ++n) {
+            const QTextBlock b = d->findBlockByNumber(n - 1);
+            if (b.text().isEmpty()) continue;
+            QVERIFY(b.layout());
+            QVERIFY2(b.layout()->lineCount() == 1, qPrintable(QStringLiteral("Zeile %1: %2").arg(n).arg(b.text())));
+        }
     }
 };
 
