@@ -1,8 +1,8 @@
 #pragma once
 // The treatment of one file: copy it when it is small enough, else decode,
-// turn upright, reduce to the pixel size and search the quality downwards
-// until the encoding is below the target size. Free of shared state, so
-// several files may be treated at once on separate threads.
+// turn upright, reduce to the pixel size and search the quality of an
+// encoding below the target size. Free of shared state, so several files
+// may be treated at once on separate threads.
 #include <cstdint>
 #include <optional>
 #include <string>
