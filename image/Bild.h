@@ -159,8 +159,10 @@ private:
     bool breit_ = false;
     bool innenLeer_ = true, randLeer_ = true;
     int innenZeilen_ = 0;
-    // Per target column: first and last source column, their weights.
+    // Per target column: first and last source column, their weights; the
+    // columns between them add up in 32 bits (innen32_) or in 64.
     std::vector<uint32_t> erste_, letzte_;
+    bool innen32_ = false;
     std::vector<uint64_t> gewichtErste_, gewichtLetzte_;
     // The rounded mean: (summe + teiler/2) / teiler by a multiplication.
     uint64_t teiler_ = 1, faktor_ = 1;

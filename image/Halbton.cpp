@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "image/Bild.h"
@@ -134,9 +135,11 @@ void Flaechenmittel::Beginne(int32_t quellBreite, int32_t quellHoehe, int32_t br
     letzte_.resize(zb);
     gewichtErste_.resize(zb);
     gewichtLetzte_.resize(zb);
+    int64_t meisteInnen = 0;
     for (int64_t t = 0; t < zb_; ++t) {
         const int64_t von = t * qb_, bis = (t + 1) * qb_;
         const int64_t erste = von / zb_, letzte = (bis - 1) / zb_;
+        meisteInnen = std::max(meisteInnen, letzte - erste - 1);
         const auto k = static_cast<std::size_t>(t);
         erste_[k] = static_cast<uint32_t>(erste);
         letzte_[k] = static_cast<uint32_t>(letzte);
@@ -144,6 +147,9 @@ void Flaechenmittel::Beginne(int32_t quellBreite, int32_t quellHoehe, int32_t br
         gewichtErste_[k] = static_cast<uint64_t>(std::min((erste + 1) * zb_, bis) - von);
         gewichtLetzte_[k] = static_cast<uint64_t>(bis - std::max(letzte * zb_, von));
     }
+    // A column sum is at most 255 * qh_; the columns inside one target
+    // pixel add up in 32 bits when there are few enough of them.
+    innen32_ = static_cast<unsigned __int128>(meisteInnen) * 255 * static_cast<uint64_t>(qh_) <= UINT32_MAX;
 
     // A sum is below 256 * teiler, so with L = ceil(log2 teiler) it has at
     // most 8 + L bits. Then floor(n / teiler) = floor(n * faktor / 2^k) for
@@ -248,10 +254,26 @@ void Flaechenmittel::SchliesseZeileAb(int64_t t, std::vector<Summe>& rand, std::
         if (letzte > erste) {
             // Columns wholly inside the target pixel weigh zb each.
             uint64_t u0 = 0, u1 = 0, u2 = 0;
-            for (std::size_t i = erste + 3; i < letzte; i += 3) {
-                u0 += s[i];
-                u1 += s[i + 1];
-                u2 += s[i + 2];
+            if (sizeof(Summe) == 4 && innen32_) {
+                // Blue, green and red in three lanes of one vector; the
+                // fourth holds the next column's blue, which stays unused.
+                // The loads never pass the last column's red.
+                typedef uint32_t Vier __attribute__((vector_size(16)));
+                Vier u = {0, 0, 0, 0};
+                for (std::size_t i = erste + 3; i < letzte; i += 3) {
+                    Vier v;
+                    std::memcpy(&v, s + i, sizeof v);
+                    u += v;
+                }
+                u0 = u[0];
+                u1 = u[1];
+                u2 = u[2];
+            } else {
+                for (std::size_t i = erste + 3; i < letzte; i += 3) {
+                    u0 += s[i];
+                    u1 += s[i + 1];
+                    u2 += s[i + 2];
+                }
             }
             const uint64_t h = gewichtLetzte_[x];
             s0 += zb * u0 + h * s[letzte];
