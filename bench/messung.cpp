@@ -1,10 +1,12 @@
 // quendrix-messung FOTO.jpg: times two inner steps in the process itself,
-// each as the median of repeated runs: the area-average reduction of a
+// each as the median of repeated runs, in the thread's CPU time (the
+// machine may be shared): the area-average reduction of a
 // 4000 x 3000 picture to 600 x 450, fed row by row as the streamed decode
 // feeds it, and the quality search (step table, 60 kB) on the photo reduced
 // to 600 pixels. Prints figures; asserts nothing.
+#include <time.h>
+
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <vector>
 
@@ -16,15 +18,19 @@
 namespace {
 
 using namespace quendrix;
-using Uhr = std::chrono::steady_clock;
+double CpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 template <class F>
 double MedianMs(int laeufe, F&& f) {
     std::vector<double> ms;
     for (int i = 0; i < laeufe; ++i) {
-        const auto anfang = Uhr::now();
+        const double anfang = CpuMs();
         f();
-        ms.push_back(std::chrono::duration<double, std::milli>(Uhr::now() - anfang).count());
+        ms.push_back(CpuMs() - anfang);
     }
     std::sort(ms.begin(), ms.end());
     return ms[ms.size() / 2];
@@ -50,17 +56,17 @@ int main(int argc, char** argv) {
             const Pixelbild ziel = mittel.NimmErgebnis();
             if (ziel.daten.empty()) std::abort();
         });
-        std::printf("Flächenmittel 4000x3000 -> 600x450: %.2f ms (Median aus 15)\n", reduktion);
+        std::printf("Flächenmittel 4000x3000 -> 600x450: %.2f ms CPU (Median aus 15)\n", reduktion);
 
         TJPEGImage bild = LoadJpeg(argv[1]);
         DecodePixels(bild);
         PasseBildgroesseAn(bild, 600);
         int versuche = 0;
         const double suche = MedianMs(9, [&] {
-            TMemoryStream puffer;
-            versuche = KodiereMitZielgroesse(bild, Zielbytes(60), puffer).versuche;
+            std::vector<uint8_t> bytes;
+            versuche = KodiereMitZielgroesse(bild, Zielbytes(60), bytes).versuche;
         });
-        std::printf("Qualitätssuche %dx%d, 60 kB: %.2f ms, %d Versuche, %.2f ms je Versuch (Median aus 9)\n",
+        std::printf("Qualitätssuche %dx%d, 60 kB: %.2f ms, %d Versuche, %.2f ms je Versuch, CPU (Median aus 9)\n",
                     PixelWidth(bild), PixelHeight(bild), suche, versuche, suche / std::max(versuche, 1));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "quendrix-messung: %s\n", MitPunkt(e.what()).c_str());

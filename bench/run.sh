@@ -58,16 +58,23 @@ fehler="$protokoll/fehler.log"
 
 # messe SATZ WERKZEUG BEFEHL...: one timed run; appends "wall cpu rss_kB" to
 # $protokoll/SATZ.WERKZEUG, the command's error output to fehler.log (and
-# to the file named by $zeitanteile when set).
+# to the file named by $zeitanteile when set). A run ended by a signal from
+# outside (the machine is shared) is repeated, twice at most.
 messe() {
     local satz=$1 werkzeug=$2
     shift 2
-    local zeitdatei="$protokoll/zeit"
-    /usr/bin/time -f "%e %U %S %M" -o "$zeitdatei" "$@" >/dev/null 2>"$protokoll/stderr" || {
-        echo "Fehlgeschlagen: $*" >&2
+    local zeitdatei="$protokoll/zeit" versuch status
+    for versuch in 1 2 3; do
+        status=0
+        /usr/bin/time -f "%e %U %S %M" -o "$zeitdatei" "$@" >/dev/null 2>"$protokoll/stderr" || status=$?
+        ((status == 0 || status < 128)) && break
+        echo "Von einem Signal beendet ($status), wiederholt: $werkzeug" >&2
+    done
+    if ((status != 0)); then
+        echo "Fehlgeschlagen ($status): $*" >&2
         cat "$protokoll/stderr" >&2
         exit 1
-    }
+    fi
     cat "$protokoll/stderr" >>"${zeitanteile:-$fehler}"
     awk '{printf "%s %.3f %s\n", $1, $2 + $3, $4}' "$zeitdatei" >>"$protokoll/$satz.$werkzeug"
 }
@@ -168,6 +175,9 @@ bericht() {  # SATZ BESCHREIBUNG WERKZEUGE...
     printf '  Ausgaben von quendrix-batch: %d über 60 kB, %d mit einer Seite über 600 Pixel\n' "$zu_gross" "$zu_breit"
 }
 
+# The machine may be shared: its load before and after tells how far
+# --jobs 2 could have had a second core.
+last_vorher=$(cut -d' ' -f1-3 /proc/loadavg)
 werkzeuge=(boden jobs1 jobs2 vips magick)
 [[ $(nproc) -eq 2 ]] || werkzeuge+=(vorgabe)
 miss kamera "${werkzeuge[@]}"
@@ -178,6 +188,7 @@ miss riesig boden jobs1 jobs2 vips
 printf 'Quendrix-Benchmark: %s Kerne, %d Runden je Satz (Werkzeuge im Wechsel), Mediane der Runden\n' \
     "$(nproc)" "$runden"
 printf 'Korpus: %s (Rezept in bench/run.sh)\n' "$korpus"
+printf 'Last der Maschine (1, 5, 15 min): vorher %s, nachher %s\n' "$last_vorher" "$(cut -d' ' -f1-3 /proc/loadavg)"
 bericht kamera "Kamerafotos 4000x3000, Qualität 92, 4:2:0" "${werkzeuge[@]}"
 bericht tapeten "Hintergründe aus mate-backgrounds" "${werkzeuge[@]}"
 bericht riesig "Ein Bild 20000x15000, baseline" boden jobs1 jobs2 vips

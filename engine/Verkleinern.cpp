@@ -99,11 +99,11 @@ Ergebnis VerarbeiteDatei(const std::string& quelle, const std::string& ziel, con
 
     const TJPEGImage Bild = DekodiereAufrecht(std::move(bytes), vorgaben.pixel, zeiten);
     anfang = Uhr::now();
-    TMemoryStream puffer;
-    Ergebnis e = KodiereMitZielgroesse(Bild, T, puffer, vorgaben.suche.value_or(SuchweiseVorgabe()));
+    std::vector<uint8_t> ausgabe;
+    Ergebnis e = KodiereMitZielgroesse(Bild, T, ausgabe, vorgaben.suche.value_or(SuchweiseVorgabe()));
     zeiten.kodieren += NanosSeit(anfang);
     anfang = Uhr::now();
-    SaveBufferToFile(puffer, ziel);
+    SchreibeDateiSicher(ziel, ausgabe.data(), ausgabe.size());
     zeiten.einAusgabe += NanosSeit(anfang);
     e.breite = PixelWidth(Bild);
     e.hoehe = PixelHeight(Bild);
@@ -140,41 +140,41 @@ void PasseBildgroesseAn(TJPEGImage& Bild, int32_t p) {
 }
 
 Ergebnis SpeichereMitZielgroesse(const TJPEGImage& Bild, const std::string& ziel, int64_t zielBytes) {
-    TMemoryStream puffer;
-    Ergebnis e = KodiereMitZielgroesse(Bild, zielBytes, puffer);
-    SaveBufferToFile(puffer, ziel);
+    std::vector<uint8_t> bytes;
+    Ergebnis e = KodiereMitZielgroesse(Bild, zielBytes, bytes);
+    SchreibeDateiSicher(ziel, bytes.data(), bytes.size());
     return e;
 }
 
-Ergebnis KodiereMitZielgroesse(const TJPEGImage& Bild, int64_t zielBytes, TMemoryStream& puffer, Suchweise weise) {
-    // The attempts' encodings kept for the answer: the best one below the
-    // target and the last one (the answer when none is below). Both
-    // strategies answer with a quality they have tried.
-    TJPEGImage besteUnterZiel, letzte;
-    TMemoryStream versuchspuffer;
+Ergebnis KodiereMitZielgroesse(const TJPEGImage& Bild, int64_t zielBytes, std::vector<uint8_t>& bytes, Suchweise weise) {
+    // The picture is never changed: every attempt starts from the same
+    // pixels. Kept for the answer: the best attempt below the target and
+    // the last one (the answer when none is below); both strategies answer
+    // with a quality they have tried.
+    static const Pixelbild kLeer;
+    const Pixelbild& pixel = Bild.HatBitmap() ? Bild.Bitmap()->Pixel() : kLeer;
+    std::vector<uint8_t> versuch, letzte;
+    bytes.clear();
+    int besteQualitaet = 0;
     auto groesse = [&](int q) {
-        // Each attempt encodes a fresh copy, so every attempt starts from
-        // the same pixels.
-        TJPEGImage versuch = CopyPicture(Bild);
-        ClearBuffer(versuchspuffer);
-        EncodeJpeg(versuch, static_cast<uint8_t>(q), versuchspuffer);
-        const int64_t s = BufferSize(versuchspuffer);
-        if (s < zielBytes && (besteUnterZiel.Daten().bytes.empty() || q > besteUnterZiel.Quality()))
-            besteUnterZiel = std::move(versuch);
-        else
-            letzte = std::move(versuch);
+        KodiereJpeg(pixel, static_cast<uint8_t>(q), versuch);
+        const auto s = static_cast<int64_t>(versuch.size());
+        if (s < zielBytes && q > besteQualitaet) {
+            besteQualitaet = q;
+            std::swap(versuch, bytes);
+        } else {
+            std::swap(versuch, letzte);
+        }
         return s;
     };
     const Suchergebnis gefunden = Suche(weise, groesse, zielBytes);
+    if (gefunden.ueberZiel) std::swap(bytes, letzte);
 
-    const std::vector<uint8_t>& bytes = (gefunden.ueberZiel ? letzte : besteUnterZiel).Daten().bytes;
-    ClearBuffer(puffer);
-    puffer.Write(bytes.data(), bytes.size());
     Ergebnis e;
     e.qualitaet = gefunden.qualitaet;
     e.versuche = gefunden.versuche;
     e.ueberZiel = gefunden.ueberZiel;
-    e.bytes = BufferSize(puffer);
+    e.bytes = static_cast<int64_t>(bytes.size());
     return e;
 }
 

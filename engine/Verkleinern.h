@@ -1,8 +1,8 @@
 #pragma once
 // The treatment of one file: copy it when it is small enough, else decode,
-// turn upright, reduce to the pixel size and search the quality downwards
-// until the encoding is below the target size. Free of shared state, so
-// several files may be treated at once on separate threads.
+// turn upright, reduce to the pixel size and search the quality of an
+// encoding below the target size. Free of shared state, so several files
+// may be treated at once on separate threads.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -62,9 +62,11 @@ void PasseBildgroesseAn(TJPEGImage& Bild, int32_t p);
 // encoding is written.
 Ergebnis SpeichereMitZielgroesse(const TJPEGImage& Bild, const std::string& ziel, int64_t zielBytes);
 
-// The search without the writing: the chosen encoding is left in puffer.
-// Every attempt encodes the picture afresh at its quality.
-Ergebnis KodiereMitZielgroesse(const TJPEGImage& Bild, int64_t zielBytes, TMemoryStream& puffer,
+// The search without the writing: the chosen encoding is left in bytes.
+// Every attempt encodes the picture's pixels afresh at its quality, the
+// same bytes as EncodeJpeg on a copy of the picture, into buffers reused
+// from attempt to attempt.
+Ergebnis KodiereMitZielgroesse(const TJPEGImage& Bild, int64_t zielBytes, std::vector<uint8_t>& bytes,
                                Suchweise weise = Suchweise::Stufen);
 
 }  // namespace quendrix

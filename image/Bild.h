@@ -137,22 +137,32 @@ public:
     Pixelbild NimmErgebnis() { return std::move(ziel_); }
 
 private:
-    template <bool mitInnen, bool mitRand>
-    void SchliesseZeileAb(int64_t t);
+    template <class Summe>
+    void NimmGewichtet(std::vector<Summe>& rand, const uint8_t* bgr, uint32_t gewicht);
+    template <class Summe>
+    void FalteInnen(std::vector<Summe>& rand);
+    template <class Summe>
+    void SchliesseZeileAb(int64_t t, std::vector<Summe>& rand, std::vector<Summe>& spalten);
 
     int64_t qb_ = 0, qh_ = 0, zb_ = 0, zh_ = 0;
     int64_t zeile_ = 0;  // index of the next source row
     int64_t offen_ = -1;  // the target row taking source rows, or -1
     // Per source column and channel, for the open target row: the plain sum
-    // of the source rows lying wholly inside it (their weight is zh_), and
-    // the weighted sum of the rows it shares with a neighbour. Empty flags
-    // stand for zeros, so nothing is cleared between target rows.
-    std::vector<uint32_t> innen_;
-    std::vector<uint64_t> rand_;
+    // of up to 257 source rows lying wholly inside it (each weighs zh_), and
+    // the weighted sum of the rest. Empty flags stand for zeros, so nothing
+    // is cleared between target rows. The weighted sums of a target row add
+    // up to at most 255 * qh_: 32 bits unless the source is taller than
+    // 16.8 million rows (breit_).
+    std::vector<uint16_t> innen_;
+    std::vector<uint32_t> rand32_, spalten32_;
+    std::vector<uint64_t> rand64_, spalten64_;
+    bool breit_ = false;
     bool innenLeer_ = true, randLeer_ = true;
-    int64_t innenZeilen_ = 0;
-    // Per target column: first and last source column, their weights.
+    int innenZeilen_ = 0;
+    // Per target column: first and last source column, their weights; the
+    // columns between them add up in 32 bits (innen32_) or in 64.
     std::vector<uint32_t> erste_, letzte_;
+    bool innen32_ = false;
     std::vector<uint64_t> gewichtErste_, gewichtLetzte_;
     // The rounded mean: (summe + teiler/2) / teiler by a multiplication.
     uint64_t teiler_ = 1, faktor_ = 1;
@@ -230,6 +240,11 @@ TJPEGImage CopyPicture(const TJPEGImage& bild);
 // empty pixel image gives 0 bytes and no error. Quality bytes: 0 acts as
 // 1, 101 to 255 act as 100.
 void EncodeJpeg(TJPEGImage& bild, uint8_t qualitaet, TMemoryStream& puffer);
+
+// The encoding EncodeJpeg makes of a pixel image, straight into bytes
+// (replaced; their capacity is kept, so a buffer used for attempt after
+// attempt is not allocated anew). An empty image gives no bytes.
+void KodiereJpeg(const Pixelbild& pixel, uint8_t qualitaet, std::vector<uint8_t>& bytes);
 
 void ClearBuffer(TMemoryStream& puffer);
 int64_t BufferSize(const TMemoryStream& puffer);

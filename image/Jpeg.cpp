@@ -564,6 +564,25 @@ void DecodePixels(TJPEGImage& bild) {
     if (!ok || !BeendeDekodierung(d)) WirfBibliotheksfehler(d.Code());
 }
 
+void KodiereJpeg(const Pixelbild& p, uint8_t qualitaet, std::vector<uint8_t>& bytes) {
+    bytes.clear();
+    if (p.breite <= 0 || p.hoehe <= 0) return;
+    // An 8-bit image is converted through its palette, padded so that
+    // every index has a colour.
+    std::array<Palettenfarbe, 256> palette{};
+    std::vector<JSAMPLE> zeile;
+    const bool achtBit = p.format == Pixelformat::pf8bit;
+    if (achtBit) {
+        std::copy_n(p.palette.begin(), std::min<std::size_t>(p.palette.size(), palette.size()), palette.begin());
+        zeile.resize(static_cast<std::size_t>(p.breite) * 3);
+    }
+    Kompressor k(bytes);
+    if (!Komprimiere(k, p, qualitaet, achtBit ? palette.data() : nullptr, zeile.data())) {
+        bytes.clear();
+        k.Wirf();
+    }
+}
+
 void EncodeJpeg(TJPEGImage& bild, uint8_t qualitaet, TMemoryStream& puffer) {
     bild.qualitaet_ = qualitaet;
     // Pictures that shared the old record keep it.
@@ -574,23 +593,7 @@ void EncodeJpeg(TJPEGImage& bild, uint8_t qualitaet, TMemoryStream& puffer) {
     TJPEGData& daten = *bild.daten_;
     daten.breite = p.breite;
     daten.hoehe = p.hoehe;
-
-    // An 8-bit image is converted through its palette, padded so that
-    // every index has a colour.
-    std::array<Palettenfarbe, 256> palette{};
-    std::vector<JSAMPLE> zeile;
-    const bool achtBit = p.format == Pixelformat::pf8bit;
-    if (achtBit) {
-        std::copy_n(p.palette.begin(), std::min<std::size_t>(p.palette.size(), palette.size()), palette.begin());
-        zeile.resize(static_cast<std::size_t>(p.breite) * 3);
-    }
-
-    std::vector<uint8_t> bytes;
-    {
-        Kompressor k(bytes);
-        if (!Komprimiere(k, p, qualitaet, achtBit ? palette.data() : nullptr, zeile.data())) k.Wirf();
-    }
-    daten.bytes = std::move(bytes);
+    KodiereJpeg(p, qualitaet, daten.bytes);
     puffer.Write(daten.bytes.data(), daten.bytes.size());
 }
 

@@ -75,7 +75,7 @@ inline std::string JpgAnzahl(int32_t anzahl) { return "Anzahl der JPG-Dateien = 
 
 // ---------------------------------------------------------------- quendrix-batch
 inline constexpr const char* kAufruf =
-    "Aufruf: quendrix-batch [--pixel N] [--kb N] [--jobs N] [--quiet] ORDNER\n";
+    "Aufruf: quendrix-batch [--pixel N] [--kb N] [--jobs N] [--best-quality] [--timings] [--quiet] ORDNER\n";
 inline constexpr const char* kHilfe =
     "Verkleinert alle JPG-Dateien in ORDNER und legt sie als \"klein_\" + Name im\n"
     "Unterordner \"Komprimiert\" ab. Kleine Dateien werden kopiert, größere auf die\n"

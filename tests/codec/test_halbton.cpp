@@ -1,5 +1,6 @@
 // The halftone stretch: exact area means of the source under each target pixel.
 #include <cmath>
+#include <functional>
 
 #include "Hilfen.h"
 #include "image/Ausrichtung.h"
@@ -104,12 +105,57 @@ TEST(Halbton, GleichDerDirektenSummeBeiGrossenVerhaeltnissen) {
         int qb, qh, zb, zh;
     };
     for (const Fall& f : {Fall{1000, 3, 7, 1}, Fall{203, 101, 201, 100}, Fall{501, 350, 10, 7},
-                          Fall{4000, 30, 600, 4}, Fall{3, 997, 1, 20}, Fall{640, 480, 600, 450}}) {
+                          Fall{4000, 30, 600, 4}, Fall{3, 997, 1, 20}, Fall{640, 480, 600, 450},
+                          // More than 257 whole rows or columns under one target pixel.
+                          Fall{2, 1500, 1, 2}, Fall{1300, 2, 3, 1}}) {
         SCOPED_TRACE(testing::Message() << f.qb << "x" << f.qh << " -> " << f.zb << "x" << f.zh);
         const Pixelbild q = MusterBild(f.qb, f.qh, Muster::Rauschen, 3);
         const TBitmap z = HalftoneStretch(TBitmap(q), f.zb, f.zh);
         const std::vector<int> ist(z.Pixel().daten.begin(), z.Pixel().daten.end());
         EXPECT_EQ(ist, DirekteSumme(q, f.zb, f.zh));
+    }
+}
+
+// Sources no bitmap here could hold, fed row by row: past 2^28 pixels the
+// rounded division takes more than 64 bits, past 16.8 million bright rows
+// the column sums do. The pattern a(x, k) + b(y), from 244 to 255, has an
+// exact mean that is quick to compute: the weighted means along each axis,
+// added.
+TEST(Halbton, RiesigeQuellenZeilenweise) {
+    struct Fall {
+        int32_t qb, qh, zb, zh;
+    };
+    for (const Fall& f : {Fall{17000, 16000, 7, 5}, Fall{1, 18000000, 1, 3}}) {
+        SCOPED_TRACE(testing::Message() << f.qb << "x" << f.qh);
+        auto a = [](int64_t x, int k) { return static_cast<int>(120 + (x * 7 + k * 3) % 8); };
+        auto b = [](int64_t y) { return static_cast<int>(124 + (y * 13) % 5); };
+        std::vector<uint8_t> grund(std::size_t(f.qb) * 3), zeile(grund.size());
+        for (int64_t x = 0; x < f.qb; ++x)
+            for (int k = 0; k < 3; ++k) grund[3 * x + k] = uint8_t(a(x, k));
+        Flaechenmittel mittel;
+        mittel.Beginne(f.qb, f.qh, f.zb, f.zh);
+        for (int64_t y = 0; y < f.qh; ++y) {
+            const auto v = uint8_t(b(y));
+            for (std::size_t j = 0; j < zeile.size(); ++j) zeile[j] = uint8_t(grund[j] + v);
+            mittel.NimmZeile(zeile.data());
+        }
+        ASSERT_TRUE(mittel.Fertig());
+        const Pixelbild ziel = mittel.NimmErgebnis();
+        // Weighted sums along one axis of Q source onto Z target pixels.
+        auto achse = [](int64_t q, int64_t z, int64_t t, const std::function<int(int64_t)>& wert) {
+            __int128 summe = 0;
+            for (int64_t i = t * q / z; i < q && i * z < (t + 1) * q; ++i)
+                summe += __int128(std::min((i + 1) * z, (t + 1) * q) - std::max(i * z, t * q)) * wert(i);
+            return summe;
+        };
+        for (int ty = 0; ty < f.zh; ++ty)
+            for (int tx = 0; tx < f.zb; ++tx)
+                for (int k = 0; k < 3; ++k) {
+                    const __int128 teiler = __int128(f.qb) * f.qh;
+                    const __int128 summe = achse(f.qb, f.zb, tx, [&](int64_t x) { return a(x, k); }) * f.qh +
+                                           achse(f.qh, f.zh, ty, b) * f.qb;
+                    EXPECT_EQ(ziel.Zeile(ty)[3 * tx + k], int((summe + teiler / 2) / teiler)) << tx << "," << ty;
+                }
     }
 }
 

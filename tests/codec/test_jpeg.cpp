@@ -282,5 +282,25 @@ TEST(Kodieren, RundreiseBehaeltFarbenUndReihenfolge) {
     EXPECT_EQ(Kodiert(AusPixeln(acht), 80), Kodiert(AusPixeln(voll), 80));
 }
 
+// The quality search's attempts encode into one reused buffer: every
+// quality byte gives EncodeJpeg's bytes, whatever the buffer held before.
+TEST(Kodieren, VersuchspufferGibtDieBytesVonEncodeJpeg) {
+    Pixelbild acht;
+    acht.format = Pixelformat::pf8bit;
+    acht.breite = 19;
+    acht.hoehe = 7;
+    acht.palette = {{255, 0, 0}, {0, 0, 255}, {10, 200, 30}};
+    for (int i = 0; i < 19 * 7; ++i) acht.daten.push_back(uint8_t(i % 5));  // indices past the palette too
+    for (const Pixelbild& p : {MusterBild(61, 33, Muster::Rauschen), MusterBild(1, 17), acht, Pixelbild()}) {
+        SCOPED_TRACE(testing::Message() << p.breite << "x" << p.hoehe);
+        const TJPEGImage bild = AusPixeln(p);
+        std::vector<uint8_t> puffer;
+        for (int q = 255; q >= 0; q -= (q > 110 ? 50 : 1)) {
+            KodiereJpeg(p, static_cast<uint8_t>(q), puffer);
+            ASSERT_EQ(puffer, Kodiert(bild, static_cast<uint8_t>(q))) << q;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace quendrix::test

@@ -133,11 +133,10 @@ TEST(SucheBesteQualitaet, MitEchtenKodierungen) {
     const TJPEGImage bild = AusPixeln(MusterBild(300, 200, Muster::Rauschen, 9));
     for (const int64_t ziel : {int64_t{25000}, int64_t{60000}, int64_t{100}}) {
         SCOPED_TRACE(ziel);
-        TMemoryStream puffer;
-        const Ergebnis e = KodiereMitZielgroesse(bild, ziel, puffer, Suchweise::BesteQualitaet);
-        const std::vector<uint8_t> geschrieben(puffer.Memory(), puffer.Memory() + puffer.Size());
+        std::vector<uint8_t> geschrieben;
+        const Ergebnis e = KodiereMitZielgroesse(bild, ziel, geschrieben, Suchweise::BesteQualitaet);
         EXPECT_EQ(geschrieben, Kodiert(bild, static_cast<uint8_t>(e.qualitaet)));
-        EXPECT_EQ(e.bytes, puffer.Size());
+        EXPECT_EQ(e.bytes, static_cast<int64_t>(geschrieben.size()));
         if (e.ueberZiel) {
             EXPECT_EQ(e.qualitaet, 1);
             EXPECT_GE(e.bytes, ziel);
@@ -153,12 +152,11 @@ TEST(SucheBesteQualitaet, MitEchtenKodierungen) {
 // The step table writes what its last attempt encoded, as ever.
 TEST(SucheMitStufen, MitEchtenKodierungen) {
     const TJPEGImage bild = AusPixeln(MusterBild(300, 200, Muster::Rauschen, 9));
-    TMemoryStream puffer;
-    const Ergebnis e = KodiereMitZielgroesse(bild, 25000, puffer, Suchweise::Stufen);
+    std::vector<uint8_t> geschrieben;
+    const Ergebnis e = KodiereMitZielgroesse(bild, 25000, geschrieben, Suchweise::Stufen);
     EXPECT_GT(e.versuche, 1);
     EXPECT_LT(e.bytes, 25000);
-    EXPECT_EQ(std::vector<uint8_t>(puffer.Memory(), puffer.Memory() + puffer.Size()),
-              Kodiert(bild, static_cast<uint8_t>(e.qualitaet)));
+    EXPECT_EQ(geschrieben, Kodiert(bild, static_cast<uint8_t>(e.qualitaet)));
 }
 
 // Sets the program's search for one test.
