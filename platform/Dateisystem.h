@@ -91,6 +91,16 @@ bool Existiert(const std::string& pfad);
 bool IstOrdner(const std::string& pfad);
 // True only for an existing file that is not a folder.
 bool DateiExistiert(const std::string& pfad);
+
+// What a folder listing shows of one entry, from a single look at it.
+struct Dateiangaben {
+    bool istOrdner = false;     // a folder, or a link to one
+    int64_t groesse = -1;       // bytes; -1 for a folder
+    std::int64_t geaendert = 0;  // last write, seconds since the epoch
+};
+// False when nothing can be learned of the path (missing, dangling link,
+// no permission); a link is followed.
+bool LiesAngaben(const std::string& pfad, Dateiangaben& angaben);
 // Results are for callers that want them; the clean-up after a stop does not.
 bool LoescheDatei(const std::string& pfad);
 // Succeeds only for an empty folder.

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
-#include <optional>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "platform/Dateisystem.h"
@@ -99,25 +98,31 @@ int VergleicheNatuerlich(const Folge& a, const Folge& b) {
     return 0;
 }
 
-std::time_t AlsZeit(fs::file_time_type t) {
-    auto sys = std::chrono::file_clock::to_sys(t);
-    return std::chrono::system_clock::to_time_t(sys);
-}
+// A name prepared once for sorting: its folded letters, or nothing when it
+// is no valid UTF-8. Sorting a big folder compares each name many times.
+struct Sortiername {
+    explicit Sortiername(const std::string& n) : name(&n) {
+        if (auto z = Zeichen(n)) schluessel = Sortierschluessel(*z);
+    }
+    const std::string* name;
+    std::optional<std::vector<char32_t>> schluessel;
+};
 
-}  // namespace
-
-bool NatuerlichVor(const std::string& a, const std::string& b) {
-    const auto za = Zeichen(a), zb = Zeichen(b);
+bool Vor(const Sortiername& a, const Sortiername& b) {
     // Names that are no valid UTF-8 come after the rest, by their bytes.
-    if (za.has_value() != zb.has_value()) return za.has_value();
-    if (za) {
-        const int v = VergleicheNatuerlich(Sortierschluessel(*za), Sortierschluessel(*zb));
+    if (a.schluessel.has_value() != b.schluessel.has_value()) return a.schluessel.has_value();
+    if (a.schluessel) {
+        const int v = VergleicheNatuerlich(*a.schluessel, *b.schluessel);
         if (v != 0) return v < 0;
     }
     // Equal when folded ("Ä" and "a", "x01" and "x1"): the plain bytes
     // decide, so the order is total.
-    return a < b;
+    return *a.name < *b.name;
 }
+
+}  // namespace
+
+bool NatuerlichVor(const std::string& a, const std::string& b) { return Vor(Sortiername(a), Sortiername(b)); }
 
 std::vector<Ordnereintrag> LiesOrdner(const std::string& ordner) {
     std::error_code fehler;
@@ -130,25 +135,32 @@ std::vector<Ordnereintrag> LiesOrdner(const std::string& ordner) {
         std::string name = it->path().filename().string();
         if (name.empty() || name[0] == '.') continue;
         Ordnereintrag e;
-        e.name = name;
-        e.pfad = Verbinde(ordner, name);
-        std::error_code egal;
-        e.istOrdner = it->is_directory(egal);
-        if (!e.istOrdner) {
-            auto g = it->file_size(egal);
-            e.groesse = egal ? -1 : static_cast<int64_t>(g);
+        e.name = std::move(name);
+        e.pfad = Verbinde(ordner, e.name);
+        // An entry that cannot be looked at (a dangling link) stays a file
+        // of unknown size.
+        Dateiangaben angaben;
+        if (LiesAngaben(e.pfad, angaben)) {
+            e.istOrdner = angaben.istOrdner;
+            e.groesse = angaben.groesse;
+            e.geaendert = static_cast<std::time_t>(angaben.geaendert);
         }
-        auto t = it->last_write_time(egal);
-        if (!egal) e.geaendert = AlsZeit(t);
         eintraege.push_back(std::move(e));
     }
     if (fehler) throw IOFehler(fehler.value());
 
-    std::sort(eintraege.begin(), eintraege.end(), [](const Ordnereintrag& a, const Ordnereintrag& b) {
-        if (a.istOrdner != b.istOrdner) return a.istOrdner;
-        return NatuerlichVor(a.name, b.name);
+    std::vector<std::pair<Sortiername, std::size_t>> folge;
+    folge.reserve(eintraege.size());
+    for (std::size_t i = 0; i < eintraege.size(); ++i) folge.emplace_back(Sortiername(eintraege[i].name), i);
+    std::sort(folge.begin(), folge.end(), [&](const auto& a, const auto& b) {
+        const bool ordnerA = eintraege[a.second].istOrdner, ordnerB = eintraege[b.second].istOrdner;
+        if (ordnerA != ordnerB) return ordnerA;
+        return Vor(a.first, b.first);
     });
-    return eintraege;
+    std::vector<Ordnereintrag> sortiert;
+    sortiert.reserve(eintraege.size());
+    for (const auto& f : folge) sortiert.push_back(std::move(eintraege[f.second]));
+    return sortiert;
 }
 
 }  // namespace quendrix

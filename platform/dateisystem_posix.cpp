@@ -367,6 +367,15 @@ bool DateiExistiert(const std::string& pfad) {
     return ::stat(pfad.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
+bool LiesAngaben(const std::string& pfad, Dateiangaben& angaben) {
+    struct stat st {};
+    if (::stat(pfad.c_str(), &st) != 0) return false;
+    angaben.istOrdner = S_ISDIR(st.st_mode);
+    angaben.groesse = angaben.istOrdner ? -1 : static_cast<int64_t>(st.st_size);
+    angaben.geaendert = static_cast<std::int64_t>(st.st_mtime);
+    return true;
+}
+
 bool LoescheDatei(const std::string& pfad) { return ::unlink(pfad.c_str()) == 0; }
 
 bool EntferneOrdner(const std::string& pfad) { return ::rmdir(pfad.c_str()) == 0; }
