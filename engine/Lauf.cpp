@@ -138,9 +138,21 @@ std::optional<Ausgang> Stapellauf::StarteParallel(int threads, const std::atomic
         Notiere(k, e, vorgaben);
         gastgeber_.DateiFertig(k, e);
     };
+    // Several threads start the largest files first, so that one big file
+    // late in the list does not keep a single thread busy at the end.
+    std::vector<std::size_t> reihenfolge;
+    if (threads > 1) {
+        std::vector<int64_t> groessen(Plan.Anzahl(), -1);
+        for (std::size_t k = 0; k < Plan.Anzahl(); ++k) {
+            Dateiangaben angaben;
+            if (LiesAngaben(Plan.Quelle(k), angaben)) groessen[k] = angaben.groesse;
+        }
+        reihenfolge = GroessteZuerst(groessen);
+    }
     const Ausgang ausgang = FuehreParallelAus(
         Plan.Anzahl(), threads, stop,
-        [&](std::size_t k) { return VerarbeiteDatei(Plan.Quelle(k), Plan.Ausgabe(k), vorgaben); }, rueckmeldung);
+        [&](std::size_t k) { return VerarbeiteDatei(Plan.Quelle(k), Plan.Ausgabe(k), vorgaben); }, rueckmeldung,
+        reihenfolge);
 
     if (ausgang.fehler) return ausgang;
     StopGedrueckt = ausgang.gestoppt;

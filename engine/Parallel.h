@@ -5,14 +5,21 @@
 #include <atomic>
 #include <cstddef>
 #include <exception>
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "engine/Verkleinern.h"
 
 namespace quendrix {
 
 struct Rueckmeldung {
-    // Called on a worker thread, one call at a time, with the file's index.
+    // Called one call at a time, on a worker thread or, at the end, on the
+    // calling one. A file is announced (beginnt) once it and every file
+    // before it in index order have been started, so announcements follow
+    // index order whatever the order of starting; its result (fertig) is
+    // given after its announcement. Files that started after a gap (a stop
+    // left earlier ones untreated) are announced at the end, in index order.
     std::function<void(std::size_t index)> beginnt;
     std::function<void(std::size_t index, const Ergebnis&)> fertig;
 };
@@ -24,14 +31,20 @@ struct Ausgang {
     std::size_t fehlerIndex = 0;
 };
 
-// Treats the files 0 to anzahl-1 with bearbeite, taking them in index order
-// on up to `threads` threads. No new file is started once `stop` is set or a
-// file has failed; files already started are finished. Every file before a
-// failed one has been started, so the error reported is the one a run on a
-// single thread would report. When the system refuses a thread, the files
-// are treated on the threads it gave (at least the calling one).
+// Treats the files 0 to anzahl-1 with bearbeite on up to `threads` threads,
+// starting them in the order `reihenfolge` gives (a permutation of the
+// indices; empty, or of another length, for index order). No new file is started once `stop` is
+// set; files already started are finished. Once a file has failed only files
+// before it in index order are still started, so the error reported is the
+// one a run on a single thread would report. When the system refuses a
+// thread, the files are treated on the threads it gave (at least the calling
+// one).
 Ausgang FuehreParallelAus(std::size_t anzahl, int threads, const std::atomic<bool>& stop,
                           const std::function<Ergebnis(std::size_t index)>& bearbeite,
-                          const Rueckmeldung& rueckmeldung = {});
+                          const Rueckmeldung& rueckmeldung = {}, const std::vector<std::size_t>& reihenfolge = {});
+
+// The order that lets several threads finish soonest: the largest file
+// first (a file's time grows with its size), ties in index order.
+std::vector<std::size_t> GroessteZuerst(const std::vector<int64_t>& groessen);
 
 }  // namespace quendrix
