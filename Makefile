@@ -66,9 +66,10 @@ FUZZ_SECONDS ?= 60
 SAN_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 SAN_ENV = QT_QPA_PLATFORM=offscreen UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # What does not run under ThreadSanitizer: the desktop program's tests (Qt
-# itself is not built with it; their targets are not built here, so ctest
-# lists them as *_NOT_BUILT) and the package checks.
-TSAN_OHNE ?= _NOT_BUILT$$|^test_(anwendung|ganzzahlfeld|ordneransicht|hauptfenster|belastung)$$|^paket_
+# itself is not built with it): those of Qt Test carry the label gui, the
+# others are not built here, so ctest lists them as *_NOT_BUILT; and the
+# package checks (label paket).
+TSAN_OHNE ?= _NOT_BUILT$$
 
 fuzz: deps
 	@scripts/install-deps.sh fuzz
@@ -88,4 +89,4 @@ test-tsan: deps
 	@cmake -S . -B build-tsan $(SAN_FLAGS) -DQUENDRIX_SANITIZER=thread >/dev/null
 	@cmake --build build-tsan -j $(JOBS) --target quendrix-batch test_plattform test_codec test_engine test_cli
 	@cd build-tsan && $(SAN_ENV) TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-	    ctest --output-on-failure -j $(JOBS) -E '$(TSAN_OHNE)'
+	    ctest --output-on-failure -j $(JOBS) -E '$(TSAN_OHNE)' -LE '^(gui|paket)$$'

@@ -42,8 +42,18 @@ int Log2Aufgerundet(uint64_t t) {
 
 // The loops over whole rows of n values. On x86-64 built twice, for the
 // baseline instruction set and for AVX2, picked at the first call by the
-// processor; elsewhere once, for the build's target.
-#if defined(__x86_64__) && defined(__ELF__)
+// processor; elsewhere once, for the build's target. ThreadSanitizer
+// instruments the picking function, which the loader runs before the
+// sanitizer is set up, so its builds take the baseline only.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define QUENDRIX_OHNE_AUSWAHL
+#endif
+#endif
+#if defined(__SANITIZE_THREAD__)
+#define QUENDRIX_OHNE_AUSWAHL
+#endif
+#if defined(__x86_64__) && defined(__ELF__) && !defined(QUENDRIX_OHNE_AUSWAHL)
 #define QUENDRIX_VEKTOR [[gnu::target_clones("avx2", "default")]]
 #else
 #define QUENDRIX_VEKTOR
