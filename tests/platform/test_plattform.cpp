@@ -81,6 +81,36 @@ TEST(Ordnerliste, VersteckteRausOrdnerZuerstNatuerlicheFolge) {
     EXPECT_THROW(LiesOrdner((t / "fehlt").string()), EInOutError);
 }
 
+// Links are followed: one to a folder lists as a folder, one to a file with
+// that file's size and time; a dangling one stays a file of unknown size.
+TEST(Ordnerliste, VerknuepfungenUndZeiten) {
+    TempOrdner t;
+    fs::create_directory(t / "ordner");
+    SchreibeBytes(t / "foto.jpg", {'a', 'b', 'c'});
+    const auto zeit = fs::last_write_time(t / "foto.jpg") - std::chrono::hours(24 * 400);
+    fs::last_write_time(t / "foto.jpg", zeit);
+    fs::create_symlink(t / "ordner", t / "zum_ordner");
+    fs::create_symlink(t / "foto.jpg", t / "zum_foto.jpg");
+    fs::create_symlink(t / "fehlt.jpg", t / "ins_leere.jpg");
+
+    struct stat st {};
+    ASSERT_EQ(::stat((t / "foto.jpg").c_str(), &st), 0);
+    for (const auto& e : LiesOrdner(t.Str())) {
+        SCOPED_TRACE(e.name);
+        if (e.name == "ordner" || e.name == "zum_ordner") {
+            EXPECT_TRUE(e.istOrdner);
+            EXPECT_EQ(e.groesse, -1);
+        } else if (e.name == "ins_leere.jpg") {
+            EXPECT_FALSE(e.istOrdner);
+            EXPECT_EQ(e.groesse, -1);
+        } else {
+            EXPECT_FALSE(e.istOrdner);
+            EXPECT_EQ(e.groesse, 3);
+            EXPECT_EQ(e.geaendert, st.st_mtime);
+        }
+    }
+}
+
 // The order a German reader expects, name by name.
 TEST(Ordnerliste, DeutscheOrdnung) {
     const std::vector<std::string> erwartet = {
