@@ -45,13 +45,12 @@ int Log2Aufgerundet(uint64_t t) {
 // processor; elsewhere once, for the build's target. ThreadSanitizer
 // instruments the picking function, which the loader runs before the
 // sanitizer is set up, so its builds take the baseline only.
-#if defined(__has_feature)
+#if defined(__SANITIZE_THREAD__)
+#define QUENDRIX_OHNE_AUSWAHL
+#elif defined(__has_feature)
 #if __has_feature(thread_sanitizer)
 #define QUENDRIX_OHNE_AUSWAHL
 #endif
-#endif
-#if defined(__SANITIZE_THREAD__)
-#define QUENDRIX_OHNE_AUSWAHL
 #endif
 #if defined(__x86_64__) && defined(__ELF__) && !defined(QUENDRIX_OHNE_AUSWAHL)
 #define QUENDRIX_VEKTOR [[gnu::target_clones("avx2", "default")]]

@@ -352,21 +352,6 @@ bool ErstelleOrdnerMitEltern(const std::string& pfad) {
     return ::stat(pfad.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool Existiert(const std::string& pfad) {
-    struct stat st {};
-    return ::stat(pfad.c_str(), &st) == 0;
-}
-
-bool IstOrdner(const std::string& pfad) {
-    struct stat st {};
-    return ::stat(pfad.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool DateiExistiert(const std::string& pfad) {
-    struct stat st {};
-    return ::stat(pfad.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
-}
-
 bool LiesAngaben(const std::string& pfad, Dateiangaben& angaben) {
     struct stat st {};
     if (::stat(pfad.c_str(), &st) != 0) return false;
@@ -374,6 +359,21 @@ bool LiesAngaben(const std::string& pfad, Dateiangaben& angaben) {
     angaben.groesse = angaben.istOrdner ? -1 : static_cast<int64_t>(st.st_size);
     angaben.geaendert = static_cast<std::int64_t>(st.st_mtime);
     return true;
+}
+
+bool Existiert(const std::string& pfad) {
+    Dateiangaben angaben;
+    return LiesAngaben(pfad, angaben);
+}
+
+bool IstOrdner(const std::string& pfad) {
+    Dateiangaben angaben;
+    return LiesAngaben(pfad, angaben) && angaben.istOrdner;
+}
+
+bool DateiExistiert(const std::string& pfad) {
+    Dateiangaben angaben;
+    return LiesAngaben(pfad, angaben) && !angaben.istOrdner;
 }
 
 bool LoescheDatei(const std::string& pfad) { return ::unlink(pfad.c_str()) == 0; }
