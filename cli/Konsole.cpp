@@ -10,19 +10,62 @@
 
 namespace quendrix {
 
+namespace {
+
+// Length of the valid UTF-8 sequence at text[i], 0 when there is none.
+std::size_t Utf8Laenge(const std::string& text, std::size_t i) {
+    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char c = b(i);
+    std::size_t n;
+    uint32_t wert;
+    if (c >= 0xC2 && c <= 0xDF) n = 2, wert = c & 0x1F;
+    else if (c >= 0xE0 && c <= 0xEF) n = 3, wert = c & 0x0F;
+    else if (c >= 0xF0 && c <= 0xF4) n = 4, wert = c & 0x07;
+    else return 0;
+    if (i + n > text.size()) return 0;
+    for (std::size_t k = 1; k < n; ++k) {
+        if ((b(i + k) & 0xC0) != 0x80) return 0;
+        wert = (wert << 6) | (b(i + k) & 0x3F);
+    }
+    // Overlong forms, surrogates and values past U+10FFFF are not valid.
+    static const uint32_t kMindestens[5] = {0, 0, 0x80, 0x800, 0x10000};
+    if (wert < kMindestens[n] || wert > 0x10FFFF || (wert >= 0xD800 && wert <= 0xDFFF)) return 0;
+    return n;
+}
+
+}  // namespace
+
 std::string Druckbar(const std::string& text) {
     static const char ziffern[] = "0123456789abcdef";
     std::string aus;
     aus.reserve(text.size());
-    for (const char c : text) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x20 || b == 0x7F) {
-            aus += "\\x";
-            aus += ziffern[b >> 4];
-            aus += ziffern[b & 15];
-        } else {
-            aus += c;
+    auto maskiere = [&](unsigned char b) {
+        aus += "\\x";
+        aus += ziffern[b >> 4];
+        aus += ziffern[b & 15];
+    };
+    for (std::size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b < 0x80) {
+            if (b < 0x20 || b == 0x7F) maskiere(b);
+            else aus += text[i];
+            ++i;
+            continue;
         }
+        const std::size_t n = Utf8Laenge(text, i);
+        if (n == 0) {
+            // A stray byte: only the C1 range can act on a terminal.
+            if (b <= 0x9F) maskiere(b);
+            else aus += text[i];
+            ++i;
+            continue;
+        }
+        const bool c1 = n == 2 && b == 0xC2 && static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+        for (std::size_t k = 0; k < n; ++k) {
+            if (c1) maskiere(static_cast<unsigned char>(text[i + k]));
+            else aus += text[i + k];
+        }
+        i += n;
     }
     return aus;
 }
@@ -52,12 +95,12 @@ void Konsole::ZeigeStatus(const std::string& text, Statusfarbe farbe, bool) {
 
 void Konsole::Information(const std::string& text) {
     LoescheFortschrittszeile();
-    // The one information that reports a failure goes where errors go, also
-    // in quiet mode.
-    if (text == texte::kOrdnerProblem)
-        std::cerr << Druckbar(text) << std::endl;
-    else if (!optionen_.leise)
-        std::cout << Druckbar(text) << std::endl;
+    if (!optionen_.leise) std::cout << Druckbar(text) << std::endl;
+}
+
+void Konsole::MeldeOrdnerProblem(const std::string& grund) {
+    LoescheFortschrittszeile();
+    std::cerr << texte::kOrdnerProblem << "\n" << Druckbar(grund) << std::endl;
 }
 
 Antwort Konsole::Warnfrage(const std::string& text) {
@@ -71,6 +114,16 @@ Antwort Konsole::Warnfrage(const std::string& text) {
 void Konsole::MeldeUeberZiel(const std::vector<UeberZiel>& dateien) {
     LoescheFortschrittszeile();
     for (const UeberZiel& d : dateien) std::cerr << Druckbar(texte::UeberZielZeile(d.name, d.bytes, d.kB)) << std::endl;
+}
+
+void Konsole::MeldeUebersprungen(const std::vector<Vermerkt>& dateien) {
+    LoescheFortschrittszeile();
+    for (const Vermerkt& d : dateien) std::cerr << Druckbar(texte::UebersprungenZeile(d.name)) << std::endl;
+}
+
+void Konsole::MeldeBeschaedigt(const std::vector<Vermerkt>& dateien) {
+    LoescheFortschrittszeile();
+    for (const Vermerkt& d : dateien) std::cerr << Druckbar(texte::BeschaedigtZeile(d.name)) << std::endl;
 }
 
 void Konsole::DateiBeginnt(std::size_t, const std::string& name) {

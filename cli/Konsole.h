@@ -15,8 +15,11 @@
 namespace quendrix {
 
 
-// The text with every control character (bytes below 32, and 127) written
-// as \xNN, so a file name cannot move the cursor or change the terminal.
+// The text with every control character written as \xNN, so a file name
+// cannot move the cursor or change the terminal: bytes below 32 and 127,
+// the C1 controls U+0080 to U+009F (both bytes of their UTF-8 form), and
+// bytes 0x80 to 0x9F that are not part of valid UTF-8 (a terminal in an
+// 8-bit mode takes them as C1 controls).
 std::string Druckbar(const std::string& text);
 
 class Konsole : public IGastgeber {
@@ -45,6 +48,10 @@ public:
     Antwort Warnfrage(const std::string& text) override;
     // One line per file on the error output; the run still counts as done.
     void MeldeUeberZiel(const std::vector<UeberZiel>& dateien) override;
+    void MeldeUebersprungen(const std::vector<Vermerkt>& dateien) override;
+    void MeldeBeschaedigt(const std::vector<Vermerkt>& dateien) override;
+    // On the error output, also in quiet mode.
+    void MeldeOrdnerProblem(const std::string& grund) override;
     void NamenslisteGeaendert(const std::vector<std::string>& namen) override {
         namen_ = namen;
         dateien_ = namen.size();

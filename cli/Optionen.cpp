@@ -31,10 +31,17 @@ std::optional<int32_t> PositiveZahl(const std::string& text) {
 
 }  // namespace
 
+int32_t JobsFuerDateigrenze(int64_t offeneDateien) {
+    constexpr int64_t kGrundbedarf = 10;  // streams, folders, terminal, and room to spare
+    constexpr int64_t kJeThread = 2;      // source and temporary output
+    const int64_t jobs = (offeneDateien - kGrundbedarf) / kJeThread;
+    return static_cast<int32_t>(std::clamp<int64_t>(jobs, 1, kHoechstensJobs));
+}
+
 std::optional<Optionen> LiesOptionen(int argc, char** argv) {
     Optionen o;
     const unsigned kerne = std::thread::hardware_concurrency();
-    o.jobs = kerne > 0 ? static_cast<int>(kerne) : 1;
+    o.jobs = kerne > 0 ? std::min(static_cast<int>(kerne), kHoechstensJobs) : 1;
     std::vector<std::string> ordner;
     bool nurNoch = false;  // after "--" everything is a folder
 
@@ -84,11 +91,12 @@ std::optional<Optionen> LiesOptionen(int argc, char** argv) {
             wert = argv[++i];
         }
         const auto zahl = PositiveZahl(wert);
-        if (!zahl) throw Nutzungsfehler{texte::KeineGanzeZahl(name, wert)};
+        if (!zahl) throw Nutzungsfehler{texte::KeineGanzeZahl(name, INT32_MAX, wert)};
         if (name == "--pixel") o.vorgaben.pixel = *zahl;
         else if (name == "--kb") o.vorgaben.kB = *zahl;
         else o.jobs = std::min(*zahl, kHoechstensJobs);
     }
+    o.jobs = std::min(o.jobs, JobsFuerDateigrenze(OffeneDateienHoechstens()));
     if (ordner.empty()) throw Nutzungsfehler{texte::kOrdnerFehlt};
     if (ordner.size() > 1) throw Nutzungsfehler{texte::kNurEinOrdner};
     o.ordner = Absolut(ordner[0]);

@@ -22,6 +22,12 @@ struct UeberZiel {
     int32_t kB = 0;  // the target it missed
 };
 
+// A file of the run named in a list after it (skipped, damaged).
+struct Vermerkt {
+    std::size_t index = 0;  // in the run's name list
+    std::string name;
+};
+
 // Result of the warning question.
 enum class Antwort { Ja, Nein, Abbrechen };
 
@@ -56,9 +62,17 @@ public:
     // hidden list box).
     virtual void NamenslisteGeaendert(const std::vector<std::string>& /*namen*/) {}
 
-    // After the completion message: the files that stayed above the target
-    // (in list order). The window tells it in a second information box.
+    // After the completion message, each list in list order and only when
+    // not empty: the files that stayed above the target, those not copied
+    // because their content is no JPEG, and those decoded with corrupt or
+    // missing data. The window tells each in an information box of its own.
     virtual void MeldeUeberZiel(const std::vector<UeberZiel>& dateien);
+    virtual void MeldeUebersprungen(const std::vector<Vermerkt>& dateien);
+    virtual void MeldeBeschaedigt(const std::vector<Vermerkt>& dateien);
+
+    // The target folder cannot be made or used: the run does not start.
+    // The window shows the message with the reason on a line below it.
+    virtual void MeldeOrdnerProblem(const std::string& grund);
 
     // A file of the name list (by index) is about to be treated, and has
     // been. For hosts that report per file; a parallel run calls them one

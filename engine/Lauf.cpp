@@ -2,6 +2,7 @@
 
 #include "engine/Verkleinern.h"
 #include "platform/Dateisystem.h"
+#include "platform/Fehler.h"
 #include "platform/Texte.h"
 
 namespace quendrix {
@@ -9,23 +10,50 @@ namespace quendrix {
 namespace {
 
 // Marks a run as going on for the lifetime of the object, whatever way out
-// the run takes.
+// the run takes; the target folder is let go with it.
 class Laufmarke {
 public:
-    explicit Laufmarke(bool& laeuft) : laeuft_(laeuft) { laeuft_ = true; }
-    ~Laufmarke() { laeuft_ = false; }
+    Laufmarke(bool& laeuft, std::optional<Ausgabeordner>& ziel) : laeuft_(laeuft), ziel_(ziel) { laeuft_ = true; }
+    ~Laufmarke() {
+        laeuft_ = false;
+        ziel_.reset();
+    }
     Laufmarke(const Laufmarke&) = delete;
     Laufmarke& operator=(const Laufmarke&) = delete;
 
 private:
     bool& laeuft_;
+    std::optional<Ausgabeordner>& ziel_;
 };
+
+// Puts an entry into a list kept in index order: a parallel run finishes
+// files out of order, the reports keep list order.
+template <class T>
+void InListenordnung(std::vector<T>& liste, T eintrag) {
+    auto stelle = liste.begin();
+    while (stelle != liste.end() && stelle->index < eintrag.index) ++stelle;
+    liste.insert(stelle, std::move(eintrag));
+}
 
 }  // namespace
 
 void IGastgeber::MeldeUeberZiel(const std::vector<UeberZiel>& dateien) {
     std::string text = texte::kUeberZielKopf;
     for (const UeberZiel& d : dateien) text += "\n" + texte::UeberZielZeile(d.name, d.bytes, d.kB);
+    Information(text);
+}
+
+void IGastgeber::MeldeOrdnerProblem(const std::string& grund) { Information(texte::OrdnerProblemMitGrund(grund)); }
+
+void IGastgeber::MeldeUebersprungen(const std::vector<Vermerkt>& dateien) {
+    std::string text = texte::kUebersprungenKopf;
+    for (const Vermerkt& d : dateien) text += "\n" + texte::UebersprungenZeile(d.name);
+    Information(text);
+}
+
+void IGastgeber::MeldeBeschaedigt(const std::vector<Vermerkt>& dateien) {
+    std::string text = texte::kBeschaedigtKopf;
+    for (const Vermerkt& d : dateien) text += "\n" + texte::BeschaedigtZeile(d.name);
     Information(text);
 }
 
@@ -49,6 +77,8 @@ bool Stapellauf::Beginne() {
     gastgeber_.ZeigeStopKnopf(true);
     StopGedrueckt = false;
     UeberZielDateien.clear();
+    UebersprungeneDateien.clear();
+    BeschaedigteDateien.clear();
     const int32_t N = gastgeber_.EntryCount();
     gastgeber_.ZeigeStatus(texte::Arbeitet(0, N), Statusfarbe::Rot, true);
     // The folders are set even when the target folder fails; the name list
@@ -56,12 +86,14 @@ bool Stapellauf::Beginne() {
     Laufplan neu = PlaneOrdner(gastgeber_.SelectedFolderPath());
     Plan.QuellOrdner = neu.QuellOrdner;
     Plan.ZielOrdner = neu.ZielOrdner;
-    if (!ErstelleZielOrdner(Plan)) {
-        gastgeber_.Information(texte::kOrdnerProblem);
+    try {
+        ziel_ = ErstelleZielOrdner(Plan);
+    } catch (const EZielordnerFehler& f) {
+        gastgeber_.MeldeOrdnerProblem(f.what());
         return false;
     }
     // What an ended run left half-written would otherwise stay for ever.
-    EntferneVerwaisteVorlaeufige(Plan.ZielOrdner);
+    ziel_->EntferneVerwaisteVorlaeufige();
     std::vector<std::string> pfade;
     pfade.reserve(static_cast<std::size_t>(N > 0 ? N : 0));
     for (int32_t i = 0; i < N; ++i) pfade.push_back(gastgeber_.EntryPath(i));
@@ -71,11 +103,10 @@ bool Stapellauf::Beginne() {
 }
 
 void Stapellauf::Notiere(std::size_t index, const Ergebnis& ergebnis, const Vorgaben& vorgaben) {
-    if (!ergebnis.ueberZiel) return;
-    // A parallel run finishes files out of order; the report keeps list order.
-    auto stelle = UeberZielDateien.begin();
-    while (stelle != UeberZielDateien.end() && stelle->index < index) ++stelle;
-    UeberZielDateien.insert(stelle, UeberZiel{index, Plan.Namensliste[index], ergebnis.bytes, vorgaben.kB});
+    const std::string& name = Plan.Namensliste[index];
+    if (ergebnis.ueberZiel) InListenordnung(UeberZielDateien, UeberZiel{index, name, ergebnis.bytes, vorgaben.kB});
+    if (ergebnis.uebersprungen) InListenordnung(UebersprungeneDateien, Vermerkt{index, name});
+    if (ergebnis.beschaedigt) InListenordnung(BeschaedigteDateien, Vermerkt{index, name});
 }
 
 void Stapellauf::SchliesseAb() {
@@ -83,20 +114,22 @@ void Stapellauf::SchliesseAb() {
     gastgeber_.SetzeFortschritt(0);
     gastgeber_.Information(texte::kKomprimiert);
     if (!UeberZielDateien.empty()) gastgeber_.MeldeUeberZiel(UeberZielDateien);
+    if (!UebersprungeneDateien.empty()) gastgeber_.MeldeUebersprungen(UebersprungeneDateien);
+    if (!BeschaedigteDateien.empty()) gastgeber_.MeldeBeschaedigt(BeschaedigteDateien);
     gastgeber_.ZeigeStopKnopf(false);
 }
 
 void Stapellauf::BrecheLaufAb() {
     gastgeber_.ZeigeStatus(texte::kAbbruch, Statusfarbe::Rot, true);
     gastgeber_.ZeigeStopKnopf(false);
-    if (gastgeber_.Warnfrage(texte::LoeschFrage(Plan.ZielOrdner)) == Antwort::Ja) LoescheAusgaben(Plan);
+    if (gastgeber_.Warnfrage(texte::LoeschFrage(Plan.ZielOrdner)) == Antwort::Ja) LoescheAusgaben(Plan, *ziel_);
     gastgeber_.ZeigeStatus(texte::kFertig, Statusfarbe::Knopfflaeche, true);
     gastgeber_.SetzeFortschritt(0);
 }
 
 void Stapellauf::Starte() {
     if (laeuft_) return;
-    const Laufmarke marke(laeuft_);
+    const Laufmarke marke(laeuft_, ziel_);
     if (!Beginne()) return;
 
     const int32_t N = gastgeber_.EntryCount();
@@ -113,7 +146,7 @@ void Stapellauf::Starte() {
         // The fields are read anew for every file: a change during a run
         // applies from the next file on.
         const Vorgaben vorgaben = LiesVorgaben();
-        const Ergebnis e = VerarbeiteDatei(Plan.Quelle(k), Plan.Ausgabe(k), vorgaben);
+        const Ergebnis e = VerarbeiteDatei(Plan.Quelle(k), *ziel_, Plan.Ausgabename(k), vorgaben);
         Notiere(k, e, vorgaben);
         gastgeber_.DateiFertig(k, e);
     }
@@ -122,7 +155,7 @@ void Stapellauf::Starte() {
 
 std::optional<Ausgang> Stapellauf::StarteParallel(int threads, const std::atomic<bool>& stop) {
     if (laeuft_) return std::nullopt;
-    const Laufmarke marke(laeuft_);
+    const Laufmarke marke(laeuft_, ziel_);
     if (!Beginne()) return std::nullopt;
 
     const int32_t N = gastgeber_.EntryCount();
@@ -151,7 +184,7 @@ std::optional<Ausgang> Stapellauf::StarteParallel(int threads, const std::atomic
     }
     const Ausgang ausgang = FuehreParallelAus(
         Plan.Anzahl(), threads, stop,
-        [&](std::size_t k) { return VerarbeiteDatei(Plan.Quelle(k), Plan.Ausgabe(k), vorgaben); }, rueckmeldung,
+        [&](std::size_t k) { return VerarbeiteDatei(Plan.Quelle(k), *ziel_, Plan.Ausgabename(k), vorgaben); }, rueckmeldung,
         reihenfolge);
 
     if (ausgang.fehler) return ausgang;

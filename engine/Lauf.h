@@ -43,8 +43,11 @@ public:
     // Run state; kept after a run until the next one overwrites it.
     Laufplan Plan;
     bool StopGedrueckt = false;
-    // The files of the run that stayed above the target, in list order.
+    // The files of the run that stayed above the target, that were skipped
+    // (no JPEG) and that were damaged, each in list order.
     std::vector<UeberZiel> UeberZielDateien;
+    std::vector<Vermerkt> UebersprungeneDateien;
+    std::vector<Vermerkt> BeschaedigteDateien;
 
 private:
     // The steps before the first file; false when the target folder could
@@ -57,6 +60,8 @@ private:
 
     IGastgeber& gastgeber_;
     bool laeuft_ = false;
+    // The run's target folder, held open from its start to its end.
+    std::optional<Ausgabeordner> ziel_;
 };
 
 // The position the progress bar shows before the file with index k when the

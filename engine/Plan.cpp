@@ -2,6 +2,7 @@
 
 #include "engine/JpgName.h"
 #include "platform/Dateisystem.h"
+#include "platform/Fehler.h"
 #include "platform/Texte.h"
 
 namespace quendrix {
@@ -9,6 +10,8 @@ namespace quendrix {
 std::string Laufplan::Quelle(std::size_t i) const { return Verbinde(QuellOrdner, Namensliste.at(i)); }
 
 std::string Laufplan::Ausgabe(std::size_t i) const { return Ausgabepfad(ZielOrdner, Namensliste.at(i)); }
+
+std::string Laufplan::Ausgabename(std::size_t i) const { return texte::kAusgabePraefix + Namensliste.at(i); }
 
 Laufplan PlaneOrdner(const std::string& quellOrdner) {
     Laufplan plan;
@@ -28,21 +31,21 @@ std::string Ausgabepfad(const std::string& zielOrdner, const std::string& name) 
     return Verbinde(zielOrdner, texte::kAusgabePraefix + name);
 }
 
-bool ErstelleZielOrdner(const Laufplan& plan) {
+Ausgabeordner ErstelleZielOrdner(const Laufplan& plan) {
     // A virtual folder's plain name (or no folder at all) would otherwise be
     // taken relative to the working folder.
-    if (!IstAbsolut(plan.QuellOrdner)) return false;
-    return ErstelleOrdnerMitEltern(plan.ZielOrdner);
+    if (!IstAbsolut(plan.QuellOrdner)) throw EZielordnerFehler(texte::kKeinOrdnerImDateisystem);
+    return Ausgabeordner::ErstelleIn(plan.QuellOrdner, texte::kZielUnterordner);
 }
 
-void LoescheAusgaben(const Laufplan& plan) {
+void LoescheAusgaben(const Laufplan& plan, const Ausgabeordner& ziel) {
     for (std::size_t i = 0; i < plan.Anzahl(); ++i) {
-        const std::string pfad = plan.Ausgabe(i);
-        if (DateiExistiert(pfad)) LoescheDatei(pfad);
+        const std::string name = plan.Ausgabename(i);
+        if (ziel.HatDatei(name)) ziel.LoescheDatei(name);
     }
-    EntferneVerwaisteVorlaeufige(plan.ZielOrdner);
+    ziel.EntferneVerwaisteVorlaeufige();
     // Stays when anything else is left in it.
-    EntferneOrdner(plan.ZielOrdner);
+    ziel.EntferneWennLeer();
 }
 
 }  // namespace quendrix

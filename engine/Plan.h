@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Dateisystem.h"
+
 namespace quendrix {
 
 struct Laufplan {
@@ -20,6 +22,8 @@ struct Laufplan {
     std::size_t Anzahl() const { return Namensliste.size(); }
     std::string Quelle(std::size_t i) const;
     std::string Ausgabe(std::size_t i) const;
+    // The output's name in the target folder: "klein_" + name.
+    std::string Ausgabename(std::size_t i) const;
 };
 
 // The folders of a run over quellOrdner; no names yet.
@@ -31,14 +35,15 @@ std::vector<std::string> JpgNamen(const std::vector<std::string>& eintragsPfade)
 // The output for a name: zielOrdner + "/klein_" + name.
 std::string Ausgabepfad(const std::string& zielOrdner, const std::string& name);
 
-// Creates the target folder with its parents. False when the chosen path is
-// not absolute (a virtual folder's plain name, or none) or the folder cannot
-// be made.
-bool ErstelleZielOrdner(const Laufplan& plan);
+// Creates the target folder in the chosen one, or opens it, held open for
+// the run's writes (Ausgabeordner::ErstelleIn: never through a link).
+// EZielordnerFehler with the reason when the chosen path is not absolute (a
+// virtual folder's plain name, or none) or the folder cannot be made.
+Ausgabeordner ErstelleZielOrdner(const Laufplan& plan);
 
 // The clean-up after a stop: deletes the output of every name of the plan
-// that exists as a file, then removes the folder if it is empty. Reports
-// nothing: what cannot be deleted stays.
-void LoescheAusgaben(const Laufplan& plan);
+// that is a file in the target folder, then removes the folder if it is
+// empty. Reports nothing: what cannot be deleted stays.
+void LoescheAusgaben(const Laufplan& plan, const Ausgabeordner& ziel);
 
 }  // namespace quendrix

@@ -39,7 +39,7 @@ Dekodierspeicher& SpeicherDesArbeiters() {
 // afterwards gives the same bytes as the other order, since the reduction
 // is an exact mean rounded once and treats both axes and both directions
 // alike; so only a picture that is not reduced is ever decoded whole.
-TJPEGImage DekodiereAufrecht(std::vector<uint8_t> bytes, int32_t p, Zeitanteile& zeiten) {
+TJPEGImage DekodiereAufrecht(std::vector<uint8_t> bytes, int32_t p, Zeitanteile& zeiten, bool& beschaedigt) {
     {
         Uhr::time_point anfang = Uhr::now();
         VerkleinerndeDekodierung dekodierung(bytes, SpeicherDesArbeiters());
@@ -52,6 +52,7 @@ TJPEGImage DekodiereAufrecht(std::vector<uint8_t> bytes, int32_t p, Zeitanteile&
             const Groesse neu = NeueGroesse(W, H, p);
             const TBitmap klein =
                 dekodierung.Verkleinere(quer ? neu.hoehe : neu.breite, quer ? neu.breite : neu.hoehe, zeiten);
+            beschaedigt = dekodierung.Beschaedigt();
             anfang = Uhr::now();
             TJPEGImage Bild;
             FromBitmap(Bild, Ausrichten(klein, orientierung));
@@ -62,6 +63,7 @@ TJPEGImage DekodiereAufrecht(std::vector<uint8_t> bytes, int32_t p, Zeitanteile&
     Uhr::time_point anfang = Uhr::now();
     TJPEGImage Bild = LadeJpegAusSpeicher(std::move(bytes));
     DecodePixels(Bild);
+    beschaedigt = Bild.Daten().beschaedigt;
     zeiten.dekodieren += NanosSeit(anfang);
     anfang = Uhr::now();
     RichteAuf(Bild);
@@ -71,7 +73,8 @@ TJPEGImage DekodiereAufrecht(std::vector<uint8_t> bytes, int32_t p, Zeitanteile&
 
 }  // namespace
 
-Ergebnis VerarbeiteDatei(const std::string& quelle, const std::string& ziel, const Vorgaben& vorgaben) {
+Ergebnis VerarbeiteDatei(const std::string& quelle, const Ausgabeordner& ziel, const std::string& name,
+                         const Vorgaben& vorgaben) {
     // Checked before anything is written: with a target of 0 or less no
     // encoding can ever be small enough, and a pixel size of 0 or less
     // leaves no picture.
@@ -86,10 +89,16 @@ Ergebnis VerarbeiteDatei(const std::string& quelle, const std::string& ziel, con
     const int64_t S = datei.Groesse();
     const int64_t T = Zielbytes(vorgaben.kB);
     if (S <= T) {
-        datei.KopiereNach(ziel);
         Ergebnis e;
-        e.kopiert = true;
-        e.bytes = S;
+        // A copy goes out byte for byte with the folder that is then sent
+        // away: only a JPEG is copied, never whatever a .jpg name hides.
+        if (!datei.BeginntWieJpeg()) {
+            e.uebersprungen = true;
+        } else {
+            datei.KopiereNach(ziel, name);
+            e.kopiert = true;
+            e.bytes = S;
+        }
         e.zeiten.einAusgabe = NanosSeit(anfang);
         return e;
     }
@@ -97,18 +106,25 @@ Ergebnis VerarbeiteDatei(const std::string& quelle, const std::string& ziel, con
     Zeitanteile zeiten;
     zeiten.einAusgabe = NanosSeit(anfang);
 
-    const TJPEGImage Bild = DekodiereAufrecht(std::move(bytes), vorgaben.pixel, zeiten);
+    bool beschaedigt = false;
+    const TJPEGImage Bild = DekodiereAufrecht(std::move(bytes), vorgaben.pixel, zeiten, beschaedigt);
     anfang = Uhr::now();
     std::vector<uint8_t> ausgabe;
     Ergebnis e = KodiereMitZielgroesse(Bild, T, ausgabe, vorgaben.suche.value_or(SuchweiseVorgabe()));
     zeiten.kodieren += NanosSeit(anfang);
     anfang = Uhr::now();
-    SchreibeDateiSicher(ziel, ausgabe.data(), ausgabe.size());
+    datei.SchreibeAbleitung(ziel, name, ausgabe.data(), ausgabe.size());
     zeiten.einAusgabe += NanosSeit(anfang);
     e.breite = PixelWidth(Bild);
     e.hoehe = PixelHeight(Bild);
+    e.beschaedigt = beschaedigt;
     e.zeiten = zeiten;
     return e;
+}
+
+Ergebnis VerarbeiteDatei(const std::string& quelle, const std::string& ziel, const Vorgaben& vorgaben) {
+    const auto [ordner, name] = OrdnerUndName(ziel);
+    return VerarbeiteDatei(quelle, ordner, name, vorgaben);
 }
 
 Groesse NeueGroesse(int32_t breite, int32_t hoehe, int32_t p) {

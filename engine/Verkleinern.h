@@ -9,6 +9,7 @@
 
 #include "engine/Qualitaetssuche.h"
 #include "image/Bild.h"
+#include "platform/Dateisystem.h"
 
 namespace quendrix {
 
@@ -29,6 +30,11 @@ struct Ergebnis {
     // Even the smallest encoding (quality 1) was not below the target; it
     // was written all the same.
     bool ueberZiel = false;
+    // Small enough to be copied, but its content is no JPEG (a key, a text
+    // file under a .jpg name): nothing was written.
+    bool uebersprungen = false;
+    // The decoder met corrupt or missing data; what it gave was written.
+    bool beschaedigt = false;
     Zeitanteile zeiten;
 };
 
@@ -40,13 +46,19 @@ struct Groesse {
 // Target size in bytes.
 inline int64_t Zielbytes(int32_t kB) { return static_cast<int64_t>(kB) * 1000; }
 
-// Copies or shrinks quelle into ziel. Errors (EInOutError, EJPEG,
+// Copies or shrinks quelle into the file `name` of the target folder. Only a
+// file whose content starts as a JPEG does is copied; any other is skipped
+// (uebersprungen). Both kinds of output get the source's permission bits
+// (under the umask) and modification time. Errors (EInOutError, EJPEG,
 // EFCreateError, EWriteError, EEingabeFehler for a size of 0 or less) pass
 // through; the source is never changed. A picture to be reduced is decoded
 // straight into the reduction and turned upright when small: the same bytes
 // as decoding it whole, turning it upright and reducing it (DecodePixels,
 // Ausrichten, PasseBildgroesseAn), in memory that does not grow with the
 // picture. Each thread keeps its decode buffers from file to file.
+Ergebnis VerarbeiteDatei(const std::string& quelle, const Ausgabeordner& ziel, const std::string& name,
+                         const Vorgaben& vorgaben);
+// The same with the output named by its path (its folder opened anew).
 Ergebnis VerarbeiteDatei(const std::string& quelle, const std::string& ziel, const Vorgaben& vorgaben);
 
 // The size after the reduction to pixel size p: the longer side becomes p,

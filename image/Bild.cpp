@@ -53,6 +53,7 @@ TJPEGImage CopyPicture(const TJPEGImage& bild) {
     if (bild.bitmap_) {
         kopie.bitmap_ = std::make_unique<TBitmap>();
         kopie.bitmap_->Assign(*bild.bitmap_);
+        kopie.reservierung_ = bild.reservierung_;
     }
     return kopie;
 }

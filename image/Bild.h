@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "image/Speicherbudget.h"
 #include "platform/Speicherstrom.h"
 
 namespace quendrix {
@@ -68,6 +69,7 @@ struct TJPEGData {
     int32_t hoehe = 0;
     bool grau = false;            // single-component grey source
     std::vector<uint8_t> exif;    // payload of the first APP1 "Exif" segment, when decoded
+    bool beschaedigt = false;     // the decode met corrupt or missing data
 };
 
 class TJPEGImage {
@@ -90,6 +92,9 @@ private:
 
     std::shared_ptr<TJPEGData> daten_;
     std::unique_ptr<TBitmap> bitmap_;
+    // The decode's share of the process's memory budget, held while the
+    // picture (or a copy sharing its pixels) lives.
+    std::shared_ptr<Speicherbudget::Reservierung> reservierung_;
     uint8_t qualitaet_ = 90;
 };
 
@@ -103,7 +108,9 @@ TJPEGImage LadeJpegAusSpeicher(std::vector<uint8_t> bytes);
 // already. Keeps the APP1 Exif payload in the data record. EJPEG on failure
 // (the picture then keeps an empty or partly filled pixel image);
 // EOutOfMemory, before the pixel image is made, when the decode would need
-// more than the fixed budget every picture gets (2 GiB, see Jpeg.cpp).
+// more than the whole memory budget of the process (2 GiB, see Jpeg.cpp);
+// waits while other threads' decodes hold so much of it that this one's
+// share would not fit. The picture holds its share while it lives.
 void DecodePixels(TJPEGImage& bild);
 
 int32_t PixelWidth(const TJPEGImage& bild);
@@ -215,6 +222,9 @@ public:
     int32_t Breite() const;
     int32_t Hoehe() const;
     const std::vector<uint8_t>& Exif() const;
+    // After Verkleinere: the library met corrupt or missing data (the rows
+    // it could not read are grey).
+    bool Beschaedigt() const;
 
     // Decodes every row onto a breite x hoehe 24-bit bitmap (each side from
     // 1 to the decoded one). Once per object. EJPEG on failure, EOutOfMemory

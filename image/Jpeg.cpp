@@ -18,6 +18,7 @@
 #include <jerror.h>
 
 #include "image/Bild.h"
+#include "image/Speicherbudget.h"
 #include "image/Zeilen.h"
 #include "platform/Dateisystem.h"
 #include "platform/Fehler.h"
@@ -44,14 +45,25 @@ constexpr int kZeilenProAufruf = 16;
 // full-resolution chroma 3 samples a pixel) need 9 bytes a pixel, 1.8 GB;
 // with the 8-bit default the library's colour quantiser keeps another
 // full-size copy (3 bytes a pixel) while our image shrinks to 1 byte, 2.0 GB.
-// 2 GiB holds both with room for the row buffers.
-constexpr uint64_t kSpeicherbudget = uint64_t{2} << 30;
+// 2 GiB holds both with room for the row buffers. It is the budget of the
+// whole process: a decode reserves its share before it allocates.
+constexpr uint64_t kSpeicherbudget = Speicherbudget::kProzess;
+
+// Scans a file may have. Real progressive photos have a few dozen at most
+// (a common encoder writes 10); each scan walks every block of its
+// components again, so a small file of thousands of empty scans would keep
+// a worker busy for minutes.
+constexpr int kHoechstensScans = 100;
 
 // ---------------------------------------------------------------- errors
 
 struct Fehlerverwalter {
     jpeg_error_mgr pub;  // first member: the library sees only this part
     std::jmp_buf sprung;
+    // A warning said the data are corrupt or end early; decoding went on.
+    bool beschaedigt;
+    // The decode was ended because the file has more than kHoechstensScans.
+    bool zuVieleScans;
 };
 
 void FehlerAusgang(j_common_ptr c) {
@@ -59,15 +71,33 @@ void FehlerAusgang(j_common_ptr c) {
     std::longjmp(reinterpret_cast<Fehlerverwalter*>(c->err)->sprung, 1);
 }
 
-// Warnings and trace messages are dropped; processing goes on.
+// Warnings and trace messages are never printed; processing goes on. A
+// warning about the data themselves marks the picture as damaged.
 void KeineAusgabe(j_common_ptr) {}
-void KeineMeldung(j_common_ptr, int) {}
+void Vermerke(j_common_ptr c, int stufe) {
+    if (stufe >= 0) return;  // trace messages
+    switch (c->err->msg_code) {
+    case JWRN_BOGUS_PROGRESSION:
+    case JWRN_EXTRANEOUS_DATA:
+    case JWRN_HIT_MARKER:
+    case JWRN_HUFF_BAD_CODE:
+    case JWRN_JPEG_EOF:
+    case JWRN_MUST_RESYNC:
+    case JWRN_NOT_SEQUENTIAL:
+    case JWRN_TOO_MUCH_DATA:
+        reinterpret_cast<Fehlerverwalter*>(c->err)->beschaedigt = true;
+        break;
+    default: break;  // about the header's form only (an unknown JFIF version, ...)
+    }
+}
 
 void RichteFehlerEin(Fehlerverwalter& f) {
+    f.beschaedigt = false;
+    f.zuVieleScans = false;
     jpeg_std_error(&f.pub);
     f.pub.error_exit = FehlerAusgang;
     f.pub.output_message = KeineAusgabe;
-    f.pub.emit_message = KeineMeldung;
+    f.pub.emit_message = Vermerke;
 }
 
 [[noreturn]] void WirfBibliotheksfehler(int code) {
@@ -174,15 +204,29 @@ void ZielBeenden(j_compress_ptr c) {
 
 // ---------------------------------------------------------------- owners
 
+// Called by the library while it reads, at least once per row of blocks of
+// every scan: ends the decode once the file passes the scan limit.
+void PruefeScans(j_common_ptr c) {
+    auto* d = reinterpret_cast<j_decompress_ptr>(c);
+    if (d->input_scan_number > kHoechstensScans) {
+        reinterpret_cast<Fehlerverwalter*>(c->err)->zuVieleScans = true;
+        ERREXIT(c, JERR_NOT_COMPILED);  // the code is not shown: zuVieleScans says why
+    }
+}
+
 // jpeg_destroy is safe on a zeroed object and on one whose creation failed.
 struct Dekompressor {
     jpeg_decompress_struct cinfo{};
     Fehlerverwalter fehler{};
     Speicherquelle quelle{};
+    jpeg_progress_mgr fortschritt{};
+    // The decode's share of the process's memory budget.
+    Speicherbudget::Reservierung reservierung;
 
     explicit Dekompressor(const std::vector<uint8_t>& bytes) {
         RichteFehlerEin(fehler);
         cinfo.err = &fehler.pub;
+        fortschritt.progress_monitor = PruefeScans;
         quelle.pub.init_source = QuelleBeginnen;
         quelle.pub.fill_input_buffer = QuelleFuellen;
         quelle.pub.skip_input_data = QuelleUeberspringen;
@@ -196,6 +240,11 @@ struct Dekompressor {
     Dekompressor& operator=(const Dekompressor&) = delete;
 
     int Code() const { return fehler.pub.msg_code; }
+
+    [[noreturn]] void Wirf() const {
+        if (fehler.zuVieleScans) throw EJPEG(JERR_NOT_COMPILED, texte::ZuVieleScans(kHoechstensScans));
+        WirfBibliotheksfehler(Code());
+    }
 };
 
 struct Kompressor {
@@ -233,6 +282,7 @@ bool OeffneUndLeseKopf(Dekompressor& d, bool exifBehalten) {
     // lowers it by our own pixel image before the buffers are made.
     d.cinfo.mem->max_memory_to_use = static_cast<long>(kSpeicherbudget);
     d.cinfo.src = &d.quelle.pub;
+    d.cinfo.progress = &d.fortschritt;
     if (exifBehalten) jpeg_save_markers(&d.cinfo, JPEG_APP0 + 1, 0xFFFF);
     jpeg_read_header(&d.cinfo, TRUE);
     return true;
@@ -403,10 +453,9 @@ uint64_t AufgerundetAuf(JDIMENSION wert, int vielfaches) {
 }
 
 [[noreturn]] void WirfKopffehler(const Dekompressor& d) {
-    int code = d.Code();
     // A frame header with no scan after it holds no image either.
-    if (code == JERR_SOF_NO_SOS) code = JERR_NO_IMAGE;
-    WirfBibliotheksfehler(code);
+    if (d.Code() == JERR_SOF_NO_SOS) WirfBibliotheksfehler(JERR_NO_IMAGE);
+    d.Wirf();
 }
 
 std::vector<uint8_t> ExifNutzdaten(const jpeg_decompress_struct& c) {
@@ -497,7 +546,7 @@ Ausgabeart StelleAusgabeEin(Dekompressor& d) {
         c.dither_mode = JDITHER_FS;
         c.two_pass_quantize = TRUE;
     }
-    if (!BerechneAusgabe(d, art.mehrereScans)) WirfBibliotheksfehler(d.Code());
+    if (!BerechneAusgabe(d, art.mehrereScans)) d.Wirf();
     return art;
 }
 
@@ -537,10 +586,11 @@ void DecodePixels(TJPEGImage& bild) {
     const std::size_t bpp = achtBit ? 1 : 3;
     const uint64_t eigenerBedarf = uint64_t{c.output_width} * c.output_height * bpp +
                                    (cmyk ? uint64_t{c.output_width} * 4 : 0);
-    if (eigenerBedarf + BibliotheksBedarf(c, art.mehrereScans) > kSpeicherbudget)
-        throw EOutOfMemory(texte::kSpeichermangel);
+    // Waits while other threads' decodes hold the budget; fails at once
+    // when the picture alone exceeds it.
+    d.reservierung = Speicherbudget::Prozess().Reserviere(eigenerBedarf + BibliotheksBedarf(c, art.mehrereScans));
     c.mem->max_memory_to_use = static_cast<long>(kSpeicherbudget - eigenerBedarf);
-    if (!StarteDekodierung(d)) WirfBibliotheksfehler(d.Code());
+    if (!StarteDekodierung(d)) d.Wirf();
 
     Pixelbild& p = bild.bitmap_->PixelZumAendern();
     const int32_t breite = static_cast<int32_t>(c.output_width);
@@ -561,7 +611,10 @@ void DecodePixels(TJPEGImage& bild) {
     } else {
         ok = LeseZeilen(d, p);
     }
-    if (!ok || !BeendeDekodierung(d)) WirfBibliotheksfehler(d.Code());
+    if (!ok || !BeendeDekodierung(d)) d.Wirf();
+    daten.beschaedigt = d.fehler.beschaedigt;
+    // The pixel image keeps its share of the budget while the picture lives.
+    bild.reservierung_ = std::make_shared<Speicherbudget::Reservierung>(std::move(d.reservierung));
 }
 
 void KodiereJpeg(const Pixelbild& p, uint8_t qualitaet, std::vector<uint8_t>& bytes) {
@@ -622,6 +675,8 @@ int32_t VerkleinerndeDekodierung::Hoehe() const { return static_cast<int32_t>(zu
 
 const std::vector<uint8_t>& VerkleinerndeDekodierung::Exif() const { return zustand_->exif; }
 
+bool VerkleinerndeDekodierung::Beschaedigt() const { return zustand_->d.fehler.beschaedigt; }
+
 TBitmap VerkleinerndeDekodierung::Verkleinere(int32_t breite, int32_t hoehe, Zeitanteile& zeiten) {
     using Uhr = std::chrono::steady_clock;
     auto nanos = [](Uhr::duration d) { return std::chrono::duration_cast<std::chrono::nanoseconds>(d).count(); };
@@ -636,13 +691,14 @@ TBitmap VerkleinerndeDekodierung::Verkleinere(int32_t breite, int32_t hoehe, Zei
     const auto zeile = static_cast<std::size_t>(qb) * static_cast<std::size_t>(c.output_components);
     const uint64_t eigenerBedarf = uint64_t{zeile} * kZeilenProAufruf + uint64_t(qb) * 3 +
                                    Flaechenmittel::Bedarf(qb, breite, hoehe);
-    if (eigenerBedarf + BibliotheksBedarf(c, art.mehrereScans) > kSpeicherbudget)
-        throw EOutOfMemory(texte::kSpeichermangel);
+    // Waits while other threads' decodes hold the budget; fails at once
+    // when the picture alone exceeds it.
+    d.reservierung = Speicherbudget::Prozess().Reserviere(eigenerBedarf + BibliotheksBedarf(c, art.mehrereScans));
     c.mem->max_memory_to_use = static_cast<long>(kSpeicherbudget - eigenerBedarf);
 
     Uhr::time_point t0 = Uhr::now();
     // A file of several scans is read whole here.
-    if (!StarteDekodierung(d)) WirfBibliotheksfehler(d.Code());
+    if (!StarteDekodierung(d)) d.Wirf();
     Farbtabelle farben{};
     if (art.achtBit) farben = FarbtabelleAus(PaletteAus(c));
     Dekodierspeicher& s = speicher_;
@@ -654,7 +710,7 @@ TBitmap VerkleinerndeDekodierung::Verkleinere(int32_t breite, int32_t hoehe, Zei
 
     while (c.output_scanline < c.output_height) {
         JDIMENSION n = 0;
-        if (!LeseBand(d, zeilen, kZeilenProAufruf, n)) WirfBibliotheksfehler(d.Code());
+        if (!LeseBand(d, zeilen, kZeilenProAufruf, n)) d.Wirf();
         const Uhr::time_point t1 = Uhr::now();
         for (JDIMENSION i = 0; i < n; ++i) {
             const uint8_t* bgr = zeilen[i];
@@ -672,7 +728,7 @@ TBitmap VerkleinerndeDekodierung::Verkleinere(int32_t breite, int32_t hoehe, Zei
         zeiten.verkleinern += nanos(t2 - t1);
         t0 = t2;
     }
-    if (!BeendeDekodierung(d)) WirfBibliotheksfehler(d.Code());
+    if (!BeendeDekodierung(d)) d.Wirf();
     zeiten.dekodieren += nanos(Uhr::now() - t0);
     return TBitmap(s.mittel.NimmErgebnis());
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quendrix {
@@ -31,6 +32,58 @@ bool IstAbsolut(const std::string& pfad);
 // The path made absolute against the working folder (not normalised).
 std::string Absolut(const std::string& pfad);
 
+class Ausgabeordner;
+// The folder of a target path, opened (links followed), and the target's
+// name in it, for callers that name outputs by path. EFCreateError naming
+// the target when the folder cannot be opened.
+std::pair<Ausgabeordner, std::string> OrdnerUndName(const std::string& ziel);
+
+// A folder that outputs are written into, held open: every output, its
+// temporary file and the clean-up work relative to the open folder, never
+// through its path again, so a link or folder swapped in later cannot
+// redirect a write or a removal. Shared by the threads of a run; every
+// operation is const.
+class Ausgabeordner {
+public:
+    // The folder at pfad, links followed (a folder the caller names itself).
+    // EInOutError (IOFehler) when it cannot be opened as a folder.
+    static Ausgabeordner Oeffne(const std::string& pfad);
+    // The folder `name` inside the chosen folder, created when missing. The
+    // chosen folder may be reached through links (the user chose it); `name`
+    // itself never: a link there is refused, so nothing is written to where
+    // it points. EZielordnerFehler with the reason (a link, a file of that
+    // name, the system's text) when it cannot be made or opened.
+    static Ausgabeordner ErstelleIn(const std::string& gewaehlt, const std::string& name);
+
+    Ausgabeordner(Ausgabeordner&&) noexcept;
+    Ausgabeordner& operator=(Ausgabeordner&&) noexcept;
+    ~Ausgabeordner();
+
+    // The path it was opened by, for messages.
+    const std::string& Pfad() const { return pfad_; }
+    // True when `name` in it is a regular file (a link is not followed).
+    bool HatDatei(const std::string& name) const;
+    // Removes the entry `name` (a link itself, never its target); false when
+    // it could not. Only files: a folder stays.
+    bool LoescheDatei(const std::string& name) const;
+    // Removes this folder from the chosen one when it is empty; only for a
+    // folder made by ErstelleIn. False when it stays.
+    bool EntferneWennLeer() const;
+    // Removes the temporary files that runs left here when they were ended
+    // without a chance to clean up; those of processes still running stay.
+    void EntferneVerwaisteVorlaeufige() const;
+
+    struct Griff;
+    const Griff& griff() const { return *griff_; }
+
+private:
+    friend std::pair<Ausgabeordner, std::string> OrdnerUndName(const std::string& ziel);
+    Ausgabeordner(std::string pfad, std::unique_ptr<Griff> griff);
+    std::string pfad_;
+    std::unique_ptr<Griff> griff_;
+};
+
+
 // A source file, opened once for reading: its size, its bytes and its copy
 // all come from the same open file, so a file replaced in between is never
 // mixed in. Only a regular file opens (links are followed); a folder, a pipe
@@ -44,13 +97,22 @@ public:
     Quelldatei& operator=(const Quelldatei&) = delete;
 
     int64_t Groesse() const;
+    // True when the content starts as every JPEG file does (FF D8 FF).
+    bool BeginntWieJpeg() const;
     // The whole content; EReadError "Stream-Lesefehler" when fewer bytes
     // arrive than the size said.
     std::vector<uint8_t> LiesAlles() const;
-    // Copies exactly Groesse() bytes to ziel through a temporary file (as
-    // SchreibeDateiSicher does), with the permission bits (never setuid,
-    // setgid or sticky) and the modification time. EInOutError naming both
-    // files, EWriteError or EFCreateError as SchreibeDateiSicher.
+    // Copies exactly Groesse() bytes to `name` in ordner through a temporary
+    // file (as SchreibeDateiSicher does). EInOutError naming both files,
+    // EWriteError or EFCreateError as SchreibeDateiSicher.
+    void KopiereNach(const Ausgabeordner& ordner, const std::string& name) const;
+    // Writes bytes made from this file (its shrunk picture) to `name` in
+    // ordner as SchreibeDateiSicher does. Like a copy, the output gets this
+    // file's permission bits under the umask (never setuid, setgid, sticky
+    // or executable) and its modification time.
+    void SchreibeAbleitung(const Ausgabeordner& ordner, const std::string& name, const uint8_t* daten,
+                           std::size_t anzahl) const;
+    // The same with the output named by its path (its folder opened anew).
     void KopiereNach(const std::string& ziel) const;
 
 private:
@@ -64,26 +126,25 @@ private:
 // EReadError "Stream-Lesefehler" when fewer bytes arrive than it holds.
 std::vector<uint8_t> LeseDatei(const std::string& pfad);
 
-// Writes the bytes under a temporary name in the target's folder and renames
-// that file into place, so a final name never holds a truncated file. The
-// new file gets mode 0666 under the umask. The temporary file is removed on
-// every failure. EFCreateError "Datei "%s" kann nicht erstellt werden. %s"
-// (the target's absolute path) when no file can be created or renamed,
+// Writes the bytes under a temporary name in the folder and renames that
+// file to `name`, so a final name never holds a truncated file. The new file
+// gets mode 0666 under the umask. The temporary file is removed on every
+// failure. EFCreateError "Datei "%s" kann nicht erstellt werden. %s" (the
+// target's absolute path) when no file can be created or renamed,
 // EWriteError "Stream-Schreibfehler" when fewer bytes can be written than
 // given.
+void SchreibeDateiSicher(const Ausgabeordner& ordner, const std::string& name, const uint8_t* daten,
+                         std::size_t anzahl);
+// The same with the target named by its path (its folder opened anew);
+// EFCreateError as above also when that folder cannot be opened.
 void SchreibeDateiSicher(const std::string& ziel, const uint8_t* daten, std::size_t anzahl);
-
-// Removes the temporary files that runs left in ordner when they were ended
-// without a chance to clean up; those of processes still running stay.
-void EntferneVerwaisteVorlaeufige(const std::string& ordner);
 
 // Removes the temporary files this process is writing right now. Safe in a
 // signal handler, for a process that ends at once.
 void EntferneVorlaeufigeSofort() noexcept;
 
-// Creates the folder with all missing parents; true when it exists as a
-// folder afterwards.
-bool ErstelleOrdnerMitEltern(const std::string& pfad);
+// How many files the process may have open at once (its soft limit).
+int64_t OffeneDateienHoechstens();
 
 // True for anything that exists under the path (a link: its target).
 bool Existiert(const std::string& pfad);
@@ -101,9 +162,5 @@ struct Dateiangaben {
 // False when nothing can be learned of the path (missing, dangling link,
 // no permission); a link is followed.
 bool LiesAngaben(const std::string& pfad, Dateiangaben& angaben);
-// Results are for callers that want them; the clean-up after a stop does not.
-bool LoescheDatei(const std::string& pfad);
-// Succeeds only for an empty folder.
-bool EntferneOrdner(const std::string& pfad);
 
 }  // namespace quendrix

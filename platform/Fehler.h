@@ -40,11 +40,16 @@ QUENDRIX_FEHLERKLASSE(EWriteError, EStreamError);
 QUENDRIX_FEHLERKLASSE(EOutOfMemory, Exception);
 // A field value the run cannot work with (a size of 0 or less).
 QUENDRIX_FEHLERKLASSE(EEingabeFehler, Exception);
+// The target folder of a run cannot be made or used; the message is the
+// reason.
+QUENDRIX_FEHLERKLASSE(EZielordnerFehler, Exception);
 
 // An error reported by the JPEG library: "JPEG-Fehler #<code>".
 class EJPEG : public Exception {
 public:
     explicit EJPEG(int code);
+    // A refusal of our own for a file the library would take: its text says why.
+    EJPEG(int code, const std::string& meldung) : Exception(meldung), Code(code) {}
     const char* Klasse() const noexcept override { return "EJPEG"; }
     int Code;
 };

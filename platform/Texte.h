@@ -3,6 +3,7 @@
 // errors, the status texts and boxes of a run, the folder view's messages.
 // Fixed texts are named constants; texts with parts are functions taking
 // those parts. Callers and tests refer to these names, never to a copy.
+#include <cerrno>
 #include <cstdint>
 #include <string>
 
@@ -14,7 +15,51 @@ inline constexpr const char* kDateiNichtGefunden = "Datei nicht gefunden";
 inline constexpr const char* kUngueltigerDateiname = "Ungültiger Dateiname";
 inline constexpr const char* kZuVieleDateien = "Zu viele geöffnete Dateien";
 inline constexpr const char* kZugriffVerweigert = "Dateizugriff verweigert";
-inline std::string EAFehler(int code) { return "E/A-Fehler " + std::to_string(code); }
+// The system's German text for an error code; nothing for codes without one
+// here (the system's own text is taken then).
+inline const char* Systemfehler(int code) {
+    switch (code) {
+    case EPERM: return "Die Operation ist nicht erlaubt";
+    case ENOENT: return "Datei oder Verzeichnis nicht gefunden";
+    case EINTR: return "Unterbrechung während des Betriebssystemaufrufs";
+    case EIO: return "Eingabe-/Ausgabefehler";
+    case ENXIO: return "Kein solches Gerät oder keine solche Adresse";
+    case EBADF: return "Ungültiger Dateideskriptor";
+    case EAGAIN: return "Die Ressource ist zur Zeit nicht verfügbar";
+    case ENOMEM: return "Nicht genügend Hauptspeicher verfügbar";
+    case EACCES: return "Keine Berechtigung";
+    case EBUSY: return "Das Gerät oder die Ressource ist belegt";
+    case EEXIST: return "Die Datei existiert bereits";
+    case EXDEV: return "Ungültiger Link über Gerätegrenzen hinweg";
+    case ENODEV: return "Kein passendes Gerät gefunden";
+    case ENOTDIR: return "Ist kein Verzeichnis";
+    case EISDIR: return "Ist ein Verzeichnis";
+    case EINVAL: return "Das Argument ist ungültig";
+    case ENFILE: return "Zu viele offene Dateien im System";
+    case EMFILE: return "Zu viele offene Dateien";
+    case ETXTBSY: return "Das Programm kann nicht ausgeführt oder verändert werden (busy)";
+    case EFBIG: return "Die Datei ist zu groß";
+    case ENOSPC: return "Auf dem Gerät ist kein Speicherplatz mehr verfügbar";
+    case EROFS: return "Das Dateisystem ist nur lesbar";
+    case EMLINK: return "Zu viele Links";
+    case ENAMETOOLONG: return "Der Dateiname ist zu lang";
+    case ENOTEMPTY: return "Das Verzeichnis ist nicht leer";
+    case ELOOP: return "Zu viele Ebenen aus symbolischen Links";
+    case EOVERFLOW: return "Der Wert ist für den definierten Datentyp zu groß";
+    case ENOTSUP: return "Die Operation wird nicht unterstützt";
+#ifdef EDQUOT
+    case EDQUOT: return "Der zugewiesene Plattenplatz (Quota) ist überschritten";
+#endif
+#ifdef ESTALE
+    case ESTALE: return "Veraltete Dateizugriffsnummer (file handle)";
+#endif
+    default: return nullptr;
+    }
+}
+// grund: the system's text for the code.
+inline std::string EAFehler(int code, const std::string& grund) {
+    return "E/A-Fehler " + std::to_string(code) + ": " + grund;
+}
 
 inline constexpr const char* kSchreibfehler = "Stream-Schreibfehler";
 inline constexpr const char* kLesefehler = "Stream-Lesefehler";
@@ -45,6 +90,20 @@ inline constexpr const char* kAbbruch = "ABBRUCH!";
 inline constexpr const char* kKomprimiert = "Die Dateien wurden komprimiert.";
 inline constexpr const char* kOrdnerProblem =
     "Es gab ein Problem beim Erstellen des Ordners für die neuen Bilddateien!";
+// The problem's reason, on a line of its own below it.
+inline std::string OrdnerProblemMitGrund(const std::string& grund) {
+    return std::string(kOrdnerProblem) + "\n" + grund;
+}
+// Reasons the target folder cannot be used.
+inline std::string ZielIstVerweis(const std::string& pfad) {
+    return pfad + " ist ein symbolischer Link. In einen verlinkten Ordner wird nichts geschrieben, "
+                  "damit keine Datei außerhalb des gewählten Ordners entsteht.";
+}
+inline std::string ZielIstKeinOrdner(const std::string& pfad) { return pfad + " ist eine Datei, kein Ordner."; }
+inline std::string ZielNichtMoeglich(const std::string& pfad, const std::string& grund) {
+    return pfad + ": " + grund;
+}
+inline constexpr const char* kKeinOrdnerImDateisystem = "Der gewählte Ort ist kein Ordner im Dateisystem.";
 
 // "Bin am Arbeiten! (k/n)"
 inline std::string Arbeitet(int64_t k, int32_t n) {
@@ -67,6 +126,19 @@ inline constexpr const char* kUeberZielKopf =
     "Diese Dateien sind auch mit der kleinsten Qualität nicht unter die Zielgröße gekommen:";
 inline std::string UeberZielZeile(const std::string& name, int64_t bytes, int32_t kB) {
     return name + ": " + std::to_string(bytes) + " Bytes, Zielgröße " + std::to_string(kB) + " kB";
+}
+// Small enough to be copied, but no JPEG file: not copied.
+inline constexpr const char* kUebersprungenKopf =
+    "Diese Dateien wurden nicht kopiert, weil ihr Inhalt kein JPEG-Bild ist:";
+inline std::string UebersprungenZeile(const std::string& name) { return name + ": übersprungen, keine JPEG-Datei"; }
+// Decoded with corrupt or missing data: written all the same.
+inline constexpr const char* kBeschaedigtKopf =
+    "Diese Dateien sind beschädigt oder unvollständig; ihre verkleinerten Bilder können Fehler zeigen:";
+inline std::string BeschaedigtZeile(const std::string& name) { return name + ": beschädigt oder unvollständig"; }
+// A file whose progressive scans pass the limit no real photo reaches.
+inline std::string ZuVieleScans(int64_t hoechstens) {
+    return "Die Datei hat mehr als " + std::to_string(hoechstens) +
+           " Scans, so viele hat kein echtes Foto; sie wird nicht dekodiert";
 }
 
 // ---------------------------------------------------------------- JPG count
@@ -104,8 +176,9 @@ inline constexpr const char* kOrdnerFehlt = "Es fehlt der Ordner.";
 inline constexpr const char* kNurEinOrdner = "Bitte nur einen Ordner angeben.";
 inline std::string UnbekannteOption(const std::string& option) { return "Unbekannte Option: " + option; }
 inline std::string OptionOhneWert(const std::string& option) { return "Der Option " + option + " fehlt ihr Wert."; }
-inline std::string KeineGanzeZahl(const std::string& option, const std::string& wert) {
-    return "Der Wert von " + option + " muss eine ganze Zahl größer als 0 sein: " + wert;
+inline std::string KeineGanzeZahl(const std::string& option, int64_t hoechstens, const std::string& wert) {
+    return "Der Wert von " + option + " muss eine ganze Zahl von 1 bis " + std::to_string(hoechstens) +
+           " sein: " + wert;
 }
 inline std::string OrdnerExistiertNicht(const std::string& pfad) { return "Der Ordner " + pfad + " existiert nicht."; }
 inline std::string KeinOrdner(const std::string& pfad) { return pfad + " ist kein Ordner."; }

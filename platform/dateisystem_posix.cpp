@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <dirent.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,9 +53,26 @@ private:
     int fd_;
 };
 
+}  // namespace
+
+struct Ausgabeordner::Griff {
+    Deskriptor ordner;
+    Deskriptor gewaehlt;  // the folder it was made in (ErstelleIn only)
+    std::string name;     // its name there
+};
+
+namespace {
+
 int OeffneOhneUnterbrechung(const char* pfad, int flags, mode_t modus = 0) {
     int fd;
     do fd = ::open(pfad, flags | O_CLOEXEC, modus);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+int OeffneInOrdner(int ordner, const char* name, int flags, mode_t modus = 0) {
+    int fd;
+    do fd = ::openat(ordner, name, flags | O_CLOEXEC, modus);
     while (fd < 0 && errno == EINTR);
     return fd;
 }
@@ -81,21 +99,24 @@ bool SchreibeAlles(int fd, const uint8_t* daten, std::size_t anzahl) {
 // Temporary files being written, for the removal at once when the process
 // is ended by a signal. Slots of fixed size, so a signal handler can walk
 // them without allocating: a slot is taken (1), being filled or emptied
-// (2), or free (0).
+// (2), or free (0). A slot names its file by the open folder and the name
+// in it, which stay valid while the file is being written.
 constexpr std::size_t kPlaetze = 128;
-constexpr std::size_t kPfadlaenge = 4096;
+constexpr std::size_t kNamenslaenge = 256;
 struct Platz {
     std::atomic<int> zustand{0};
-    char pfad[kPfadlaenge];
+    int ordner = -1;
+    char name[kNamenslaenge];
 };
 Platz gVorlaeufige[kPlaetze];
 
-Platz* Melde(const std::string& pfad) {
-    if (pfad.size() >= kPfadlaenge) return nullptr;
+Platz* Melde(int ordner, const std::string& name) {
+    if (name.size() >= kNamenslaenge) return nullptr;
     for (Platz& p : gVorlaeufige) {
         int frei = 0;
         if (!p.zustand.compare_exchange_strong(frei, 2)) continue;
-        std::memcpy(p.pfad, pfad.c_str(), pfad.size() + 1);
+        p.ordner = ordner;
+        std::memcpy(p.name, name.c_str(), name.size() + 1);
         p.zustand = 1;
         return &p;
     }
@@ -121,29 +142,17 @@ std::string ZufallsTeil() {
 // A file under a temporary, hidden name in the target's folder; it becomes
 // the target only through Uebernehme(), and is removed otherwise. It is
 // created with mode 0666 under the process's umask, like any new file, so
-// the umask is never touched (it is shared by all threads).
+// the umask is never touched (it is shared by all threads). Every step works
+// relative to the open folder and follows no link.
 class VorlaeufigeDatei {
 public:
-    explicit VorlaeufigeDatei(const std::string& ziel) : ziel_(ziel) {
-        const std::string ordner = ziel.substr(0, ziel.find_last_of(kTrenner) + 1);
-        const std::string anfang = ordner + kVorlaeufigPraefix + std::to_string(::getpid()) + "-";
-        for (int versuch = 0; versuch < 100; ++versuch) {
-            pfad_ = anfang + ZufallsTeil();
-            const int fd = OeffneOhneUnterbrechung(pfad_.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
-            if (fd >= 0) {
-                fd_ = std::make_unique<Deskriptor>(fd);
-                platz_ = Melde(pfad_);
-                return;
-            }
-            if (errno != EEXIST) break;
-        }
-        const int err = errno;
-        pfad_.clear();
-        throw ErstellFehler(err);
-    }
+    // Created with anlegemodus under the umask: 0666 for a file of its own,
+    // 0777 for one that takes a source's bits (UebernimmMerkmale), so those
+    // bits can only be narrowed by the umask, never widened.
+    VorlaeufigeDatei(const Ausgabeordner& ordner, const std::string& ziel, mode_t anlegemodus = 0666);
     ~VorlaeufigeDatei() {
         fd_.reset();
-        if (!pfad_.empty()) ::unlink(pfad_.c_str());
+        if (!name_.empty()) ::unlinkat(ordner_, name_.c_str(), 0);
         Abmelden(platz_);
     }
     VorlaeufigeDatei(const VorlaeufigeDatei&) = delete;
@@ -155,23 +164,53 @@ public:
         if (!SchreibeAlles(fd(), daten, anzahl)) throw EWriteError(texte::kSchreibfehler);
     }
 
+    // The source's permission bits under the umask, and its modification
+    // time. Never setuid, setgid or sticky: the output belongs to whoever
+    // runs the program.
+    void UebernimmMerkmale(const struct stat& quelle) {
+        struct stat st {};
+        if (::fstat(fd(), &st) == 0) ::fchmod(fd(), st.st_mode & quelle.st_mode & 0777);
+        const struct timespec zeiten[2] = {quelle.st_atim, quelle.st_mtim};
+        ::futimens(fd(), zeiten);
+    }
+
     void Uebernehme() {
         if (::fsync(fd()) != 0 && errno != EINVAL) throw EWriteError(texte::kSchreibfehler);
         if (fd_->Schliesse() != 0) throw EWriteError(texte::kSchreibfehler);
-        if (::rename(pfad_.c_str(), ziel_.c_str()) != 0) throw ErstellFehler(errno);
-        pfad_.clear();
+        if (::renameat(ordner_, name_.c_str(), ordner_, ziel_.c_str()) != 0) throw ErstellFehler(errno);
+        name_.clear();
     }
 
     EFCreateError ErstellFehler(int err) const {
-        return EFCreateError(texte::KannNichtErstellen(Absolut(ziel_), Systemfehlertext(err)));
+        return EFCreateError(texte::KannNichtErstellen(zielpfad_, Systemfehlertext(err)));
     }
 
 private:
-    std::string ziel_;
-    std::string pfad_;
+    int ordner_;
+    std::string ziel_, zielpfad_;
+    std::string name_;
     std::unique_ptr<Deskriptor> fd_;
     Platz* platz_ = nullptr;
 };
+
+VorlaeufigeDatei::VorlaeufigeDatei(const Ausgabeordner& ordner, const std::string& ziel, mode_t anlegemodus)
+    : ordner_(ordner.griff().ordner.fd()), ziel_(ziel), zielpfad_(Absolut(Verbinde(ordner.Pfad(), ziel))) {
+    const std::string anfang = kVorlaeufigPraefix + std::to_string(::getpid()) + "-";
+    for (int versuch = 0; versuch < 100; ++versuch) {
+        name_ = anfang + ZufallsTeil();
+        const int fd =
+            OeffneInOrdner(ordner_, name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, anlegemodus);
+        if (fd >= 0) {
+            fd_ = std::make_unique<Deskriptor>(fd);
+            platz_ = Melde(ordner_, name_);
+            return;
+        }
+        if (errno != EEXIST) break;
+    }
+    const int err = errno;
+    name_.clear();
+    throw ErstellFehler(err);
+}
 
 // Opens a file for reading without blocking (a named pipe would wait for a
 // writer for ever) and keeps its status. errno is set when it fails.
@@ -222,11 +261,14 @@ EInOutError IOFehler(int err) {
     case EACCES:
     case EPERM:
     case EISDIR: return EInOutError(5, texte::kZugriffVerweigert);
-    default: return EInOutError(err, texte::EAFehler(err));
+    default: return EInOutError(err, texte::EAFehler(err, Systemfehlertext(err)));
     }
 }
 
 std::string Systemfehlertext(int err) {
+    // The program speaks German whatever the locale; codes it has no text
+    // for get the system's own.
+    if (const char* text = texte::Systemfehler(err)) return text;
     char puffer[256];
     // GNU strerror_r returns the text, which may or may not live in puffer.
     return ::strerror_r(err, puffer, sizeof puffer);
@@ -272,13 +314,21 @@ std::vector<uint8_t> Quelldatei::LiesAlles() const {
     return daten;
 }
 
-void Quelldatei::KopiereNach(const std::string& ziel) const {
+bool Quelldatei::BeginntWieJpeg() const {
+    uint8_t anfang[3] = {};
+    ssize_t n;
+    do n = ::pread(griff_->fd.fd(), anfang, sizeof anfang, 0);
+    while (n < 0 && errno == EINTR);
+    return n == 3 && anfang[0] == 0xFF && anfang[1] == 0xD8 && anfang[2] == 0xFF;
+}
+
+void Quelldatei::KopiereNach(const Ausgabeordner& ordner, const std::string& name) const {
     auto kopierFehler = [&](int err) {
-        return EInOutError(err, texte::KannNichtKopieren(pfad_, ziel, Systemfehlertext(err)));
+        return EInOutError(err, texte::KannNichtKopieren(pfad_, Verbinde(ordner.Pfad(), name), Systemfehlertext(err)));
     };
     const int fd = griff_->fd.fd();
     if (::lseek(fd, 0, SEEK_SET) != 0) throw kopierFehler(errno);
-    VorlaeufigeDatei temp(ziel);
+    VorlaeufigeDatei temp(ordner, name, 0777);
     // Exactly the size that was read: a file that grows meanwhile is not
     // copied beyond what the size test saw.
     std::vector<uint8_t> puffer(1 << 16);
@@ -289,12 +339,32 @@ void Quelldatei::KopiereNach(const std::string& ziel) const {
         temp.Schreibe(puffer.data(), stueck);
         rest -= stueck;
     }
-    // The permission bits, never setuid, setgid or sticky: the copy belongs
-    // to whoever runs the program.
-    ::fchmod(temp.fd(), griff_->st.st_mode & 0777);
-    const struct timespec zeiten[2] = {griff_->st.st_atim, griff_->st.st_mtim};
-    ::futimens(temp.fd(), zeiten);
+    temp.UebernimmMerkmale(griff_->st);
     temp.Uebernehme();
+}
+
+void Quelldatei::SchreibeAbleitung(const Ausgabeordner& ordner, const std::string& name, const uint8_t* daten,
+                                   std::size_t anzahl) const {
+    VorlaeufigeDatei temp(ordner, name, 0777);
+    temp.Schreibe(daten, anzahl);
+    temp.UebernimmMerkmale(griff_->st);
+    temp.Uebernehme();
+}
+
+std::pair<Ausgabeordner, std::string> OrdnerUndName(const std::string& ziel) {
+    const std::size_t trenner = ziel.find_last_of(kTrenner);
+    const std::string name = trenner == std::string::npos ? ziel : ziel.substr(trenner + 1);
+    std::string ordner = trenner == std::string::npos ? "." : ziel.substr(0, trenner);
+    if (ordner.empty()) ordner = "/";
+    auto griff = std::make_unique<Ausgabeordner::Griff>();
+    griff->ordner.Uebernimm(OeffneOhneUnterbrechung(ordner.c_str(), O_RDONLY | O_DIRECTORY));
+    if (!griff->ordner.gueltig()) throw EFCreateError(texte::KannNichtErstellen(Absolut(ziel), Systemfehlertext(errno)));
+    return {Ausgabeordner(ordner, std::move(griff)), name};
+}
+
+void Quelldatei::KopiereNach(const std::string& ziel) const {
+    const auto [ordner, name] = OrdnerUndName(ziel);
+    KopiereNach(ordner, name);
 }
 
 std::vector<uint8_t> LeseDatei(const std::string& pfad) {
@@ -306,15 +376,79 @@ std::vector<uint8_t> LeseDatei(const std::string& pfad) {
     return daten;
 }
 
-void SchreibeDateiSicher(const std::string& ziel, const uint8_t* daten, std::size_t anzahl) {
-    VorlaeufigeDatei temp(ziel);
+void SchreibeDateiSicher(const Ausgabeordner& ordner, const std::string& name, const uint8_t* daten,
+                         std::size_t anzahl) {
+    VorlaeufigeDatei temp(ordner, name);
     temp.Schreibe(daten, anzahl);
     temp.Uebernehme();
 }
 
-void EntferneVerwaisteVorlaeufige(const std::string& ordner) {
-    DIR* d = ::opendir(ordner.c_str());
-    if (!d) return;
+void SchreibeDateiSicher(const std::string& ziel, const uint8_t* daten, std::size_t anzahl) {
+    const auto [ordner, name] = OrdnerUndName(ziel);
+    SchreibeDateiSicher(ordner, name, daten, anzahl);
+}
+
+Ausgabeordner::Ausgabeordner(std::string pfad, std::unique_ptr<Griff> griff)
+    : pfad_(std::move(pfad)), griff_(std::move(griff)) {}
+Ausgabeordner::Ausgabeordner(Ausgabeordner&&) noexcept = default;
+Ausgabeordner& Ausgabeordner::operator=(Ausgabeordner&&) noexcept = default;
+Ausgabeordner::~Ausgabeordner() = default;
+
+Ausgabeordner Ausgabeordner::Oeffne(const std::string& pfad) {
+    auto griff = std::make_unique<Griff>();
+    griff->ordner.Uebernimm(OeffneOhneUnterbrechung(pfad.c_str(), O_RDONLY | O_DIRECTORY));
+    if (!griff->ordner.gueltig()) throw IOFehler(errno);
+    return Ausgabeordner(pfad, std::move(griff));
+}
+
+Ausgabeordner Ausgabeordner::ErstelleIn(const std::string& gewaehlt, const std::string& name) {
+    const std::string pfad = Verbinde(gewaehlt, name);
+    auto griff = std::make_unique<Griff>();
+    griff->name = name;
+    griff->gewaehlt.Uebernimm(OeffneOhneUnterbrechung(gewaehlt.c_str(), O_RDONLY | O_DIRECTORY));
+    if (!griff->gewaehlt.gueltig())
+        throw EZielordnerFehler(texte::ZielNichtMoeglich(gewaehlt, Systemfehlertext(errno)));
+    const int eltern = griff->gewaehlt.fd();
+    if (::mkdirat(eltern, name.c_str(), 0777) != 0 && errno != EEXIST)
+        throw EZielordnerFehler(texte::ZielNichtMoeglich(pfad, Systemfehlertext(errno)));
+    // O_NOFOLLOW: a link in its place is refused, not followed, and what is
+    // opened here is what every later write goes to.
+    griff->ordner.Uebernimm(OeffneInOrdner(eltern, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW));
+    if (!griff->ordner.gueltig()) {
+        const int err = errno;
+        struct stat st {};
+        if (::fstatat(eltern, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+            if (S_ISLNK(st.st_mode)) throw EZielordnerFehler(texte::ZielIstVerweis(pfad));
+            if (!S_ISDIR(st.st_mode)) throw EZielordnerFehler(texte::ZielIstKeinOrdner(pfad));
+        }
+        throw EZielordnerFehler(texte::ZielNichtMoeglich(pfad, Systemfehlertext(err)));
+    }
+    return Ausgabeordner(pfad, std::move(griff));
+}
+
+bool Ausgabeordner::HatDatei(const std::string& name) const {
+    struct stat st {};
+    return ::fstatat(griff_->ordner.fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
+}
+
+bool Ausgabeordner::LoescheDatei(const std::string& name) const {
+    return ::unlinkat(griff_->ordner.fd(), name.c_str(), 0) == 0;
+}
+
+bool Ausgabeordner::EntferneWennLeer() const {
+    if (!griff_->gewaehlt.gueltig()) return false;
+    return ::unlinkat(griff_->gewaehlt.fd(), griff_->name.c_str(), AT_REMOVEDIR) == 0;
+}
+
+void Ausgabeordner::EntferneVerwaisteVorlaeufige() const {
+    // The listing gets a descriptor of its own, which closedir closes.
+    const int fd = OeffneInOrdner(griff_->ordner.fd(), ".", O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    DIR* d = ::fdopendir(fd);
+    if (!d) {
+        ::close(fd);
+        return;
+    }
     const std::string praefix = kVorlaeufigPraefix;
     while (const dirent* e = ::readdir(d)) {
         const std::string name = e->d_name;
@@ -329,27 +463,20 @@ void EntferneVerwaisteVorlaeufige(const std::string& ordner) {
                 if (p == ::getpid() || ::kill(p, 0) == 0 || errno == EPERM) continue;
             }
         }
-        ::unlinkat(::dirfd(d), e->d_name, 0);
+        ::unlinkat(griff_->ordner.fd(), e->d_name, 0);
     }
     ::closedir(d);
 }
 
 void EntferneVorlaeufigeSofort() noexcept {
     for (Platz& p : gVorlaeufige)
-        if (p.zustand.load() == 1) ::unlink(p.pfad);
+        if (p.zustand.load() == 1) ::unlinkat(p.ordner, p.name, 0);
 }
 
-bool ErstelleOrdnerMitEltern(const std::string& pfad) {
-    struct stat st {};
-    if (::stat(pfad.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
-    // Create each missing level from the top; an existing level is fine.
-    for (std::size_t pos = 1; pos <= pfad.size(); ++pos) {
-        if (pos < pfad.size() && pfad[pos] != kTrenner) continue;
-        std::string teil = pfad.substr(0, pos);
-        if (teil.empty() || teil.back() == kTrenner) continue;
-        if (::mkdir(teil.c_str(), 0777) != 0 && errno != EEXIST) return false;
-    }
-    return ::stat(pfad.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+int64_t OffeneDateienHoechstens() {
+    struct rlimit grenze {};
+    if (::getrlimit(RLIMIT_NOFILE, &grenze) != 0 || grenze.rlim_cur == RLIM_INFINITY) return INT64_MAX;
+    return static_cast<int64_t>(grenze.rlim_cur);
 }
 
 bool LiesAngaben(const std::string& pfad, Dateiangaben& angaben) {
@@ -375,9 +502,5 @@ bool DateiExistiert(const std::string& pfad) {
     Dateiangaben angaben;
     return LiesAngaben(pfad, angaben) && !angaben.istOrdner;
 }
-
-bool LoescheDatei(const std::string& pfad) { return ::unlink(pfad.c_str()) == 0; }
-
-bool EntferneOrdner(const std::string& pfad) { return ::rmdir(pfad.c_str()) == 0; }
 
 }  // namespace quendrix

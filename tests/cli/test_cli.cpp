@@ -210,7 +210,8 @@ TEST(Befehl, FehlerBeendetDenLaufMitCode1) {
     SchreibeBytes(t / "Komprimiert", {'x'});
     Ausgabe ordner = Fuehre({t.Str()});
     EXPECT_EQ(ordner.code, 1);
-    EXPECT_EQ(ordner.err, std::string(quendrix::texte::kOrdnerProblem) + "\n");
+    EXPECT_EQ(ordner.err, quendrix::texte::OrdnerProblemMitGrund(
+                              quendrix::texte::ZielIstKeinOrdner((t / "Komprimiert").string())) + "\n");
 }
 
 // Ctrl+C on the terminal, as a person presses it, then the clean-up

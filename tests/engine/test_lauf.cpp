@@ -100,8 +100,15 @@ TEST(Lauf, ZielordnerKannNichtErstelltWerden) {
     fs::current_path(t.Pfad());
 
     // The plain name of a virtual folder, or no folder, is refused the same
-    // way instead of being created relative to the working folder.
-    for (std::string pfad : {t.Str(), std::string("Computer"), std::string()}) {
+    // way instead of being created relative to the working folder. The box
+    // says why below the message.
+    const std::string ziel = (t / "Komprimiert").string();
+    const struct {
+        std::string pfad, grund;
+    } faelle[] = {{t.Str(), texte::ZielIstKeinOrdner(ziel)},
+                  {"Computer", texte::kKeinOrdnerImDateisystem},
+                  {"", texte::kKeinOrdnerImDateisystem}};
+    for (const auto& [pfad, grund] : faelle) {
         FakeGastgeber g;
         g.Zeige(t.Str());
         g.ordner = pfad;
@@ -109,7 +116,8 @@ TEST(Lauf, ZielordnerKannNichtErstelltWerden) {
         lauf.Plan.Namensliste = {"alt.jpg"};
         lauf.Starte();
         EXPECT_EQ(g.status, std::vector<std::string>{"Bin am Arbeiten! (0/2)|rot"}) << pfad;
-        EXPECT_EQ(g.protokoll, (std::vector<std::string>{"stop+", std::string("info:") + texte::kOrdnerProblem}));
+        EXPECT_EQ(g.protokoll,
+                  (std::vector<std::string>{"stop+", "info:" + texte::OrdnerProblemMitGrund(grund)}));
         EXPECT_TRUE(g.stopSichtbar);
         EXPECT_TRUE(g.fortschritt.empty());
         EXPECT_EQ(lauf.Plan.Namensliste, std::vector<std::string>{"alt.jpg"});

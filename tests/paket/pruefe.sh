@@ -216,9 +216,10 @@ EOF
     pfad="$u/bin:$tmp/bin:/usr/bin:/bin"
     verkleinere() { env -u NAUTILUS_SCRIPT_CURRENT_URI PATH="$pfad" "$u/bin/quendrix-verkleinern" "$@" >"$tmp/ausgabe" 2>&1; }
 
-    # A small file is copied byte for byte; the end is reported.
+    # A small file is copied byte for byte; the end is reported. Only a
+    # file that starts as a JPEG does is copied.
     mkdir -p "$tmp/klein"
-    head -c 500 /dev/urandom >"$tmp/klein/Foto.jpg"
+    { printf '\377\330\377'; head -c 497 /dev/urandom; } >"$tmp/klein/Foto.jpg"
     : >"$MELDUNGEN"
     verkleinere "$tmp/klein"; code=$?
     [[ $code -eq 0 ]] || { cat "$tmp/ausgabe"; fehlt "quendrix-verkleinern endete mit $code für einen Ordner mit einer kleinen Datei."; }

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <thread>
 
@@ -40,7 +41,9 @@ TEST(Fehlertext, IOFehlerTabelle) {
         {ENOENT, 2, texte::kDateiNichtGefunden}, {ENOTDIR, 3, texte::kUngueltigerDateiname},
         {EMFILE, 4, texte::kZuVieleDateien},     {ENFILE, 4, texte::kZuVieleDateien},
         {EACCES, 5, texte::kZugriffVerweigert},  {EPERM, 5, texte::kZugriffVerweigert},
-        {EISDIR, 5, texte::kZugriffVerweigert},  {EIO, EIO, "E/A-Fehler 5"},
+        {EISDIR, 5, texte::kZugriffVerweigert},  {EIO, EIO, "E/A-Fehler 5: Eingabe-/Ausgabefehler"},
+        {ELOOP, ELOOP, "E/A-Fehler 40: Zu viele Ebenen aus symbolischen Links"},
+        {ENAMETOOLONG, ENAMETOOLONG, "E/A-Fehler 36: Der Dateiname ist zu lang"},
     };
     for (const auto& f : faelle) {
         EInOutError e = IOFehler(f.err);
@@ -192,14 +195,67 @@ TEST(SchreibeDateiSicher, ErstellFehlerNenntDenPfad) {
     }
 }
 
-TEST(ErstelleOrdnerMitEltern, Faelle) {
+// The target folder is made or opened inside the chosen one; the chosen
+// folder may be a link, the target never. Each refusal names its reason.
+TEST(Ausgabeordner, ErstelleInUndSeineGruende) {
     TempOrdner t;
-    EXPECT_TRUE(ErstelleOrdnerMitEltern((t / "a" / "b" / "c").string()));
-    EXPECT_TRUE(ErstelleOrdnerMitEltern((t / "a" / "b" / "c").string()));  // exists: fine
+    fs::create_directories(t / "echt");
+    fs::create_directory_symlink(t / "echt", t / "verweis");
+    const Ausgabeordner neu = Ausgabeordner::ErstelleIn((t / "verweis").string(), "K");
+    EXPECT_TRUE(fs::is_directory(t / "echt" / "K"));
+    EXPECT_NO_THROW(Ausgabeordner::ErstelleIn((t / "echt").string(), "K"));  // exists: fine
+
+    fs::create_directories(t / "anderswo");
     SchreibeBytes(t / "datei", {'x'});
-    EXPECT_FALSE(ErstelleOrdnerMitEltern((t / "datei").string()));
-    EXPECT_FALSE(ErstelleOrdnerMitEltern((t / "datei" / "x").string()));
-    EXPECT_TRUE(ErstelleOrdnerMitEltern(t.Str() + "//doppelt"));
+    const struct Fall {
+        const char* gewaehlt;
+        std::function<void()> lege;
+        std::string grund;
+    } faelle[] = {
+        {"a", [&] { fs::create_directory(t / "a"); fs::create_directory_symlink(t / "anderswo", t / "a" / "K"); },
+         texte::ZielIstVerweis((t / "a" / "K").string())},
+        {"b", [&] { fs::create_directory(t / "b"); fs::create_symlink(t / "fehlt", t / "b" / "K"); },
+         texte::ZielIstVerweis((t / "b" / "K").string())},
+        {"c", [&] { fs::create_directory(t / "c"); SchreibeBytes(t / "c" / "K", {'x'}); },
+         texte::ZielIstKeinOrdner((t / "c" / "K").string())},
+        {"datei", [] {}, texte::ZielNichtMoeglich((t / "datei").string(), texte::Systemfehler(ENOTDIR))},
+        {"fehlt", [] {}, texte::ZielNichtMoeglich((t / "fehlt").string(), texte::Systemfehler(ENOENT))},
+    };
+    for (const Fall& f : faelle) {
+        f.lege();
+        try {
+            Ausgabeordner::ErstelleIn((t / f.gewaehlt).string(), "K");
+            ADD_FAILURE() << f.gewaehlt << ": no error";
+        } catch (const EZielordnerFehler& e) {
+            EXPECT_EQ(e.what(), f.grund);
+        }
+    }
+    EXPECT_TRUE(fs::is_empty(t / "anderswo"));
+    EXPECT_FALSE(fs::exists(t / "fehlt"));
+}
+
+// Every write, rename and removal goes to the folder that was opened, even
+// when its path is made to point elsewhere afterwards.
+TEST(Ausgabeordner, SchreibtNurInDenGeoeffnetenOrdner) {
+    TempOrdner t;
+    fs::create_directories(t / "wahl");
+    fs::create_directories(t / "anderswo");
+    const Ausgabeordner ziel = Ausgabeordner::ErstelleIn((t / "wahl").string(), "K");
+    fs::rename(t / "wahl" / "K", t / "wahl" / "K-alt");
+    fs::create_directory_symlink(t / "anderswo", t / "wahl" / "K");
+    const uint8_t b = 1;
+    SchreibeDateiSicher(ziel, "klein_a.jpg", &b, 1);
+    EXPECT_TRUE(ziel.HatDatei("klein_a.jpg"));
+    EXPECT_TRUE(fs::exists(t / "wahl" / "K-alt" / "klein_a.jpg"));
+    EXPECT_TRUE(ziel.LoescheDatei("klein_a.jpg"));
+    EXPECT_FALSE(fs::exists(t / "wahl" / "K-alt" / "klein_a.jpg"));
+    EXPECT_TRUE(fs::is_empty(t / "anderswo"));
+    // A link inside is removed as a link, its target stays.
+    SchreibeBytes(t / "anderswo" / "bleibt", {'b'});
+    fs::create_symlink(t / "anderswo" / "bleibt", t / "wahl" / "K-alt" / "klein_b.jpg");
+    EXPECT_FALSE(ziel.HatDatei("klein_b.jpg"));
+    EXPECT_TRUE(ziel.LoescheDatei("klein_b.jpg"));
+    EXPECT_TRUE(fs::exists(t / "anderswo" / "bleibt"));
 }
 
 // Outputs get the usual permissions under the user's umask; a copy keeps the
@@ -331,7 +387,7 @@ TEST(EntferneVerwaisteVorlaeufige, NurDieVerwaisten) {
         SchreibeBytes(t / name, {'x'});
     const std::string lebend = ".quendrix-" + std::to_string(::getpid()) + "-abcdefghij";
     SchreibeBytes(t / lebend, {'x'});
-    EntferneVerwaisteVorlaeufige(t.Str());
+    Ausgabeordner::Oeffne(t.Str()).EntferneVerwaisteVorlaeufige();
     std::set<std::string> namen;
     for (const auto& e : fs::directory_iterator(t.Pfad())) namen.insert(e.path().filename().string());
     EXPECT_EQ(namen, (std::set<std::string>{"klein_a.jpg", ".versteckt", lebend}));

@@ -474,7 +474,8 @@ private slots:
         f.form1.ShellComboBox1->WaehleOrdner({texte::kComputer});
         f.Starte();
         QCOMPARE(umgebung_->boxen.size(), std::size_t{1});
-        QCOMPARE(umgebung_->boxen[0].text, QString::fromUtf8(texte::kOrdnerProblem));
+        QCOMPARE(umgebung_->boxen[0].text,
+                 QString::fromStdString(texte::OrdnerProblemMitGrund(texte::kKeinOrdnerImDateisystem)));
     }
 
     // The target size is read anew for every file, after the pending

@@ -1,0 +1,57 @@
+#pragma once
+// The memory that the decodes of the whole process may hold at once. Each
+// decode reserves what it will need before it allocates, and waits while
+// the others hold so much that its share would not fit beside theirs. A
+// reservation that fits the whole budget always fits once it is alone, and
+// a worker holds at most one at a time, so no worker waits for ever.
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+
+namespace quendrix {
+
+class Speicherbudget {
+public:
+    explicit Speicherbudget(uint64_t gesamt) : gesamt_(gesamt) {}
+    Speicherbudget(const Speicherbudget&) = delete;
+    Speicherbudget& operator=(const Speicherbudget&) = delete;
+
+    // Holds its bytes of the budget until it is destroyed.
+    class Reservierung {
+    public:
+        Reservierung() = default;
+        Reservierung(Reservierung&& r) noexcept : budget_(r.budget_), bytes_(r.bytes_) { r.budget_ = nullptr; }
+        Reservierung& operator=(Reservierung&& r) noexcept;
+        ~Reservierung() { Gib(); }
+        uint64_t Bytes() const { return budget_ ? bytes_ : 0; }
+
+    private:
+        friend class Speicherbudget;
+        Reservierung(Speicherbudget* budget, uint64_t bytes) : budget_(budget), bytes_(bytes) {}
+        void Gib() noexcept;
+        Speicherbudget* budget_ = nullptr;
+        uint64_t bytes_ = 0;
+    };
+
+    // Waits until `bytes` fit beside the other reservations. EOutOfMemory
+    // "Zu wenig Arbeitsspeicher" at once when they exceed the whole budget.
+    Reservierung Reserviere(uint64_t bytes);
+
+    uint64_t Gesamt() const { return gesamt_; }
+    // The most held at once so far, for tests and measurements.
+    uint64_t Hoechststand() const;
+
+    // The one budget of the process: what the largest real photo takes
+    // (see Jpeg.cpp).
+    static constexpr uint64_t kProzess = uint64_t{2} << 30;
+    static Speicherbudget& Prozess();
+
+private:
+    const uint64_t gesamt_;
+    mutable std::mutex sperre_;
+    std::condition_variable frei_;
+    uint64_t belegt_ = 0;
+    uint64_t hoechststand_ = 0;
+};
+
+}  // namespace quendrix
