@@ -36,6 +36,11 @@ Speicherbudget::Reservierung Speicherbudget::Reserviere(uint64_t bytes) {
     return Reservierung(this, bytes);
 }
 
+uint64_t Speicherbudget::Belegt() const {
+    std::lock_guard<std::mutex> lock(sperre_);
+    return belegt_;
+}
+
 uint64_t Speicherbudget::Hoechststand() const {
     std::lock_guard<std::mutex> lock(sperre_);
     return hoechststand_;

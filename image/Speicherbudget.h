@@ -38,6 +38,8 @@ public:
     Reservierung Reserviere(uint64_t bytes);
 
     uint64_t Gesamt() const { return gesamt_; }
+    // Held right now.
+    uint64_t Belegt() const;
     // The most held at once so far, for tests and measurements.
     uint64_t Hoechststand() const;
 

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <pty.h>
 #include <unistd.h>
@@ -36,12 +37,15 @@ std::string LiesAlles(const fs::path& p) {
 
 // Runs the command with the arguments in the given working folder; stdin
 // is empty, stdout and stderr are no terminal.
-Ausgabe Fuehre(const std::vector<std::string>& argumente, const fs::path& arbeitsordner = fs::temp_directory_path()) {
+// imKind runs in the child before the command starts (limits, umask).
+Ausgabe Fuehre(const std::vector<std::string>& argumente, const fs::path& arbeitsordner = fs::temp_directory_path(),
+               void (*imKind)() = nullptr) {
     TempOrdner protokoll;
     const fs::path out = protokoll / "out", err = protokoll / "err";
     pid_t pid = fork();
     if (pid == 0) {
         setsid();
+        if (imKind) imKind();
         if (chdir(arbeitsordner.c_str()) != 0) _exit(99);
         int leer = open("/dev/null", O_RDONLY);
         int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -89,6 +93,7 @@ TEST(Befehl, FalscherAufrufGibtCode2) {
         {"--gibtsnicht", t.Str()},
         {"--pixel", "abc", t.Str()},
         {"--kb", "0", t.Str()},
+        {"--kb", "99999999999", t.Str()},
         {"--jobs=-1", t.Str()},
         {"--pixel"},
         {(t / "fehlt").string()},
@@ -107,6 +112,11 @@ TEST(Befehl, FalscherAufrufGibtCode2) {
     Ausgabe datei = Fuehre({(t / "datei.jpg").string()});
     EXPECT_EQ(datei.code, 2);
     EXPECT_NE(datei.err.find(quendrix::texte::KeinOrdner((t / "datei.jpg").string())), std::string::npos) << datei.err;
+
+    // A number too large names the range it must lie in.
+    Ausgabe gross = Fuehre({"--kb", "99999999999", t.Str()});
+    EXPECT_NE(gross.err.find(quendrix::texte::KeineGanzeZahl("--kb", 2147483647, "99999999999")), std::string::npos)
+        << gross.err;
 
     Ausgabe hilfe = Fuehre({"--help"});
     EXPECT_EQ(hilfe.code, 0);
@@ -212,6 +222,76 @@ TEST(Befehl, FehlerBeendetDenLaufMitCode1) {
     EXPECT_EQ(ordner.code, 1);
     EXPECT_EQ(ordner.err, quendrix::texte::OrdnerProblemMitGrund(
                               quendrix::texte::ZielIstKeinOrdner((t / "Komprimiert").string())) + "\n");
+}
+
+// An archive from elsewhere, unpacked: a "Komprimiert" that links out of
+// the folder is refused with exit code 1 and its reason; nothing is
+// written there.
+TEST(Befehl, VerlinktesKomprimiertWirdAbgelehnt) {
+    TempOrdner t;
+    fs::create_directories(t / "Urlaub");
+    fs::create_directories(t / "autostart");
+    SchreibeBytes(t / "Urlaub" / "IMG_0001.jpg", ErzeugeJpeg({}));
+    SchreibeBytes(t / "Urlaub" / "IMG_0002.jpg.desktop", {'[', 'D', ']', '\n'});
+    fs::create_directory_symlink("../autostart", t / "Urlaub" / "Komprimiert");
+    Ausgabe a = Fuehre({(t / "Urlaub").string()});
+    EXPECT_EQ(a.code, 1);
+    EXPECT_EQ(a.err, quendrix::texte::OrdnerProblemMitGrund(
+                         quendrix::texte::ZielIstVerweis((t / "Urlaub" / "Komprimiert").string())) + "\n");
+    EXPECT_TRUE(fs::is_empty(t / "autostart"));
+}
+
+// Files skipped because they are no JPEG, and damaged photos, are named on
+// the error output after the run, one line each in list order; the run
+// counts as done.
+TEST(Befehl, UebersprungeneUndBeschaedigteAufDerFehlerausgabe) {
+    TempOrdner t, geheim;
+    SchreibeBytes(geheim / "id_ed25519", {'-', '-', '-', '-', '-', 'B', 'E', 'G', 'I', 'N'});
+    fs::create_symlink(geheim / "id_ed25519", t / "IMG_0001.jpg");
+    const auto foto = Foto(900, 600, 4);
+    SchreibeBytes(t / "IMG_0002.jpg", std::vector<uint8_t>(foto.begin(), foto.begin() + foto.size() * 2 / 3));
+    SchreibeBytes(t / "IMG_0003.jpg", foto);
+    SchreibeBytes(t / "IMG_0004.jpg.part", {'x'});
+    for (const char* jobs : {"1", "3"}) {
+        Ausgabe a = Fuehre({"--jobs", jobs, "--quiet", t.Str()});
+        EXPECT_EQ(a.code, 0) << jobs;
+        EXPECT_EQ(a.err, quendrix::texte::UebersprungenZeile("IMG_0001.jpg") + "\n" +
+                             quendrix::texte::UebersprungenZeile("IMG_0004.jpg.part") + "\n" +
+                             quendrix::texte::BeschaedigtZeile("IMG_0002.jpg") + "\n")
+            << jobs;
+        EXPECT_FALSE(fs::exists(t / "Komprimiert" / "klein_IMG_0001.jpg"));
+        EXPECT_FALSE(fs::exists(t / "Komprimiert" / "klein_IMG_0004.jpg.part"));
+        EXPECT_TRUE(fs::exists(t / "Komprimiert" / "klein_IMG_0002.jpg"));
+    }
+}
+
+// --jobs never asks for more open files than the process may have: each
+// thread holds a source and an output open.
+TEST(Befehl, JobsNachDerDateigrenze) {
+    TempOrdner t;
+    for (int i = 0; i < 12; ++i) SchreibeBytes(t / ("f" + std::to_string(i) + ".jpg"), Foto(700, 500, i + 1));
+    Ausgabe a = Fuehre({"--jobs", "64", "--quiet", t.Str()}, fs::temp_directory_path(), [] {
+        const rlimit grenze{16, 16};
+        setrlimit(RLIMIT_NOFILE, &grenze);
+    });
+    EXPECT_EQ(a.code, 0) << a.err;
+    EXPECT_EQ(a.err, "");
+    for (int i = 0; i < 12; ++i) EXPECT_TRUE(fs::exists(t / "Komprimiert" / ("klein_f" + std::to_string(i) + ".jpg")));
+}
+
+// C1 controls reach no terminal either: as UTF-8 (U+009B, the one-byte CSI)
+// and as a stray byte outside valid UTF-8. Other UTF-8 stays as it is.
+TEST(Befehl, CEinsSteuerzeichenMaskiert) {
+    TempOrdner t;
+    SchreibeBytes(t / "a\xc2\x9b" "31m.jpg", ErzeugeJpeg({}));
+    SchreibeBytes(t / "b\x9b" "31m.jpg", ErzeugeJpeg({}));
+    SchreibeBytes(t / "c\xc3\xa4\xe2\x82\xac.jpg", ErzeugeJpeg({}));
+    Ausgabe a = Fuehre({"--jobs", "1", t.Str()});
+    EXPECT_EQ(a.code, 0) << a.err;
+    EXPECT_NE(a.out.find(") a\\xc2\\x9b31m.jpg\n"), std::string::npos) << a.out;
+    EXPECT_NE(a.out.find(") b\\x9b31m.jpg\n"), std::string::npos) << a.out;
+    EXPECT_NE(a.out.find(") c\xc3\xa4\xe2\x82\xac.jpg\n"), std::string::npos) << a.out;
+    EXPECT_EQ(a.out.find('\x9b'), std::string::npos);
 }
 
 // Ctrl+C on the terminal, as a person presses it, then the clean-up

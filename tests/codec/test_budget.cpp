@@ -1,0 +1,190 @@
+// What bounds the cost of one hostile file: one memory budget for all the
+// decodes of the process, however many threads run them, and a limit on the
+// number of scans a file may make the decoder walk.
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "Hilfen.h"
+#include "image/Speicherbudget.h"
+#include "platform/Fehler.h"
+
+namespace quendrix::test {
+namespace {
+
+using Budget = quendrix::Speicherbudget;
+
+// Two reservations that do not fit together: the second waits until the
+// first is given back, and the most held at once never passes the budget.
+TEST(Prozessbudget, WartetBisPlatzIst) {
+    Budget budget(100);
+    auto erste = std::make_unique<Budget::Reservierung>(budget.Reserviere(60));
+    std::atomic<bool> zweiteHat{false};
+    std::thread zweiter([&] {
+        const Budget::Reservierung r = budget.Reserviere(60);
+        zweiteHat = true;
+    });
+    // The waiting thread cannot get its share while the first holds it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(zweiteHat.load());
+    erste.reset();
+    zweiter.join();
+    EXPECT_TRUE(zweiteHat.load());
+    EXPECT_EQ(budget.Hoechststand(), 60u);
+}
+
+// What fits beside others is given at once; the whole budget to a lone
+// taker; more than the whole fails at once instead of waiting for ever.
+TEST(Prozessbudget, GanzesBudgetUndZuViel) {
+    Budget budget(100);
+    {
+        const Budget::Reservierung a = budget.Reserviere(40);
+        const Budget::Reservierung b = budget.Reserviere(60);
+        EXPECT_EQ(budget.Hoechststand(), 100u);
+    }
+    EXPECT_EQ(budget.Reserviere(100).Bytes(), 100u);
+    EXPECT_THROW(budget.Reserviere(101), EOutOfMemory);
+}
+
+// Many threads taking turns: every one gets its share in the end, and the
+// sum held never passes the budget.
+TEST(Prozessbudget, VieleThreadsOhneStillstand) {
+    Budget budget(1000);
+    std::atomic<uint64_t> gehalten{0}, hoechstens{0};
+    std::atomic<int> fertig{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 200; ++i) {
+                const uint64_t bytes = 100 + 100 * static_cast<uint64_t>((t + i) % 9);
+                const Budget::Reservierung r = budget.Reserviere(bytes);
+                const uint64_t jetzt = gehalten += bytes;
+                uint64_t alt = hoechstens.load();
+                while (jetzt > alt && !hoechstens.compare_exchange_weak(alt, jetzt)) {
+                }
+                gehalten -= bytes;
+            }
+            ++fertig;
+        });
+    }
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(fertig.load(), 8);
+    EXPECT_LE(hoechstens.load(), 1000u);
+    EXPECT_LE(budget.Hoechststand(), 1000u);
+}
+
+// A decode takes its share of the process's budget and gives it back: the
+// share of a progressive picture includes the library's coefficient buffer.
+TEST(Prozessbudget, DekodierungReserviertIhrenAnteil) {
+    JpegOptionen o;
+    o.breite = 1200;
+    o.hoehe = 900;
+    o.progressiv = true;
+    const auto bytes = ErzeugeJpeg(o);
+    Budget& budget = Budget::Prozess();
+    {
+        TJPEGImage bild = LadeJpegAusSpeicher(bytes);
+        DecodePixels(bild);
+        // Pixels (3 bytes) plus coefficients (2 bytes a sample, 1.5 samples).
+        EXPECT_GE(budget.Hoechststand(), uint64_t{1200} * 900 * 6);
+    }
+    EXPECT_EQ(budget.Belegt(), 0u);
+}
+
+// A progressive file whose last scan is repeated: each copy is another pass
+// over every block. The decoder warns about the bogus progression and goes
+// on, so only the limit stops it.
+std::vector<uint8_t> MitScans(int zusaetzlich) {
+    JpegOptionen o;
+    o.breite = 96;
+    o.hoehe = 64;
+    o.progressiv = true;
+    const auto b = ErzeugeJpeg(o);
+    // The last scan runs from its SOS marker to the end of image.
+    std::size_t sos = 0;
+    for (std::size_t i = 0; i + 1 < b.size(); ++i)
+        if (b[i] == 0xFF && b[i + 1] == 0xDA) sos = i;
+    const std::size_t eoi = b.size() - 2;
+    std::vector<uint8_t> neu(b.begin(), b.begin() + eoi);
+    for (int k = 0; k < zusaetzlich; ++k) neu.insert(neu.end(), b.begin() + sos, b.begin() + eoi);
+    neu.insert(neu.end(), b.begin() + eoi, b.end());
+    return neu;
+}
+
+int Scans(const std::vector<uint8_t>& b) {
+    int n = 0;
+    for (const Segment& s : Segmente(b)) n += s.marker == 0xDA;
+    return n;
+}
+
+TEST(Scangrenze, BisHundertScansWirdDekodiertDarueberNicht) {
+    const auto genug = MitScans(90);
+    const auto zuViele = MitScans(91);
+    ASSERT_EQ(Scans(genug), 100);
+    ASSERT_EQ(Scans(zuViele), 101);
+
+    TJPEGImage bild = LadeJpegAusSpeicher(genug);
+    EXPECT_NO_THROW(DecodePixels(bild));
+    Dekodierspeicher speicher;
+    Zeitanteile zeiten;
+    {
+        VerkleinerndeDekodierung d(genug, speicher);
+        EXPECT_NO_THROW(d.Verkleinere(48, 32, zeiten));
+    }
+    const auto erwarteFehler = [&](const std::function<void()>& f) {
+        try {
+            f();
+            ADD_FAILURE() << "no error";
+        } catch (const EJPEG& e) {
+            EXPECT_EQ(e.what(), texte::ZuVieleScans(100));
+        }
+    };
+    erwarteFehler([&] {
+        TJPEGImage b = LadeJpegAusSpeicher(zuViele);
+        DecodePixels(b);
+    });
+    erwarteFehler([&] {
+        VerkleinerndeDekodierung d(zuViele, speicher);
+        d.Verkleinere(48, 32, zeiten);
+    });
+}
+
+// Data that end early or are corrupt mark the decode as damaged; an intact
+// file and one whose header only has an unusual form do not.
+TEST(Beschaedigt, AbgeschnittenOderKaputt) {
+    JpegOptionen o;
+    o.breite = 320;
+    o.hoehe = 240;
+    o.muster = Muster::Rauschen;
+    const auto ganz = ErzeugeJpeg(o);
+    auto kaputt = ganz;
+    // A marker in the middle of the entropy-coded data.
+    const std::size_t daten = MarkerStelle(kaputt, 0xDA) + 20;
+    kaputt[daten + 500] = 0xFF;
+    kaputt[daten + 501] = 0xD9 - 8;  // RST1, out of order
+    const struct Fall {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        bool beschaedigt;
+    } faelle[] = {
+        {"ganz", ganz, false},
+        {"abgeschnitten", std::vector<uint8_t>(ganz.begin(), ganz.begin() + ganz.size() / 2), true},
+        {"kaputt", kaputt, true},
+    };
+    for (const Fall& f : faelle) {
+        TJPEGImage bild = LadeJpegAusSpeicher(f.bytes);
+        DecodePixels(bild);
+        EXPECT_EQ(bild.Daten().beschaedigt, f.beschaedigt) << f.name;
+        Dekodierspeicher speicher;
+        Zeitanteile zeiten;
+        VerkleinerndeDekodierung d(f.bytes, speicher);
+        d.Verkleinere(32, 24, zeiten);
+        EXPECT_EQ(d.Beschaedigt(), f.beschaedigt) << f.name;
+    }
+}
+
+}  // namespace
+}  // namespace quendrix::test
