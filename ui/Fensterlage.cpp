@@ -4,39 +4,57 @@
 #include <QGuiApplication>
 #include <QMargins>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
+#include <iterator>
 
 namespace quendrix::ui {
 
 namespace {
 
-// Places its window each time it is shown, and again when the frame around
-// it changes (the window manager adds its title bar only after the window
-// was first placed).
+// Places its window each time it is shown, and again once a window
+// manager has framed it: that happens only after the window was placed and
+// need not move the window (the frame's bottom then hangs below the area),
+// and Qt learns the frame without an event the window sees. So the frame
+// is looked at a few times in the first moments after the window is shown.
 class Schirmhalter : public QObject {
 public:
-    explicit Schirmhalter(QWidget* fenster) : QObject(fenster), fenster_(fenster) { fenster->installEventFilter(this); }
+    explicit Schirmhalter(QWidget* fenster) : QObject(fenster), fenster_(fenster) {
+        fenster->installEventFilter(this);
+        nachsehen_.setSingleShot(true);
+        connect(&nachsehen_, &QTimer::timeout, this, [this] {
+            if (!fenster_->isVisible()) return;
+            if (Rand() != rand_) Lege();
+            if (++mal_ < std::size(kNachMs)) nachsehen_.start(kNachMs[mal_]);
+        });
+    }
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (o == fenster_ && fenster_->isWindow()) {
-            if (e->type() == QEvent::Show || ((e->type() == QEvent::Move || e->type() == QEvent::Resize) &&
-                                              fenster_->isVisible() && Rand() != rand_))
-                Lege();
+        if (o == fenster_ && fenster_->isWindow() && e->type() == QEvent::Show) {
+            Lege();
+            mal_ = 0;
+            nachsehen_.start(kNachMs[0]);
         }
         return QObject::eventFilter(o, e);
     }
 
 private:
+    // The frame as the window system has it now: the widget's own copy
+    // (frameGeometry()) is taken once and can stay from before the window
+    // was framed. A frame not known yet counts as none.
     QMargins Rand() const {
-        const QRect r = fenster_->frameGeometry(), g = fenster_->geometry();
-        return {g.left() - r.left(), g.top() - r.top(), r.right() - g.right(), r.bottom() - g.bottom()};
+        const QWindow* w = fenster_->windowHandle();
+        const QMargins r = w ? w->frameMargins() : QMargins();
+        if (r.left() < 0 || r.top() < 0 || r.right() < 0 || r.bottom() < 0) return {};
+        return r;
     }
 
     void Lege() {
         rand_ = Rand();
-        const QRect rahmen = fenster_->frameGeometry();
+        const QRect rahmen = fenster_->geometry().marginsAdded(rand_);
         // The screen under the window's place, else the one it is on.
         const QScreen* schirm = QGuiApplication::screenAt(rahmen.center());
         if (!schirm) schirm = fenster_->screen();
@@ -47,8 +65,11 @@ private:
         if (ziel.topLeft() != rahmen.topLeft()) fenster_->move(ziel.topLeft());
     }
 
+    static constexpr int kNachMs[] = {100, 400, 1500};
     QWidget* fenster_;
     QMargins rand_;
+    QTimer nachsehen_;
+    std::size_t mal_ = 0;
 };
 
 }  // namespace
