@@ -15,8 +15,8 @@
 #include <QTimer>
 #include <QtMath>
 #include <algorithm>
-#include <memory>
 #include <cstdio>
+#include <memory>
 #include <new>
 
 #include "Umwandlung.h"
@@ -83,6 +83,7 @@ void SetzeTextfeld(QMessageBox& box) {
     feld->setLineWrapMode(QTextEdit::WidgetWidth);
     feld->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     feld->setContextMenuPolicy(Qt::NoContextMenu);
+    feld->setTabChangesFocus(true);
     feld->document()->setDocumentMargin(0);
     feld->setPlainText(label->text());
 
