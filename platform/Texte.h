@@ -257,6 +257,9 @@ inline constexpr const char* kArtSystemordner = "Systemordner";
 inline constexpr const char* kArtLaufwerk = "Laufwerk";
 
 // ---------------------------------------------------------------- desktop program
+// The program's name: the caption of its boxes (the executable is named in
+// lower case, the title keeps the name).
+inline constexpr const char* kProgrammname = "Quendrix";
 // The boxes of the application object.
 inline constexpr const char* kOk = "OK";
 inline constexpr const char* kWarnung = "Warnung";
@@ -267,6 +270,28 @@ inline constexpr const char* kAnwendungsfehler = "Anwendungsfehler";
 inline std::string AnwendungsfehlerZeile(const std::string& klasse, const std::string& modul, const std::string& adresse) {
     return "Exception " + klasse + " in Modul " + modul + " bei " + adresse + ".";
 }
+
+// The error box for an error while a file is treated: the message, then
+// the file's name on a line of its own.
+inline std::string MitDateiname(const std::string& meldung, const std::string& name) { return meldung + "\n" + name; }
+
+// quendrix --help and --version, printed without opening a window.
+inline constexpr const char* kProgrammAufruf = "Aufruf: quendrix [ORDNER]\n";
+inline constexpr const char* kProgrammHilfe =
+    "Öffnet das Fenster, das alle JPG-Dateien eines Ordners verkleinert und als\n"
+    "\"klein_\" + Name im Unterordner \"Komprimiert\" ablegt. Ein angegebener ORDNER\n"
+    "wird beim Start gezeigt.\n"
+    "\n"
+    "  --help      diese Hilfe zeigen\n"
+    "  --version   die Version zeigen\n"
+    "\n"
+    "Ohne Fenster verkleinert der Befehl quendrix-batch die Fotos eines Ordners\n"
+    "(mehr mit quendrix-batch --help).\n";
+inline std::string ProgrammVersion(const std::string& version) { return "quendrix " + version + "\n"; }
+// A line the program writes to stderr, such as why a folder given at start
+// (OrdnerExistiertNicht, KeinOrdner, kOrdnerLeer) is not shown; the window
+// opens all the same.
+inline std::string Programmzeile(const std::string& meldung) { return "quendrix: " + meldung; }
 
 // Started where no screen can be reached: the program ends with this line.
 inline constexpr const char* kKeinBildschirm =

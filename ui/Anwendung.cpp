@@ -4,16 +4,22 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QTimer>
+#include <QtMath>
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <new>
 
 #include "Umwandlung.h"
-#include "platform/Dateisystem.h"
 #include "platform/Fehler.h"
 #include "platform/Texte.h"
 
@@ -44,15 +50,63 @@ private:
 
 QString Text(const char* text) { return QString::fromUtf8(text); }
 
-}  // namespace
-
-QString TitelAusProgrammname(const QString& pfad) {
-    QString name = AlsText(Dateiname(AlsBytes(pfad)));
-    const qsizetype punkt = name.indexOf(QLatin1Char('.'));
-    if (punkt >= 0) name.truncate(punkt);
-    if (name.isEmpty()) return name;
-    return name.left(1) + name.mid(1).toLower();
+// The screen a box opens on: that of the active window, else the primary.
+const QScreen* SchirmFuerBox() {
+    if (const QWidget* w = QApplication::activeWindow())
+        if (w->screen()) return w->screen();
+    return QGuiApplication::primaryScreen();
 }
+
+// Puts the box's text into a read-only field in place of its label. A label
+// breaks lines only between words, so a long path ran off the box, and it
+// grows with its text, so a long list pushed the buttons off the screen.
+// The field is as wide as the widest line up to three fifths of the
+// screen's available width, breaking a longer word anywhere, and as high as
+// the text up to three fifths of the available height, scrolling beyond;
+// the rest of the box (frame, icon, buttons) fits in the two fifths left.
+// The label stays, hidden, and still holds the text (QMessageBox::text()).
+void SetzeTextfeld(QMessageBox& box) {
+    auto* raster = qobject_cast<QGridLayout*>(box.layout());
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    const QScreen* schirm = SchirmFuerBox();
+    if (!raster || !label || !schirm) return;
+    const QRect flaeche = schirm->availableGeometry();
+
+    auto* feld = new QTextEdit(&box);
+    feld->setObjectName(QStringLiteral("Textfeld"));
+    feld->setReadOnly(true);
+    feld->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    feld->setFrameShape(QFrame::NoFrame);
+    feld->viewport()->setAutoFillBackground(false);
+    feld->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    feld->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    feld->setLineWrapMode(QTextEdit::WidgetWidth);
+    feld->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    feld->setContextMenuPolicy(Qt::NoContextMenu);
+    feld->setTabChangesFocus(true);
+    feld->document()->setDocumentMargin(0);
+    feld->setPlainText(label->text());
+
+    // Measured on a copy: the field lays its own document out at its
+    // current width. One pixel more than the widest line, as the layout
+    // adds up fractions.
+    const std::unique_ptr<QTextDocument> probe(feld->document()->clone());
+    probe->setDefaultFont(feld->font());
+    probe->setTextWidth(-1);
+    int breite = std::min(qCeil(probe->idealWidth()) + 1, flaeche.width() * 3 / 5);
+    probe->setTextWidth(breite);
+    int hoehe = qCeil(probe->size().height());
+    if (hoehe > flaeche.height() * 3 / 5) {
+        hoehe = flaeche.height() * 3 / 5;
+        breite += feld->verticalScrollBar()->sizeHint().width();
+    }
+    feld->setFixedSize(breite, hoehe);
+
+    delete raster->replaceWidget(label, feld);
+    label->hide();
+}
+
+}  // namespace
 
 QString Anwendungsfehlertext(const QString& klasse, const QString& modul, const void* adresse,
                              const QString& meldung) {
@@ -75,7 +129,7 @@ void MeldeAufStandardfehler(std::exception_ptr fehler) noexcept {
     }
 }
 
-Anwendung::Anwendung(QString titel, QObject* eltern) : QObject(eltern), titel_(std::move(titel)), vorige_(instanz) {
+Anwendung::Anwendung(QObject* eltern) : QObject(eltern), titel_(Text(texte::kProgrammname)), vorige_(instanz) {
     instanz = this;
 }
 
@@ -111,6 +165,9 @@ void Anwendung::BeendeSchleifeSicher() noexcept {
 
 void Anwendung::ZeigeBox(QMessageBox& box, bool schliesstBeiEnde) {
     box.setTextFormat(Qt::PlainText);
+    SetzeTextfeld(box);
+    // Enter answers with the default button, not with the text field.
+    if (QPushButton* standard = box.defaultButton()) standard->setFocus();
     if (BeiMeldung) {
         auto hook = BeiMeldung;
         QTimer::singleShot(0, &box, [hook, &box] { hook(box); });
@@ -145,11 +202,13 @@ Antwort Anwendung::Warnfrage(const QString& text) {
 
 void Anwendung::ZeigeFehler(const QString& text) {
     QMessageBox box(QMessageBox::Critical, titel_, text, QMessageBox::Ok);
+    box.setDefaultButton(QMessageBox::Ok);
     ZeigeBox(box, false);
 }
 
 void Anwendung::ZeigeAnwendungsfehler(const QString& text) {
     QMessageBox box(QMessageBox::Critical, Text(texte::kAnwendungsfehler), text, QMessageBox::Ok);
+    box.setDefaultButton(QMessageBox::Ok);
     ZeigeBox(box, false);
 }
 
@@ -167,11 +226,16 @@ void Piep() {
         QApplication::beep();
 }
 
-void Anwendung::ZeigeAktuellenFehler() noexcept {
+void Anwendung::ZeigeAktuellenFehler(const std::function<std::string()>& datei) noexcept {
     const std::exception_ptr fehler = std::current_exception();
     try {
         if (QWidget* w = QWidget::mouseGrabber()) w->releaseMouse();
-        ZeigeFehler(AlsText(Fehlertext(fehler)));
+        std::string text = Fehlertext(fehler);
+        if (datei) {
+            const std::string name = datei();
+            if (!name.empty()) text = texte::MitDateiname(text, name);
+        }
+        ZeigeFehler(AlsText(text));
     } catch (...) {
         // The box itself failed (no memory for it): the error still reaches
         // the user, on stderr.

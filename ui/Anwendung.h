@@ -18,12 +18,6 @@ class QMessageBox;
 
 namespace quendrix::ui {
 
-// The title from the executable's path: the folder part dropped, the name
-// cut before its first ".", every character after the first lower-cased;
-// the first keeps its case ("/opt/QUENDRIX.bin" gives "Quendrix",
-// "build/quendrix" gives "quendrix").
-QString TitelAusProgrammname(const QString& pfad);
-
 // The text of the box for an error while the windows are created: first
 // line "Exception <class> in Modul <module> bei <address>.", second line the
 // message with "." added unless it already ends with one.
@@ -40,7 +34,9 @@ void MeldeAufStandardfehler(std::exception_ptr fehler) noexcept;
 class Anwendung : public QObject {
     Q_OBJECT
 public:
-    explicit Anwendung(QString titel, QObject* eltern = nullptr);
+    // Its title, the caption of the boxes, is the program's name, whatever
+    // the executable is called.
+    explicit Anwendung(QObject* eltern = nullptr);
     ~Anwendung() override;
 
     // The application object of the process, or nullptr. A second one (in a
@@ -57,18 +53,24 @@ public:
 
     // Runs one event handler. An error leaving it is shown in the error box
     // and goes no further; when the quit request was taken and this was the
-    // outermost handler, the event loop is told to end.
+    // outermost handler, the event loop is told to end. datei, where given,
+    // names the file the handler was treating when the error left it (empty
+    // for none): the box adds that name on a line of its own.
     template <class F>
-    void Behandle(F&& handler) noexcept {
+    void Behandle(F&& handler, const std::function<std::string()>& datei = {}) noexcept {
         ++tiefe_;
         try {
             handler();
         } catch (...) {
-            ZeigeAktuellenFehler();
+            ZeigeAktuellenFehler(datei);
         }
         --tiefe_;
         if (tiefe_ == 0 && terminated_) BeendeSchleifeSicher();
     }
+
+    // Every box shows its text in a read-only field that wraps long words
+    // too and scrolls where the text is taller than the screen leaves room
+    // for: the box with its buttons fits the screen's available area.
 
     // The one box that tells something: no icon, "OK" (Enter, Esc and the
     // close box too); it closes by itself once the quit request was taken.
@@ -103,7 +105,7 @@ private:
     // Shows the box, and closes it at once with cancel when the quit request
     // has been taken (schliesstBeiEnde).
     void ZeigeBox(QMessageBox& box, bool schliesstBeiEnde);
-    void ZeigeAktuellenFehler() noexcept;
+    void ZeigeAktuellenFehler(const std::function<std::string()>& datei) noexcept;
     void BeendeSchleifeSicher() noexcept;
 
     QString titel_;
@@ -118,9 +120,9 @@ private:
 // own) there is no box to show an error in, and an exception must not leave
 // an event handler into Qt: the error's text goes to stderr.
 template <class F>
-void Behandle(F&& handler) noexcept {
+void Behandle(F&& handler, const std::function<std::string()>& datei = {}) noexcept {
     if (Anwendung* a = Anwendung::Instanz()) {
-        a->Behandle(std::forward<F>(handler));
+        a->Behandle(std::forward<F>(handler), datei);
         return;
     }
     try {

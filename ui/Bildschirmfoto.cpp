@@ -1,7 +1,9 @@
 // quendrix-bildschirmfoto ZIELORDNER BEISPIELORDNER: writes PNG pictures of
 // the main window before, during and after a run over the sample folder, and
 // of the info window. Under another scale than 100 % (QT_SCALE_FACTOR=2) it
-// writes only the main window before the run, as hauptfenster-200.png. Needs
+// writes the main window before the run, as hauptfenster-200.png, and the
+// whole screen with both windows where they were placed, as
+// bildschirm-<width>x<height>-200.png (the screen's size in pixels). Needs
 // no display (QT_QPA_PLATFORM=offscreen); every box is answered with its
 // default button.
 #include <QAbstractButton>
@@ -9,10 +11,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPixmap>
+#include <QScreen>
 #include <QPushButton>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 #include "Anwendung.h"
 #include "Namensraum.h"
@@ -56,6 +61,30 @@ bool Speichere(QWidget& w, const QString& datei) {
     return false;
 }
 
+// The screen as the user sees it: a plain desktop with the windows drawn
+// where they lie, in the order given (the last one on top), each inside a
+// thin frame.
+bool SpeichereSchirm(const QScreen& schirm, const std::vector<QWidget*>& fenster, const QString& datei) {
+    const qreal dpr = schirm.devicePixelRatio();
+    QPixmap bild(schirm.geometry().size() * dpr);
+    bild.setDevicePixelRatio(dpr);
+    bild.fill(QColor(58, 110, 165));
+    {
+        QPainter maler(&bild);
+        for (QWidget* w : fenster) {
+            const QRect ort = w->geometry().translated(-schirm.geometry().topLeft());
+            maler.fillRect(w->frameGeometry().translated(-schirm.geometry().topLeft()), QColor(40, 40, 40));
+            maler.drawPixmap(ort.topLeft(), w->grab());
+        }
+    }
+    if (bild.save(datei, "PNG")) {
+        std::printf("%s\n", AlsBytes(datei).c_str());
+        return true;
+    }
+    std::fprintf(stderr, "%s\n", quendrix::texte::BildKannNichtGeschriebenWerden(AlsBytes(datei)).c_str());
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -69,7 +98,7 @@ int main(int argc, char** argv) {
     const QDir ziel(argumente[1]);
     const QString beispiel = QDir(argumente[2]).absolutePath();
 
-    Anwendung anwendung(QStringLiteral("Quendrix"));
+    Anwendung anwendung;
     anwendung.BeiMeldung = [](QMessageBox& box) {
         if (QAbstractButton* k = box.defaultButton())
             k->click();
@@ -89,7 +118,15 @@ int main(int argc, char** argv) {
     form1.ShellComboBox1->WaehleOrdner(*weg);
     Warte(300);
     const int prozent = qRound(form1.devicePixelRatioF() * 100);
-    if (prozent != 100) return Speichere(form1, ziel.filePath(QStringLiteral("hauptfenster-%1.png").arg(prozent))) ? 0 : 1;
+    if (prozent != 100) {
+        bool ok = Speichere(form1, ziel.filePath(QStringLiteral("hauptfenster-%1.png").arg(prozent)));
+        form1.Button1Click();
+        Warte(300);
+        const QScreen& schirm = *form1.screen();
+        const QSize pixel = schirm.geometry().size() * schirm.devicePixelRatio();
+        const QString name = QStringLiteral("bildschirm-%1x%2-%3.png").arg(pixel.width()).arg(pixel.height()).arg(prozent);
+        return SpeichereSchirm(schirm, {&form1, &form2}, ziel.filePath(name)) && ok ? 0 : 1;
+    }
     bool ok = Speichere(form1, ziel.filePath(QStringLiteral("hauptfenster.png")));
 
     form1.beiEreignissen = [&](int aufruf) {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Anwendung.h"
@@ -15,6 +16,7 @@
 #include "Unit1.h"
 #include "Unit2.h"
 #include "image/Bild.h"
+#include "platform/Dateisystem.h"
 #include "platform/Fehler.h"
 #include "platform/Texte.h"
 
@@ -30,6 +32,39 @@ bool HatBildschirmangabe(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0) return true;
     return false;
+}
+
+// --help and --version, answered before anything needs a screen. Qt's own
+// options are not known yet here, so every word is looked at.
+bool BeantworteAufruf(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::printf("%s\n%s", texte::kProgrammAufruf, texte::kProgrammHilfe);
+            return true;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("%s", texte::ProgrammVersion(QUENDRIX_VERSION).c_str());
+            return true;
+        }
+    }
+    return false;
+}
+
+// Says on stderr why a folder given at start is not shown.
+void MeldeStartordner(const std::string& pfad) {
+    std::string meldung;
+    if (pfad.empty()) {
+        meldung = texte::kOrdnerLeer;
+    } else {
+        const std::string absolut = Absolut(pfad);
+        if (!Existiert(absolut))
+            meldung = texte::OrdnerExistiertNicht(absolut);
+        else if (!IstOrdner(absolut))
+            meldung = texte::KeinOrdner(absolut);
+        else
+            return;
+    }
+    std::fprintf(stderr, "%s\n", texte::Programmzeile(meldung).c_str());
 }
 
 [[noreturn]] void EndeOhneBildschirm() {
@@ -81,6 +116,7 @@ bool ErzeugeFenster(Anwendung& anwendung, const QString& modul, const std::funct
 }
 
 int Hauptroutine(int argc, char** argv) {
+    if (BeantworteAufruf(argc, argv)) return 0;
     if (!HatBildschirmangabe(argc, argv)) EndeOhneBildschirm();
     vorigerHandler = qInstallMessageHandler(BeimAnlegen);
     QApplication app(argc, argv);
@@ -92,7 +128,7 @@ int Hauptroutine(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QStringLiteral("de.quendrix.Quendrix"));
     app.setWindowIcon(QIcon::fromTheme(QStringLiteral("quendrix")));
     const QString programm = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-    Anwendung anwendung(TitelAusProgrammname(programm));
+    Anwendung anwendung;
 
     if (const QScreen* schirm = QGuiApplication::primaryScreen()) SetzeAchtBitVorgabe(schirm->depth() <= 8);
 
@@ -106,7 +142,9 @@ int Hauptroutine(int argc, char** argv) {
         return 1;
 
     // Qt has taken its own options out of argv: what is left is ours.
-    if (argc > 1) Behandle([&] { form1->ZeigeStartordner(argv[1]); });
+    if (argc > 1) Behandle([&] {
+        if (!form1->ZeigeStartordner(argv[1])) MeldeStartordner(argv[1]);
+    });
     form1->show();
     const int code = app.exec();
     form1.reset();

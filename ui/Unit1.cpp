@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "Aussehen.h"
+#include "Fensterlage.h"
 #include "Ganzzahlfeld.h"
 #include "Panel.h"
 #include "ShellComboBox.h"
@@ -61,6 +62,7 @@ TForm1::TForm1(QWidget* eltern) : QWidget(eltern), lauf_(*this) {
     SetzeHintergrund(this, clBtnFace());
     move(570, 125);
     resize(680, 431);
+    HalteAufDemSchirm(this);
 
     // Creation order as stored; the panels align their children.
     Panel1 = Erzeuge<TPanel>(this, "Panel1", 233, 0, 447, 431);
@@ -142,7 +144,8 @@ TForm1::TForm1(QWidget* eltern) : QWidget(eltern), lauf_(*this) {
     ShellListView2->SetzeComboBox(ShellComboBox1);
     ShellListView2->ZeigeOrdner({});
 
-    connect(BuSchreibeJPGinListbox, &QPushButton::clicked, this, [this] { Behandle([this] { BuSchreibeJPGinListboxClick(); }); });
+    connect(BuSchreibeJPGinListbox, &QPushButton::clicked, this,
+            [this] { Behandle([this] { BuSchreibeJPGinListboxClick(); }, [this] { return aktuelleDatei_; }); });
     connect(SBuSTOP, &QAbstractButton::clicked, this, [this] { Behandle([this] { SBuSTOPClick(); }); });
     connect(Ende, &QPushButton::clicked, this, [this] { Behandle([this] { EndeClick(); }); });
     connect(Button1, &QPushButton::clicked, this, [this] { Behandle([this] { Button1Click(); }); });
@@ -167,7 +170,10 @@ bool TForm1::ZeigeStartordner(const std::string& pfad) {
 
 void TForm1::EndeClick() { close(); }
 
-void TForm1::BuSchreibeJPGinListboxClick() { lauf_.Starte(); }
+void TForm1::BuSchreibeJPGinListboxClick() {
+    aktuelleDatei_.clear();
+    lauf_.Starte();
+}
 
 void TForm1::Button1Click() {
     if (!Form2) return;
@@ -215,6 +221,11 @@ void TForm1::NamenslisteGeaendert(const std::vector<std::string>& namen) {
     ListBox1->clear();
     for (const std::string& n : namen) ListBox1->addItem(AlsText(n));
 }
+
+// The run lets a file's error pass to the handler boundary: the name stays
+// set until then.
+void TForm1::DateiBeginnt(std::size_t /*index*/, const std::string& name) { aktuelleDatei_ = name; }
+void TForm1::DateiFertig(std::size_t /*index*/, const Ergebnis& /*ergebnis*/) { aktuelleDatei_.clear(); }
 
 void TForm1::closeEvent(QCloseEvent* e) {
     // Closing never hides the main window: it asks the application to end,

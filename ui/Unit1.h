@@ -81,6 +81,8 @@ public:
     void Information(const std::string& text) override;
     Antwort Warnfrage(const std::string& text) override;
     void NamenslisteGeaendert(const std::vector<std::string>& namen) override;
+    void DateiBeginnt(std::size_t index, const std::string& name) override;
+    void DateiFertig(std::size_t index, const Ergebnis& ergebnis) override;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -88,6 +90,9 @@ protected:
 
 private:
     Stapellauf lauf_;
+    // The name of the file the run is treating, empty between files: an
+    // error leaving the run from that file names it in the error box.
+    std::string aktuelleDatei_;
     TForm2* Form2 = nullptr;
 };
 

@@ -8,6 +8,7 @@
 
 #include "Anwendung.h"
 #include "Aussehen.h"
+#include "Fensterlage.h"
 #include "Panel.h"
 #include "Umwandlung.h"
 #include "platform/Texte.h"
@@ -79,6 +80,7 @@ TForm2::TForm2(QWidget* eltern) : QWidget(eltern) {
     SetzeHintergrund(this, clBtnFace());
     move(807, 355);
     resize(651, 438);
+    HalteAufDemSchirm(this);
 
     RichEdit1 = new QTextEdit(this);
     RichEdit1->setObjectName(QStringLiteral("RichEdit1"));

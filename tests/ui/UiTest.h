@@ -53,7 +53,7 @@ public:
     // The quit request cannot be taken back: a test that closes the main
     // window makes a TestAnwendung of its own, which stands in for the
     // program's until it goes.
-    TestAnwendung() : anwendung(QStringLiteral("Quendrix")) {
+    TestAnwendung() {
         for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"}) vorher_.push_back({name, qgetenv(name), qEnvironmentVariableIsSet(name)});
         std::filesystem::create_directories(Schreibtisch());
         qputenv("HOME", QByteArray::fromStdString(heim.Str()));

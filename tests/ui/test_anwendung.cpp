@@ -1,7 +1,15 @@
-// The application object: title, error box, message boxes, the quit
-// request and the start-up failure box.
+// The application object: title, error box, message boxes and how they fit
+// the screen, the quit request and the start-up failure box.
 #include <QApplication>
 #include <QCoreApplication>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextLayout>
+#include <QtMath>
+#include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
@@ -26,27 +34,6 @@ private slots:
     void initTestCase() { umgebung_ = std::make_unique<test::TestAnwendung>(); }
     void init() { umgebung_->Neu(); }
     void cleanupTestCase() { umgebung_.reset(); }
-
-    // The folder part dropped, cut before the first ".", every character
-    // after the first lower-cased; the first keeps its case.
-    void titelAusProgrammname_data() {
-        QTest::addColumn<QString>("pfad");
-        QTest::addColumn<QString>("titel");
-        QTest::newRow("Gross am Anfang") << "/opt/Quendrix" << "Quendrix";
-        QTest::newRow("klein am Anfang") << "/work/main/build/quendrix" << "quendrix";
-        QTest::newRow("ohne Ordner") << "tESTname.bin" << "testname";
-        QTest::newRow("gross") << "/usr/bin/QUENDRIX" << "Quendrix";
-        QTest::newRow("vor dem ersten Punkt") << "/opt/QuenDrix.v1.2" << "Quendrix";
-        QTest::newRow("Punkt im Ordner") << "/opt/a.b/QUENDRIX" << "Quendrix";
-        QTest::newRow("Umlaut") << "/opt/ÄRGER" << "Ärger";
-        QTest::newRow("leer") << "" << "";
-        QTest::newRow("nur Endung") << "/opt/.quendrix" << "";
-    }
-    void titelAusProgrammname() {
-        QFETCH(QString, pfad);
-        QFETCH(QString, titel);
-        QCOMPARE(TitelAusProgrammname(pfad), titel);
-    }
 
     void fehlerboxMitPunktregel_data() {
         QTest::addColumn<QString>("meldung");
@@ -75,7 +62,7 @@ private slots:
         QCOMPARE(schritte, 1);
         QCOMPARE(umgebung_->boxen.size(), std::size_t{1});
         QCOMPARE(umgebung_->boxen[0].text, text);
-        QCOMPARE(umgebung_->boxen[0].titel, QStringLiteral("Quendrix"));
+        QCOMPARE(umgebung_->boxen[0].titel, QString::fromUtf8(texte::kProgrammname));
         QCOMPARE(umgebung_->boxen[0].symbol, QMessageBox::Critical);
         QCOMPARE(umgebung_->boxen[0].knoepfe.size(), 1);
         QVERIFY(!umgebung_->anwendung.LaeuftHandler());
@@ -132,11 +119,78 @@ private slots:
         umgebung_->anwendung.Information(QStringLiteral("Die Dateien wurden komprimiert."));
         QCOMPARE(umgebung_->boxen.size(), std::size_t{1});
         const test::GeseheneBox& b = umgebung_->boxen[0];
-        QCOMPARE(b.titel, QStringLiteral("Quendrix"));
+        QCOMPARE(b.titel, QString::fromUtf8(texte::kProgrammname));
         QCOMPARE(b.text, QStringLiteral("Die Dateien wurden komprimiert."));
         QCOMPARE(b.symbol, QMessageBox::NoIcon);
         QCOMPARE(b.knoepfe, QStringList{"OK"});
         QCOMPARE(umgebung_->haengend, 0);
+    }
+
+    // Every box fits the screen's available area (offscreen: 800 x 600)
+    // with its buttons, whatever its text: a long list scrolls, a long word
+    // (a path without blanks) breaks; the field holds the whole text. The
+    // default button is pressed with the mouse, where the box shows it.
+    void boxPasstAufDenSchirm_data() {
+        QTest::addColumn<int>("art");  // 0 information box, 1 error box, 2 warning question
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("rollt");
+        std::string liste = texte::kUeberZielKopf;
+        for (int i = 1; i <= 80; ++i)
+            liste += "\n" + texte::UeberZielZeile("IMG_" + std::to_string(1000 + i) + ".jpg", 41000 + i, 1);
+        const std::string langerName = "/home/benutzer/Bilder/" + std::string(250, 'x') + ".jpg";
+        QTest::newRow("80 Dateien über dem Ziel") << 0 << QString::fromStdString(liste) << true;
+        QTest::newRow("kurze Mitteilung") << 0 << QString::fromUtf8(texte::kKomprimiert) << false;
+        QTest::newRow("langer Dateiname im Fehler")
+            << 1 << QString::fromStdString(MitPunkt(texte::KannNichtOeffnen(langerName, texte::kDateiNichtGefunden)))
+            << false;
+        QTest::newRow("lange Frage") << 2 << QString::fromStdString(texte::LoeschFrage(langerName + "/Komprimiert")) << false;
+    }
+    void boxPasstAufDenSchirm() {
+        QFETCH(int, art);
+        QFETCH(QString, text);
+        QFETCH(bool, rollt);
+        struct Messung {
+            QRect flaeche, box;
+            QList<QRect> knoepfe;
+            QString feldtext;
+            int breitesteZeile = 0, sichtbareBreite = 0;
+            bool leisteSichtbar = false;
+            int dokumenthoehe = 0, sichtbareHoehe = 0;
+        } m;
+        umgebung_->antworten.push_back([&m](QMessageBox& b) {
+            m.flaeche = b.screen()->availableGeometry();
+            m.box = b.frameGeometry();
+            for (QAbstractButton* k : b.buttons())
+                if (k->isVisible()) m.knoepfe << QRect(k->mapToGlobal(QPoint(0, 0)), k->size());
+            auto* feld = b.findChild<QTextEdit*>();
+            if (feld) {
+                m.feldtext = feld->toPlainText();
+                m.sichtbareBreite = feld->viewport()->width();
+                m.sichtbareHoehe = feld->viewport()->height();
+                m.dokumenthoehe = qCeil(feld->document()->size().height());
+                m.leisteSichtbar = feld->verticalScrollBar()->isVisible();
+                for (QTextBlock z = feld->document()->begin(); z.isValid(); z = z.next())
+                    for (int i = 0; i < z.layout()->lineCount(); ++i)
+                        m.breitesteZeile = std::max(m.breitesteZeile, qCeil(z.layout()->lineAt(i).naturalTextWidth()));
+            }
+            QPushButton* standard = b.defaultButton();
+            QVERIFY(standard);
+            QTest::mouseClick(standard, Qt::LeftButton);
+        });
+        if (art == 0) umgebung_->anwendung.Information(text);
+        if (art == 1) umgebung_->anwendung.ZeigeFehler(text);
+        if (art == 2) umgebung_->anwendung.Warnfrage(text);
+        QCOMPARE(umgebung_->boxen.size(), std::size_t{1});
+        QCOMPARE(umgebung_->haengend, 0);  // closed by its button, not by the safety timer
+        QCOMPARE(umgebung_->boxen[0].text, text);
+        QVERIFY2(m.flaeche.contains(m.box), qPrintable(QStringLiteral("%1,%2 %3 x %4").arg(m.box.x()).arg(m.box.y()).arg(m.box.width()).arg(m.box.height())));
+        QVERIFY(!m.knoepfe.isEmpty());
+        for (const QRect& k : m.knoepfe) QVERIFY(m.flaeche.contains(k));
+        QCOMPARE(m.feldtext, text);
+        QVERIFY2(m.breitesteZeile <= m.sichtbareBreite, qPrintable(QStringLiteral("%1 > %2").arg(m.breitesteZeile).arg(m.sichtbareBreite)));
+        QCOMPARE(m.leisteSichtbar, rollt);
+        // What the field does not show, its scroll bar reaches.
+        QVERIFY(m.leisteSichtbar || m.dokumenthoehe <= m.sichtbareHoehe);
     }
 
     void warnfrage_data() {

@@ -28,6 +28,8 @@
 #include "Unit1.h"
 #include "Unit2.h"
 #include "engine/Lauf.h"
+#include "engine/Verkleinern.h"
+#include "platform/Fehler.h"
 #include "platform/Texte.h"
 #include "platform/Dateisystem.h"
 
@@ -126,14 +128,6 @@ private slots:
         const QSize text = QFontMetrics(l->font()).size(Qt::TextSingleLine, l->text());
         QVERIFY2(l->width() >= text.width() && l->height() >= text.height(), qPrintable(name));
         QCOMPARE(l->size(), l->sizeHint());
-    }
-
-    // The main window at 570, 125 on the screen with an inner area of
-    // 680 x 431.
-    void fensterPlatz() {
-        Fenster f;
-        QCOMPARE(f.form1.frameGeometry().topLeft(), QPoint(570, 125));
-        QCOMPARE(f.form1.size(), QSize(680, 431));
     }
 
     // The entry list's columns in the main window: 25, 10, 10 and 14
@@ -328,7 +322,7 @@ private slots:
         QVERIFY(!f.form1.SBuSTOP->isVisible());
         QCOMPARE(umgebung_->boxen.size(), std::size_t{1});
         QCOMPARE(umgebung_->boxen[0].text, QStringLiteral("Die Dateien wurden komprimiert."));
-        QCOMPARE(umgebung_->boxen[0].titel, QStringLiteral("Quendrix"));
+        QCOMPARE(umgebung_->boxen[0].titel, QString::fromUtf8(texte::kProgrammname));
         for (const char* n : {"klein_a.jpg", "klein_b.JPG", "klein_c.jpg"}) QVERIFY2(fs::exists(ziel_ / n), n);
         QCOMPARE(f.form1.ListBox1->count(), 3);
         QCOMPARE(f.form1.ListBox1->item(1)->text(), QStringLiteral("b.JPG"));
@@ -457,7 +451,7 @@ private slots:
         f.Gehe(kaputt);
         f.Starte();
         QCOMPARE(umgebung_->boxen.size(), std::size_t{1});
-        QCOMPARE(umgebung_->boxen[0].titel, QStringLiteral("Quendrix"));
+        QCOMPARE(umgebung_->boxen[0].titel, QString::fromUtf8(texte::kProgrammname));
         QCOMPARE(umgebung_->boxen[0].symbol, QMessageBox::Critical);
         QVERIFY(!umgebung_->boxen[0].text.isEmpty());
         // The window stays as the run left it.
@@ -467,6 +461,44 @@ private slots:
         // And goes on: the next click runs again.
         f.Starte();
         QCOMPARE(umgebung_->boxen.size(), std::size_t{2});
+    }
+
+    // An error while a file is treated: the box keeps the message and names
+    // the file on a line of its own; the file before it went through.
+    void fehlerNenntDieDatei_data() {
+        QTest::addColumn<bool>("verschwindet");  // else damaged
+        QTest::newRow("beschädigt") << false;
+        QTest::newRow("verschwunden") << true;
+    }
+    void fehlerNenntDieDatei() {
+        QFETCH(bool, verschwindet);
+        const fs::path ordner = tmp_->Pfad() / "fehler";
+        fs::create_directories(ordner);
+        for (const char* n : {"a.jpg", "b.jpg", "c.jpg"}) Jpeg(ordner / n);
+        std::string meldung = MitPunkt(texte::kDateiNichtGefunden);
+        if (!verschwindet) {
+            std::vector<uint8_t> rauschen(70000);
+            std::mt19937 zufall(7);
+            for (uint8_t& b : rauschen) b = static_cast<uint8_t>(zufall());
+            test::SchreibeBytes(ordner / "b.jpg", rauschen);
+            // The engine's own message for that file.
+            try {
+                VerarbeiteDatei((ordner / "b.jpg").string(), (tmp_->Pfad() / "probe.jpg").string(), Vorgaben{});
+                QFAIL("Rauschen ging als JPEG durch");
+            } catch (...) {
+                meldung = Fehlertext(std::current_exception());
+            }
+        }
+        Fenster f;
+        f.Gehe(ordner);
+        f.form1.beiDatei = [&](std::size_t k) {
+            if (verschwindet && k == 1) fs::remove(ordner / "b.jpg");
+        };
+        f.Starte();
+        QCOMPARE(umgebung_->boxen.size(), std::size_t{1});
+        QCOMPARE(umgebung_->boxen[0].symbol, QMessageBox::Critical);
+        QCOMPARE(umgebung_->boxen[0].text, QString::fromStdString(texte::MitDateiname(meldung, "b.jpg")));
+        QVERIFY(fs::exists(ordner / "Komprimiert" / "klein_a.jpg"));
     }
 
     void laufImComputerOrdner() {

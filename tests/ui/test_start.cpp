@@ -1,5 +1,8 @@
 // The desktop program started where no screen can be reached: one German
 // line on stderr that points to quendrix-batch, exit code 1, no abort.
+// --help and --version answer without a screen; a folder given at start
+// that cannot be shown is named on stderr, and the window opens all the
+// same.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -23,45 +26,61 @@ namespace {
 
 struct Ausgang {
     int code = -1;  // -1: ended by a signal or killed after the safety time
-    std::string err;
+    std::string out, err;
+    bool liefNoch = false;  // still running when its stderr held the line waited for
 };
 
-// Runs the program with exactly the given environment; stdin and stdout
-// are /dev/null, stderr is kept.
-Ausgang Starte(const std::vector<std::string>& umgebung) {
+std::string Lies(const std::string& datei) {
+    std::ifstream f(datei);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+// Runs the program with the given arguments and exactly the given
+// environment; stdin is /dev/null, stdout and stderr are kept. With
+// bisZeile, a program still running once that line stands whole on its
+// stderr is ended there (a window that opened waits for its user).
+Ausgang Starte(const std::vector<std::string>& umgebung, const std::vector<std::string>& argumente = {},
+               const std::string& bisZeile = {}) {
     test::TempOrdner protokoll;
+    const std::string out = (protokoll / "out").string();
     const std::string err = (protokoll / "err").string();
     const pid_t pid = fork();
     if (pid == 0) {
         const int leer = open("/dev/null", O_RDWR);
+        const int aus = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int fehler = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(leer, 0);
-        dup2(leer, 1);
+        dup2(aus, 1);
         dup2(fehler, 2);
         std::vector<char*> env;
         for (const std::string& v : umgebung) env.push_back(const_cast<char*>(v.c_str()));
         env.push_back(nullptr);
-        char* argv[] = {const_cast<char*>(QUENDRIX_PROGRAMM), nullptr};
-        execve(QUENDRIX_PROGRAMM, argv, env.data());
+        std::vector<char*> argv{const_cast<char*>(QUENDRIX_PROGRAMM)};
+        for (const std::string& a : argumente) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execve(QUENDRIX_PROGRAMM, argv.data(), env.data());
         _exit(98);
     }
     // A program that found a screen after all would wait for its user.
+    Ausgang a;
     int status = 0;
     const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > ende) {
+        // Qt may add warnings of its own: the line stands whole among them.
+        const bool zeile = !bisZeile.empty() && ("\n" + Lies(err)).find("\n" + bisZeile + "\n") != std::string::npos;
+        if (zeile || std::chrono::steady_clock::now() > ende) {
+            a.liefNoch = zeile;
             kill(pid, SIGKILL);
             waitpid(pid, &status, 0);
             break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    Ausgang a;
     a.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream f(err);
-    std::stringstream s;
-    s << f.rdbuf();
-    a.err = s.str();
+    a.out = Lies(out);
+    a.err = Lies(err);
     return a;
 }
 
@@ -82,5 +101,51 @@ TEST(StartOhneBildschirm, UnerreichbarerBildschirmGibtDieDeutscheZeileUndCode1) 
         const Ausgang a = Starte(umgebung);
         EXPECT_EQ(a.code, 1) << umgebung[0];
         EXPECT_EQ(a.err, std::string(texte::kKeinBildschirm) + "\n") << umgebung[0];
+    }
+}
+
+// Neither DISPLAY nor WAYLAND_DISPLAY: the answer comes all the same, on
+// stdout, with exit code 0.
+TEST(StartOhneBildschirm, HilfeUndVersionAntwortenOhneBildschirm) {
+    const std::string hilfe = std::string(texte::kProgrammAufruf) + "\n" + texte::kProgrammHilfe;
+    const struct {
+        std::vector<std::string> argumente;
+        std::string ausgabe;
+    } faelle[] = {
+        {{"--help"}, hilfe},
+        {{"-h"}, hilfe},
+        {{"/nichtda", "--help"}, hilfe},
+        {{"--version"}, texte::ProgrammVersion(QUENDRIX_VERSION)},
+    };
+    for (const auto& fall : faelle) {
+        const Ausgang a = Starte({"PATH=/usr/bin:/bin"}, fall.argumente);
+        EXPECT_EQ(a.code, 0) << fall.argumente[0];
+        EXPECT_EQ(a.out, fall.ausgabe) << fall.argumente[0];
+        EXPECT_EQ(a.err, "") << fall.argumente[0];
+    }
+}
+
+// A folder given at start that cannot be shown: its line on stderr, and the
+// program goes on to its window (offscreen here) instead of ending.
+TEST(StartMitOrdner, NichtZuZeigenderOrdnerWirdGemeldet) {
+    test::TempOrdner tmp;
+    std::filesystem::create_directories(tmp / "heim");
+    std::filesystem::create_directories(tmp / "lauf");
+    std::filesystem::permissions(tmp / "lauf", std::filesystem::perms::owner_all);
+    const std::string datei = (tmp / "bild.jpg").string();
+    std::ofstream(datei) << "kein Ordner";
+    const std::vector<std::string> umgebung = {"QT_QPA_PLATFORM=offscreen", "HOME=" + (tmp / "heim").string(),
+                                               "XDG_RUNTIME_DIR=" + (tmp / "lauf").string()};
+    const struct {
+        std::string argument;
+        std::string zeile;
+    } faelle[] = {
+        {"/nichtda", texte::Programmzeile(texte::OrdnerExistiertNicht("/nichtda"))},
+        {datei, texte::Programmzeile(texte::KeinOrdner(datei))},
+        {"", texte::Programmzeile(texte::kOrdnerLeer)},
+    };
+    for (const auto& fall : faelle) {
+        const Ausgang a = Starte(umgebung, {fall.argument}, fall.zeile);
+        EXPECT_TRUE(a.liefNoch) << fall.argument << ": " << a.err;
     }
 }
