@@ -53,7 +53,7 @@ constexpr uint64_t kSpeicherbudget = Speicherbudget::kProzess;
 // (a common encoder writes 10); each scan walks every block of its
 // components again, so a small file of thousands of empty scans would keep
 // a worker busy for minutes.
-constexpr int kHoechstensScans = 100;
+constexpr int kHoechstensScans = 64;
 
 // ---------------------------------------------------------------- errors
 

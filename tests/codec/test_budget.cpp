@@ -120,11 +120,11 @@ int Scans(const std::vector<uint8_t>& b) {
     return n;
 }
 
-TEST(Scangrenze, BisHundertScansWirdDekodiertDarueberNicht) {
-    const auto genug = MitScans(90);
-    const auto zuViele = MitScans(91);
-    ASSERT_EQ(Scans(genug), 100);
-    ASSERT_EQ(Scans(zuViele), 101);
+TEST(Scangrenze, Bis64ScansWirdDekodiertDarueberNicht) {
+    const auto genug = MitScans(54);
+    const auto zuViele = MitScans(55);
+    ASSERT_EQ(Scans(genug), 64);
+    ASSERT_EQ(Scans(zuViele), 65);
 
     TJPEGImage bild = LadeJpegAusSpeicher(genug);
     EXPECT_NO_THROW(DecodePixels(bild));
@@ -139,7 +139,7 @@ TEST(Scangrenze, BisHundertScansWirdDekodiertDarueberNicht) {
             f();
             ADD_FAILURE() << "no error";
         } catch (const EJPEG& e) {
-            EXPECT_EQ(e.what(), texte::ZuVieleScans(100));
+            EXPECT_EQ(e.what(), texte::ZuVieleScans(64));
         }
     };
     erwarteFehler([&] {
