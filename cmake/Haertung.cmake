@@ -55,6 +55,18 @@ foreach(flag -fstack-clash-protection -fcf-protection -mbranch-protection=standa
   endif()
 endforeach()
 
+# The start files of Debian 12's glibc and gcc carry no note of
+# control-flow protection, so the linker would drop the marking although
+# every object of ours is built for it; -z ibt and -z shstk set it. A loader
+# without that protection (Debian 12's) ignores the marking.
+if(QUENDRIX_KENNT_fcf_protection)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX "LINKER:-z,ibt,-z,shstk" QUENDRIX_KENNT_z_ibt)
+  if(QUENDRIX_KENNT_z_ibt)
+    string(APPEND quendrix_LDFLAGS " -Wl,-z,ibt,-z,shstk")
+  endif()
+endif()
+
 # A build folder outside the checkout is mapped too.
 cmake_path(IS_PREFIX CMAKE_SOURCE_DIR "${CMAKE_BINARY_DIR}" NORMALIZE bau_im_quellordner)
 if(NOT bau_im_quellordner)

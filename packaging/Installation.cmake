@@ -80,6 +80,9 @@ function(quendrix_installiere_eintrag quelle ordner zwischenordner modus)
   endif()
   file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/${ordner}" TYPE FILE
        PERMISSIONS ${rechte} FILES "${zwischenordner}/${name}")
+  # file(INSTALL) lists the file for install_manifest.txt in this
+  # function's scope; the install script keeps the list one level up.
+  set(CMAKE_INSTALL_MANIFEST_FILES "${CMAKE_INSTALL_MANIFEST_FILES}" PARENT_SCOPE)
 endfunction()
 
 # After the menu entry: the desktop database of PREFIX is brought up to

@@ -7,6 +7,7 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Quendrix-Team")
 set(CPACK_PACKAGE_CONTACT "Quendrix-Team <team@quendrix.invalid>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_INSTALL_PREFIX /usr)
 # Installed through DESTDIR with the prefix /usr, so the install rules see
 # the prefix the files will have.
 set(CPACK_SET_DESTDIR ON)

@@ -366,9 +366,10 @@ helfer)
     tmp=$(mktemp -d) || exit 1
     trap 'rm -rf "$tmp"' EXIT
     mkdir -p "$tmp/bin"
+    # One line per message; a line break inside one is written as \n.
     cat >"$tmp/bin/notify-send" <<'EOS'
 #!/bin/sh
-printf '%s|' "$@" >>"$MELDUNGEN"
+printf '%s|' "$@" | awk 'BEGIN { ORS = "\\n" } { print }' >>"$MELDUNGEN"
 printf '\n' >>"$MELDUNGEN"
 EOS
     chmod +x "$tmp/bin/notify-send"
@@ -459,7 +460,8 @@ EOS
     env -u NAUTILUS_SCRIPT_CURRENT_URI PATH="$pfad" "$tmp/attrappe/quendrix-verkleinern" "$tmp/klein" >"$tmp/ausgabe" 2>&1; code=$?
     [[ $code -eq 0 ]] || fehlt "mit Hinweisen endete quendrix-verkleinern mit $code statt 0."
     fertig=$(grep 'Fertig!' "$MELDUNGEN")
-    for erwartet in "Datei1.jpg: übersprungen, keine JPEG-Datei" "Datei5.jpg: übersprungen" "… und 2 weitere Zeilen."; do
+    for erwartet in "komprimiert: klein/Komprimiert\\n\\nDatei1.jpg: übersprungen, keine JPEG-Datei\\n" \
+                    "Datei5.jpg: übersprungen" "\\n… und 2 weitere Zeilen."; do
         [[ $fertig == *"$erwartet"* ]] || fehlt "die Meldung über das Ende nennt '$erwartet' nicht: $fertig"
     done
     [[ $fertig != *Datei6.jpg* ]] || fehlt "die Meldung über das Ende nennt mehr als fünf Zeilen: $fertig"
