@@ -40,4 +40,6 @@ echo "Installiere: ${fehlend[*]}"
 als_root=()
 if [[ $(id -u) -ne 0 ]]; then als_root=(sudo); fi
 "${als_root[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${als_root[@]}" apt-get install -y -qq --no-install-recommends "${fehlend[@]}"
+# Other builds may be installing at the same time: wait for dpkg's lock.
+DEBIAN_FRONTEND=noninteractive "${als_root[@]}" apt-get install -y -qq --no-install-recommends \
+    -o DPkg::Lock::Timeout=600 "${fehlend[@]}"

@@ -101,7 +101,9 @@ eintraege)
     # its profiles, each for folders and with a command.
     for datei in "$quelle"/dateimanager/*.desktop; do
         [[ $(schluessel "$datei" Type) == Action ]] || fehlt "$datei: Type ist nicht Action."
-        uebersetzt "$datei" "[Desktop Entry]" Name Tooltip
+        uebersetzt "$datei" "[Desktop Entry]" Name
+        # PCManFM shows a tooltip in place of the name.
+        [[ -z $(schluessel "$datei" Tooltip) ]] || fehlt "$datei: PCManFM zeigt Tooltip statt Name."
         profile=$(schluessel "$datei" Profiles)
         [[ -n $profile ]] || fehlt "$datei nennt kein Profil."
         IFS=';' read -ra liste <<<"$profile"
