@@ -46,7 +46,9 @@ clean:
 # build/quendrix_<version>_<arch>.deb; install them with
 # apt install ./build/quendrix-batch_*.deb ./build/quendrix_*.deb
 # They are built in a folder of their own without tests and tools: only
-# what they hold is compiled.
+# what they hold is compiled. The same sources give the same bytes
+# (scripts/reproduzierbar.sh checks it); the umask is fixed, since the
+# package's outer archive takes its members' modes from the files.
 PAKETBAU = $(BUILD)/paket
 PAKETZIELE = quendrix quendrix-batch quendrix_handbuch
 package: deps
@@ -54,7 +56,7 @@ package: deps
 	@cmake -S . -B $(PAKETBAU) $(CMAKE_FLAGS) -DBUILD_TESTING=OFF -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
 	@cmake --build $(PAKETBAU) -j $(JOBS) --target $(PAKETZIELE)
 	@rm -f $(PAKETBAU)/*.deb
-	@cd $(PAKETBAU) && cpack --config CPackConfig.cmake
+	@umask 022 && cd $(PAKETBAU) && cpack --config CPackConfig.cmake
 	@cp $(PAKETBAU)/*.deb $(BUILD)/
 	@ls $(BUILD)/*.deb
 

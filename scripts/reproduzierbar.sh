@@ -12,9 +12,13 @@ mkdir -p "$arbeit"
 eins="$arbeit/a"
 zwei="$arbeit/ein/viel/laengerer/ordner/quendrix-zwei"
 
+# Both clones of the same commit, taken before either is built.
 for ordner in "$eins" "$zwei"; do
     rm -rf "$ordner"
     git clone -q "$quelle" "$ordner"
+done
+git -C "$zwei" checkout -q "$(git -C "$eins" rev-parse HEAD)"
+for ordner in "$eins" "$zwei"; do
     echo "Baue in $ordner …"
     # A different umask too: the packages must not depend on it.
     if [[ $ordner == "$eins" ]]; then umask 022; else umask 002; fi
