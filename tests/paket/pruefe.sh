@@ -36,17 +36,18 @@ deb_in() {
     printf '%s\n' "${debs[0]}"
 }
 
-# Both packages unpacked into one tree DEB_DIR/wurzel, as they are installed
-# together; prints the tree's usr folder.
+# Both packages unpacked into one tree DEB_DIR/wurzel-MODE, as they are
+# installed together (one tree per mode: ctest runs the modes side by side);
+# prints the tree's usr folder.
 entpackt() {
     local ziel=$1 paket deb
     braucht dpkg-deb
-    rm -rf "$ziel/wurzel"
+    rm -rf "$ziel/wurzel-$modus"
     for paket in "${PAKETE[@]}"; do
         deb=$(deb_in "$ziel" "$paket") || exit $?
-        dpkg-deb -x "$deb" "$ziel/wurzel" || exit 1
+        dpkg-deb -x "$deb" "$ziel/wurzel-$modus" || exit 1
     done
-    printf '%s\n' "$ziel/wurzel/usr"
+    printf '%s\n' "$ziel/wurzel-$modus/usr"
 }
 
 # Key=Wert from group GROUP (default [Desktop Entry]) of a desktop file.
@@ -314,7 +315,7 @@ inhalt)
     [[ -z $doppelt ]] || fehlt "in beiden Paketen: $doppelt"
 
     u=$(entpackt "$ziel") || exit $?
-    wurzel="$ziel/wurzel"
+    wurzel="$ziel/wurzel-$modus"
     # Each PNG has the size its theme folder promises.
     for groesse in 16 22 24 32 48 64 128 256; do
         png="$u/share/icons/hicolor/${groesse}x${groesse}/apps/quendrix.png"
