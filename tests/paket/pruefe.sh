@@ -61,7 +61,7 @@ uebersetzt() {
     shift 2
     for k in "$@"; do
         [[ -n $(schluessel "$datei" "$k" "$gruppe") ]] || fehlt "$datei: $gruppe ohne $k."
-        [[ -n $(schluessel "$datei" "$k[de]" "$gruppe") ]] || fehlt "$datei: $gruppe ohne $k[de]."
+        [[ -n $(schluessel "$datei" "${k}[de]" "$gruppe") ]] || fehlt "$datei: $gruppe ohne ${k}[de]."
     done
 }
 
