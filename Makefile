@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS  ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps build run test bench screenshot sample clean package install symbole fuzz test-asan test-tsan
+.PHONY: all deps build run test bench screenshot sample clean package install uninstall symbole fuzz test-asan test-tsan
 
 all: build
 
@@ -42,16 +42,35 @@ screenshot: build
 clean:
 	rm -rf $(BUILD) sample
 
-# The Debian package build/quendrix_<version>_<arch>.deb; install it with
-# apt install ./build/quendrix_*.deb
-package: build
+# The Debian packages build/quendrix-batch_<version>_<arch>.deb and
+# build/quendrix_<version>_<arch>.deb; install them with
+# apt install ./build/quendrix-batch_*.deb ./build/quendrix_*.deb
+# They are built in a folder of their own without tests and tools: only
+# what they hold is compiled. The same sources give the same bytes
+# (scripts/reproduzierbar.sh checks it); the umask is fixed, since the
+# package's outer archive takes its members' modes from the files.
+PAKETBAU = $(BUILD)/paket
+PAKETZIELE = quendrix quendrix-batch quendrix_handbuch
+package: deps
 	@scripts/install-deps.sh paket
-	@cmake --build $(BUILD) --target package
+	@cmake -S . -B $(PAKETBAU) $(CMAKE_FLAGS) -DBUILD_TESTING=OFF -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
+	@cmake --build $(PAKETBAU) -j $(JOBS) --target $(PAKETZIELE)
+	@rm -f $(PAKETBAU)/*.deb
+	@umask 022 && cd $(PAKETBAU) && cpack --config CPackConfig.cmake
+	@cp $(PAKETBAU)/*.deb $(BUILD)/
+	@ls $(BUILD)/*.deb
 
-# Installs the programs, menu entry, symbols and man pages under PREFIX.
+# Installs the programs, menu entry, symbols, file-manager actions and man
+# pages under PREFIX (for one user: PREFIX=~/.local). `make uninstall`
+# removes them again.
 PREFIX ?= /usr/local
-install: build
+install: deps
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target $(PAKETZIELE)
 	@cmake --install $(BUILD) --prefix $(PREFIX)
+
+uninstall:
+	@cmake -DBAUORDNER=$(abspath $(BUILD)) -P packaging/Deinstallation.cmake
 
 # Draws the PNG symbols anew from packaging/symbole/quendrix.svg.
 symbole:

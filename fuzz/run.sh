@@ -5,15 +5,15 @@
 # FUZZ_ZIELE picks targets, e.g. FUZZ_ZIELE=verarbeiten; by default all.
 #
 # The corpus grows in <build>/fuzz/korpus/<target> from run to run; seeds
-# are written afresh into <build>/fuzz/saat; the shared third-party JPEGs
-# (FUZZ_FIXTURES, by default ../shared/fixtures beside the project) are
-# read in place when present. Findings land in <build>/fuzz/funde.
+# are written afresh into <build>/fuzz/saat; the third-party JPEGs
+# (FUZZ_FIXTURES, by default tests/fixtures of the project) are read in
+# place. Findings land in <build>/fuzz/funde.
 set -uo pipefail
 
 build=${1:?Aufruf: fuzz/run.sh <Bauordner> [Sekunden]}
 sekunden=${2:-${FUZZ_SECONDS:-60}}
 projekt=$(cd "$(dirname "$0")/.." && pwd)
-fixtures=${FUZZ_FIXTURES:-$projekt/../shared/fixtures}
+fixtures=${FUZZ_FIXTURES:-$projekt/tests/fixtures}
 arbeit=$build/fuzz
 
 "$build/quendrix-fuzz-saat" "$arbeit/saat" || exit 1

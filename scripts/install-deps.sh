@@ -4,7 +4,8 @@
 # Usage: scripts/install-deps.sh [bench|screenshot|paket|symbole|fuzz]
 set -euo pipefail
 
-pakete=(g++ make cmake pkg-config libjpeg62-turbo-dev libexif-dev
+# dpkg-dev: dpkg-buildflags gives every build Debian's hardening flags.
+pakete=(g++ make cmake pkg-config dpkg-dev libjpeg62-turbo-dev libexif-dev
         qt6-base-dev libgtest-dev googletest fonts-dejavu-core fonts-dejavu-extra)
 if [[ "${1:-}" == bench ]]; then
     pakete+=(libjpeg-turbo-progs imagemagick libvips-tools time mate-backgrounds)
@@ -17,10 +18,11 @@ fi
 if [[ "${1:-}" == screenshot ]]; then
     pakete+=(imagemagick)
 fi
-# Building the Debian package (dpkg-shlibdeps, file) and checking what it
-# ships: menu entries, AppStream data, man pages, lintian.
+# Building the Debian packages (dpkg-shlibdeps, file) and checking what they
+# ship: menu entries, AppStream data, man pages, lintian, hardening-check
+# (devscripts).
 if [[ "${1:-}" == paket ]]; then
-    pakete+=(dpkg-dev file desktop-file-utils appstream groff-base man-db lintian)
+    pakete+=(file desktop-file-utils appstream groff-base man-db lintian devscripts)
 fi
 # Drawing the program's PNG symbols from its SVG.
 if [[ "${1:-}" == symbole ]]; then
@@ -38,4 +40,6 @@ echo "Installiere: ${fehlend[*]}"
 als_root=()
 if [[ $(id -u) -ne 0 ]]; then als_root=(sudo); fi
 "${als_root[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${als_root[@]}" apt-get install -y -qq --no-install-recommends "${fehlend[@]}"
+# Other builds may be installing at the same time: wait for dpkg's lock.
+DEBIAN_FRONTEND=noninteractive "${als_root[@]}" apt-get install -y -qq --no-install-recommends \
+    -o DPkg::Lock::Timeout=600 "${fehlend[@]}"

@@ -154,10 +154,6 @@ TempOrdner::~TempOrdner() {
     fs::remove_all(pfad_, egal);
 }
 
-fs::path FixturesOrdner() {
-    fs::path p = QUENDRIX_FIXTURES;
-    std::error_code egal;
-    return fs::is_directory(p, egal) ? p : fs::path();
-}
+fs::path FixturesOrdner() { return QUENDRIX_FIXTURES; }
 
 }  // namespace quendrix::test

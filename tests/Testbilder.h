@@ -52,7 +52,8 @@ private:
     std::filesystem::path pfad_;
 };
 
-// The shared third-party fixtures folder, or an empty path when absent.
+// tests/fixtures: the third-party JPEGs, their origin and licence in its
+// README.md. Tests that read it fail when it is missing.
 std::filesystem::path FixturesOrdner();
 
 }  // namespace quendrix::test

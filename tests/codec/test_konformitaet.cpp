@@ -1,9 +1,10 @@
-// The shared third-party files, checked against the results listed in their
-// README (what the system's libjpeg does with each), with the codec's own
+// The third-party files of tests/fixtures, checked against the results listed
+// in their README (what the system's libjpeg does with each), with the codec's own
 // rules: arithmetic coding fails in the decode with #1, four components are
 // converted, and a frame without a scan counts as no image (#51).
 #include <fstream>
 #include <regex>
+#include <set>
 
 #include "Hilfen.h"
 
@@ -11,7 +12,7 @@ namespace quendrix::test {
 namespace {
 
 struct Eintrag {
-    std::string datei, aufbau, ergebnis;
+    std::string datei, aufbau, ergebnis, herkunft, lizenz;
 };
 
 std::vector<Eintrag> LiesTabelle(const std::filesystem::path& readme) {
@@ -29,15 +30,41 @@ std::vector<Eintrag> LiesTabelle(const std::filesystem::path& readme) {
             pos = bis + 2;
         }
         if (spalten.size() < 4) continue;
+        spalten.resize(7);
         const std::string& d = spalten[0];
-        e.push_back({d.substr(d.find('`') + 1, d.rfind('`') - d.find('`') - 1), spalten[2], spalten[3]});
+        e.push_back({d.substr(d.find('`') + 1, d.rfind('`') - d.find('`') - 1), spalten[2], spalten[3],
+                     spalten[5], spalten[6]});
     }
     return e;
 }
 
-TEST(Konformitaet, GemeinsameTestdateien) {
+// Every file of the folder has its row, with where it comes from and its
+// licence; every row names a file that is there.
+TEST(Konformitaet, JedeTestdateiMitHerkunftUndLizenz) {
+    namespace fs = std::filesystem;
+    const fs::path ordner = FixturesOrdner();
+    ASSERT_TRUE(fs::is_directory(ordner)) << ordner;
+    std::set<std::string> gelistet;
+    for (const Eintrag& e : LiesTabelle(ordner / "README.md")) {
+        SCOPED_TRACE(e.datei);
+        EXPECT_TRUE(gelistet.insert(e.datei).second) << "zweimal gelistet";
+        EXPECT_TRUE(fs::is_regular_file(ordner / e.datei)) << "fehlt";
+        EXPECT_FALSE(e.herkunft.empty());
+        EXPECT_FALSE(e.lizenz.empty());
+    }
+    std::size_t dateien = 0;
+    for (const auto& eintrag : fs::recursive_directory_iterator(ordner)) {
+        if (!eintrag.is_regular_file() || eintrag.path() == ordner / "README.md") continue;
+        ++dateien;
+        EXPECT_TRUE(gelistet.count(eintrag.path().lexically_relative(ordner).string()))
+            << eintrag.path() << " steht nicht in der Tabelle";
+    }
+    EXPECT_EQ(dateien, gelistet.size());
+}
+
+TEST(Konformitaet, Testdateien) {
     const std::filesystem::path ordner = FixturesOrdner();
-    if (ordner.empty()) GTEST_SKIP() << "kein Ordner mit Testdateien";
+    ASSERT_TRUE(std::filesystem::is_directory(ordner)) << ordner;
     const auto tabelle = LiesTabelle(ordner / "README.md");
     ASSERT_FALSE(tabelle.empty());
 
@@ -46,6 +73,7 @@ TEST(Konformitaet, GemeinsameTestdateien) {
     for (const Eintrag& e : tabelle) {
         SCOPED_TRACE(e.datei);
         const std::string pfad = (ordner / e.datei).string();
+        ASSERT_TRUE(std::filesystem::is_regular_file(pfad)) << "fehlt";
         std::smatch m;
         TJPEGImage bild;
         if (std::regex_search(e.ergebnis, m, fehler)) {

@@ -105,7 +105,7 @@ TEST(Stromdekodierung, FehlerWieSchrittweise) {
 // the same error, in both ways.
 TEST(Stromdekodierung, FixturesGleichWieSchrittweise) {
     const fs::path ordner = FixturesOrdner();
-    if (ordner.empty()) GTEST_SKIP() << "keine Fixtures";
+    ASSERT_TRUE(fs::is_directory(ordner)) << ordner;
     Dekodierspeicher speicher;
     int verglichen = 0;
     for (const auto& eintrag : fs::recursive_directory_iterator(ordner)) {

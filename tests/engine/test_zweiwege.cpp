@@ -95,8 +95,9 @@ TEST(ZweiWege, GleicheDateiFuerJedeOrientierungUndQuelle) {
 
 TEST(ZweiWege, FixturesGleich) {
     const fs::path ordner = FixturesOrdner();
-    if (ordner.empty()) GTEST_SKIP() << "keine Fixtures";
+    ASSERT_TRUE(fs::is_directory(ordner)) << ordner;
     TempOrdner t;
+    int verglichen = 0;
     for (const auto& eintrag : fs::recursive_directory_iterator(ordner)) {
         const std::string endung = eintrag.path().extension().string();
         if (!eintrag.is_regular_file() || (endung != ".jpg" && endung != ".jpeg")) continue;
@@ -105,8 +106,10 @@ TEST(ZweiWege, FixturesGleich) {
         for (const int32_t pixel : {37, 600}) {
             SCOPED_TRACE(testing::Message() << eintrag.path().string() << " bei " << pixel);
             ErwarteGleich(eintrag.path(), {pixel, 1}, t);
+            ++verglichen;
         }
     }
+    EXPECT_GT(verglichen, 0);
 }
 
 }  // namespace

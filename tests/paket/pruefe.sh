@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
-# Checks of what the Debian package ships. One mode per ctest entry; a mode
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Checks of what the Debian packages ship. One mode per ctest entry; a mode
 # whose tool is not installed ends with 77, which ctest shows as skipped
 # (scripts/install-deps.sh paket installs them all).
 #
-#   pruefe.sh eintraege  PACKAGING_DIR
-#   pruefe.sh metainfo   PACKAGING_DIR
-#   pruefe.sh versionen  PACKAGING_DIR VERSION
-#   pruefe.sh handbuch   MAN_DIR QUENDRIX_BATCH
-#   pruefe.sh bauen      BUILD_DIR DEB_DIR
-#   pruefe.sh inhalt     DEB_DIR VERSION
-#   pruefe.sh lintian    DEB_DIR
-#   pruefe.sh aufraeumen DEB_DIR
+#   pruefe.sh eintraege    PACKAGING_DIR
+#   pruefe.sh metainfo     PACKAGING_DIR
+#   pruefe.sh versionen    PACKAGING_DIR VERSION
+#   pruefe.sh handbuch     MAN_DIR QUENDRIX_BATCH
+#   pruefe.sh installation BUILD_DIR
+#   pruefe.sh bauen        BUILD_DIR DEB_DIR
+#   pruefe.sh inhalt       DEB_DIR VERSION
+#   pruefe.sh helfer       DEB_DIR
+#   pruefe.sh haertung     DEB_DIR
+#   pruefe.sh lintian      DEB_DIR
+#   pruefe.sh aufraeumen   DEB_DIR
 set -uo pipefail
 
 UEBERSPRUNGEN=77
@@ -21,17 +25,44 @@ ueberspringe() { echo "Übersprungen: $*"; exit $UEBERSPRUNGEN; }
 braucht() { command -v "$1" >/dev/null 2>&1 || ueberspringe "$1 ist nicht installiert (scripts/install-deps.sh paket)."; }
 ende() { [[ $fehler -eq 0 ]] && echo "Alles in Ordnung." ; exit $fehler; }
 
-# The one .deb the build mode left in DEB_DIR, or a skip.
+# The two packages.
+PAKETE=(quendrix-batch quendrix)
+
+# The one .deb of package NAME the build mode left in DEB_DIR, or a skip.
 deb_in() {
-    local debs=("$1"/quendrix_*.deb)
-    [[ -f "${debs[0]}" ]] || ueberspringe "kein Paket in $1 (das Bauen wurde übersprungen oder schlug fehl)."
-    [[ ${#debs[@]} -eq 1 ]] || { echo "FEHLER: mehr als ein Paket in $1"; exit 1; }
+    local debs=("$1/$2"_*.deb)
+    [[ -f "${debs[0]}" ]] || ueberspringe "kein Paket $2 in $1 (das Bauen wurde übersprungen oder schlug fehl)."
+    [[ ${#debs[@]} -eq 1 ]] || { echo "FEHLER: mehr als ein Paket $2 in $1"; exit 1; }
     printf '%s\n' "${debs[0]}"
 }
 
-# Key=Wert from the [Desktop Entry] group of a desktop file.
+# Both packages unpacked into one tree DEB_DIR/wurzel-MODE, as they are
+# installed together (one tree per mode: ctest runs the modes side by side);
+# prints the tree's usr folder.
+entpackt() {
+    local ziel=$1 paket deb
+    braucht dpkg-deb
+    rm -rf "$ziel/wurzel-$modus"
+    for paket in "${PAKETE[@]}"; do
+        deb=$(deb_in "$ziel" "$paket") || exit $?
+        dpkg-deb -x "$deb" "$ziel/wurzel-$modus" || exit 1
+    done
+    printf '%s\n' "$ziel/wurzel-$modus/usr"
+}
+
+# Key=Wert from group GROUP (default [Desktop Entry]) of a desktop file.
 schluessel() {
-    awk -F= -v k="$2" '/^\[/{g=$0} g=="[Desktop Entry]" && $1==k {sub(/^[^=]*=/,""); print; exit}' "$1"
+    awk -F= -v k="$2" -v gruppe="${3:-[Desktop Entry]}" '/^\[/{g=$0} g==gruppe && $1==k {sub(/^[^=]*=/,""); print; exit}' "$1"
+}
+
+# Every name a user reads has an English default and a German translation.
+uebersetzt() {
+    local datei=$1 gruppe=$2 k
+    shift 2
+    for k in "$@"; do
+        [[ -n $(schluessel "$datei" "$k" "$gruppe") ]] || fehlt "$datei: $gruppe ohne $k."
+        [[ -n $(schluessel "$datei" "${k}[de]" "$gruppe") ]] || fehlt "$datei: $gruppe ohne ${k}[de]."
+    done
 }
 
 modus=${1:?Modus fehlt}
@@ -42,10 +73,14 @@ eintraege)
     braucht desktop-file-validate
     quelle=$1
     # The program's menu entry is a freedesktop application entry: no
-    # errors, no warnings.
+    # errors, no warnings. It claims no MIME type: folders stay with the
+    # file manager, which offers Quendrix in its context menu instead.
     for datei in "$quelle"/*.desktop; do
         ausgabe=$(desktop-file-validate "$datei" 2>&1)
         if grep -E 'error|warning' <<<"$ausgabe"; then fehlt "$datei ist kein gültiger Menüeintrag."; fi
+        [[ -z $(schluessel "$datei" MimeType) ]] || fehlt "$datei nennt MIME-Typen: $(schluessel "$datei" MimeType)"
+        [[ $(schluessel "$datei" StartupWMClass) == quendrix ]] || fehlt "$datei: StartupWMClass ist nicht quendrix."
+        uebersetzt "$datei" "[Desktop Entry]" GenericName Comment Keywords
     done
     # Dolphin's service menus are KDE's own kind (Type=Service), which the
     # validator rejects for the keys that make them work; anything else it
@@ -59,12 +94,39 @@ eintraege)
         IFS=';' read -ra liste <<<"$aktionen"
         for aktion in "${liste[@]}"; do
             [[ -n $aktion ]] || continue
-            for k in Name Exec; do
-                awk -v g="[Desktop Action $aktion]" -v k="$k" '$0==g{in_=1;next} /^\[/{in_=0} in_ && index($0,k"=")==1{f=1} END{exit !f}' "$datei" ||
-                    fehlt "$datei: Aktion $aktion ohne $k."
-            done
+            [[ -n $(schluessel "$datei" Exec "[Desktop Action $aktion]") ]] || fehlt "$datei: Aktion $aktion ohne Exec."
+            uebersetzt "$datei" "[Desktop Action $aktion]" Name
         done
     done
+    # The freedesktop file-manager actions (PCManFM, Caja): an action with
+    # its profiles, each for folders and with a command.
+    for datei in "$quelle"/dateimanager/*.desktop; do
+        [[ $(schluessel "$datei" Type) == Action ]] || fehlt "$datei: Type ist nicht Action."
+        uebersetzt "$datei" "[Desktop Entry]" Name
+        # PCManFM shows a tooltip in place of the name.
+        [[ -z $(schluessel "$datei" Tooltip) ]] || fehlt "$datei: PCManFM zeigt Tooltip statt Name."
+        profile=$(schluessel "$datei" Profiles)
+        [[ -n $profile ]] || fehlt "$datei nennt kein Profil."
+        IFS=';' read -ra liste <<<"$profile"
+        for profil in "${liste[@]}"; do
+            [[ -n $profil ]] || continue
+            [[ -n $(schluessel "$datei" Exec "[X-Action-Profile $profil]") ]] || fehlt "$datei: Profil $profil ohne Exec."
+            [[ $(schluessel "$datei" MimeTypes "[X-Action-Profile $profil]") == "inode/directory;" ]] ||
+                fehlt "$datei: Profil $profil gilt nicht für Ordner."
+        done
+    done
+    # Nemo's actions: for folders, with a command.
+    for datei in "$quelle"/nemo/*.nemo_action; do
+        g="[Nemo Action]"
+        uebersetzt "$datei" "$g" Name Comment
+        [[ -n $(schluessel "$datei" Exec "$g") ]] || fehlt "$datei ohne Exec."
+        [[ $(schluessel "$datei" Extensions "$g") == "dir;" ]] || fehlt "$datei gilt nicht für Ordner."
+    done
+    # Every file manager calls the helper with --dateimanager, so a folder
+    # named like an option (-h, --nautilus) is taken as a folder.
+    while IFS= read -r zeile; do
+        [[ $zeile == *"quendrix-verkleinern --dateimanager %F" ]] || fehlt "Aufruf ohne --dateimanager: $zeile"
+    done < <(grep -rh '^Exec=quendrix-verkleinern' "$quelle"/dolphin "$quelle"/dateimanager "$quelle"/nemo)
     ende
     ;;
 
@@ -115,11 +177,69 @@ handbuch)
         grep -qE -- "^ +$option\\b" "$seite" || fehlt "die Option $option ist auf der Handbuchseite nicht beschrieben."
     done
     rueckgabe=$(sed -n '/^RÜCKGABEWERT/,/^[A-Z]/p' "$seite")
-    codes=$(grep 'Rückgabewerte:' <<<"$hilfe" | grep -oE '[0-9]+')
+    # The list of --help runs from "Rückgabewerte:" to the end of its
+    # paragraph, over several lines.
+    codes=$(sed -n '/Rückgabewerte:/,/^$/p' <<<"$hilfe" | grep -oE '\b[0-9]+\b')
     [[ -n $codes ]] || fehlt "--help nennt keine Rückgabewerte."
     for code in $codes; do
         grep -qE "^ +$code +" <<<"$rueckgabe" || fehlt "der Rückgabewert $code ist auf der Handbuchseite nicht beschrieben."
     done
+    ende
+    ;;
+
+installation)
+    build=$1
+    braucht cmake
+    # `cmake --install` under a prefix other than /usr (a user's ~/.local,
+    # here with a space in it), then `make uninstall`'s script.
+    tmp=$(mktemp -d) || exit 1
+    # The lists of a `make install` in the build folder are set aside and
+    # put back at the end; the test's own go to a folder of their own.
+    listen=(install_manifest.txt install_ordner.txt)
+    mkdir -p "$tmp/gerettet" "$tmp/liste"
+    for l in "${listen[@]}"; do [[ -e $build/$l ]] && mv "$build/$l" "$tmp/gerettet/"; done
+    zurueck() {
+        for l in "${listen[@]}"; do
+            [[ -e $build/$l ]] && mv "$build/$l" "$tmp/liste/"
+            [[ -e $tmp/gerettet/$l ]] && mv "$tmp/gerettet/$l" "$build/"
+        done
+    }
+    trap 'zurueck; rm -rf "$tmp"' EXIT
+    praefix="$tmp/mein zuhause/.local"
+    mkdir -p "$tmp/mein zuhause"
+    cmake --install "$build" --prefix "$praefix" >"$tmp/install.log" 2>&1
+    code=$?
+    zurueck
+    if [[ $code -ne 0 ]]; then cat "$tmp/install.log"; fehlt "cmake --install schlug fehl."; ende; fi
+    s="$praefix/share"
+    for datei in bin/quendrix bin/quendrix-batch bin/quendrix-verkleinern \
+                 share/kio/servicemenus/quendrix-verkleinern.desktop share/kio/servicemenus/quendrix-oeffnen.desktop; do
+        [[ -x "$praefix/$datei" ]] || fehlt "$datei fehlt oder ist nicht ausführbar."
+    done
+    # Every command a menu entry or an action starts is the installed
+    # program, by its full path (quoted: the path has a space).
+    anzahl=0
+    while IFS= read -r zeile; do
+        anzahl=$((anzahl + 1))
+        datei=${zeile%%:*} befehl=${zeile#*:}
+        case $befehl in
+            TryExec=*) pfad=${befehl#TryExec=} ;;
+            Exec=\"*) pfad=${befehl#Exec=\"}; pfad=${pfad%%\"*} ;;
+            *) fehlt "${datei#"$praefix"/}: $befehl nennt keinen vollen Pfad."; continue ;;
+        esac
+        [[ -x $pfad && $pfad == "$praefix/bin/"* ]] || fehlt "${datei#"$praefix"/}: $befehl startet kein installiertes Programm."
+    done < <(grep -r -E '^(Try)?Exec=' "$s/applications" "$s/kio" "$s/file-manager" "$s/nemo")
+    [[ $anzahl -ge 8 ]] || fehlt "nur $anzahl Exec-Zeilen gefunden."
+    [[ -f "$s/icons/hicolor/48x48/apps/quendrix.png" ]] || fehlt "das Symbol fehlt."
+    if command -v update-desktop-database >/dev/null; then
+        [[ -f "$s/applications/mimeinfo.cache" ]] || fehlt "die Datenbank der Menüeinträge wurde nicht angelegt."
+    fi
+    # The uninstall leaves nothing behind, not even the folders.
+    cmake -DBAUORDNER="$tmp/liste" -P "$(dirname "$0")/../../packaging/Deinstallation.cmake" >"$tmp/uninstall.log" 2>&1 ||
+        { cat "$tmp/uninstall.log"; fehlt "die Deinstallation schlug fehl."; }
+    rest=$(find "$tmp/mein zuhause" -mindepth 1)
+    [[ -z $rest ]] || fehlt "nach der Deinstallation ist noch da: $rest"
+    [[ ! -e "$tmp/liste/install_manifest.txt" ]] || fehlt "die Liste der Installation blieb."
     ende
     ;;
 
@@ -132,48 +252,70 @@ bauen)
     rm -rf "$ziel"
     mkdir -p "$ziel" || exit 1
     # cpack first brings the build up to date (nothing to do after a build).
-    if ! cpack --config "$build/CPackConfig.cmake" -G DEB -B "$ziel" >"$ziel/cpack.log" 2>&1; then
+    if ! cpack --config "$build/CPackConfig.cmake" -B "$ziel" >"$ziel/cpack.log" 2>&1; then
         cat "$ziel/cpack.log"
         fehlt "cpack schlug fehl."
     fi
-    deb_in "$ziel" >/dev/null
+    for paket in "${PAKETE[@]}"; do deb_in "$ziel" "$paket" >/dev/null; done
     ende
     ;;
 
 inhalt)
     ziel=$1 version=$2
     braucht dpkg-deb
-    deb=$(deb_in "$ziel") || exit $?
-    feld() { dpkg-deb -f "$deb" "$1"; }
-    [[ $(feld Package) == quendrix ]] || fehlt "Paketname ist '$(feld Package)'."
-    [[ $(feld Version) == "$version" ]] || fehlt "Paketversion ist '$(feld Version)', das Projekt hat $version."
-    [[ $(feld Section) == graphics ]] || fehlt "Bereich ist '$(feld Section)'."
-    if command -v dpkg >/dev/null 2>&1; then
-        [[ $(feld Architecture) == $(dpkg --print-architecture) ]] || fehlt "Architektur ist '$(feld Architecture)'."
-    fi
-    # The libraries the programs link come from dpkg-shlibdeps.
-    abh=$(feld Depends)
-    namen=$(sed 's/ *([^)]*)//g; s/, */\n/g' <<<"$abh")
-    for paket in libjpeg62-turbo libexif12 libqt6widgets6 libstdc++6 qt6-qpa-plugins; do
-        grep -qxF "$paket" <<<"$namen" || fehlt "Depends nennt $paket nicht: $abh"
+    braucht readelf
+    for paket in "${PAKETE[@]}"; do
+        deb=$(deb_in "$ziel" "$paket") || exit $?
+        feld() { dpkg-deb -f "$deb" "$1"; }
+        [[ $(feld Package) == "$paket" ]] || fehlt "Paketname ist '$(feld Package)' statt $paket."
+        [[ $(feld Version) == "$version" ]] || fehlt "$paket: Version ist '$(feld Version)', das Projekt hat $version."
+        [[ $(feld Section) == graphics ]] || fehlt "$paket: Bereich ist '$(feld Section)'."
+        if command -v dpkg >/dev/null 2>&1; then
+            [[ $(feld Architecture) == $(dpkg --print-architecture) ]] || fehlt "$paket: Architektur ist '$(feld Architecture)'."
+        fi
+        abh=$(feld Depends)
+        namen=$(sed 's/ *([^)]*)//g; s/, */\n/g' <<<"$abh")
+        # The libraries the programs link come from dpkg-shlibdeps; the
+        # command's package names no Qt library.
+        case $paket in
+            quendrix-batch)
+                for p in libjpeg62-turbo libexif12 libstdc++6; do
+                    grep -qxF "$p" <<<"$namen" || fehlt "$paket: Depends nennt $p nicht: $abh"
+                done
+                if grep -qi 'qt' <<<"$namen"; then fehlt "$paket hängt von Qt ab: $abh"; fi
+                ;;
+            quendrix)
+                for p in libqt6widgets6 libstdc++6 qt6-qpa-plugins; do
+                    grep -qxF "$p" <<<"$namen" || fehlt "$paket: Depends nennt $p nicht: $abh"
+                done
+                grep -qF "quendrix-batch (= $version)" <<<"$abh" || fehlt "$paket hängt nicht von quendrix-batch $version ab: $abh"
+                ;;
+        esac
+        # The synopsis is the package's own.
+        [[ -n $(feld Description | head -n1) ]] || fehlt "$paket ohne Beschreibung."
     done
+    # Who holds what.
+    inhalt() { dpkg-deb -c "$(deb_in "$ziel" "$1")" | awk '{print $NF}' | sed 's|^\./|/|'; }
+    batch=$(inhalt quendrix-batch) desktop=$(inhalt quendrix)
+    for datei in /usr/bin/quendrix-batch /usr/bin/quendrix-verkleinern /usr/share/man/man1/quendrix-batch.1.gz \
+                 /usr/share/man/man1/quendrix-verkleinern.1.gz /usr/share/kio/servicemenus/quendrix-verkleinern.desktop \
+                 /usr/share/file-manager/actions/quendrix-verkleinern.desktop \
+                 /usr/share/nemo/actions/quendrix-verkleinern.nemo_action \
+                 /usr/share/doc/quendrix-batch/copyright /usr/share/doc/quendrix-batch/changelog.gz; do
+        grep -qxF "$datei" <<<"$batch" || fehlt "quendrix-batch enthält $datei nicht."
+    done
+    for datei in /usr/bin/quendrix /usr/share/applications/de.quendrix.Quendrix.desktop \
+                 /usr/share/metainfo/de.quendrix.Quendrix.metainfo.xml /usr/share/man/man1/quendrix.1.gz \
+                 /usr/share/kio/servicemenus/quendrix-oeffnen.desktop /usr/share/file-manager/actions/quendrix-oeffnen.desktop \
+                 /usr/share/nemo/actions/quendrix-oeffnen.nemo_action /usr/share/icons/hicolor/scalable/apps/quendrix.svg \
+                 /usr/share/doc/quendrix/copyright /usr/share/doc/quendrix/changelog.gz; do
+        grep -qxF "$datei" <<<"$desktop" || fehlt "quendrix enthält $datei nicht."
+    done
+    doppelt=$(sort <(grep -v '/$' <<<"$batch") <(grep -v '/$' <<<"$desktop") | uniq -d)
+    [[ -z $doppelt ]] || fehlt "in beiden Paketen: $doppelt"
 
-    wurzel="$ziel/wurzel"
-    rm -rf "$wurzel"
-    dpkg-deb -x "$deb" "$wurzel" || exit 1
-    u="$wurzel/usr"
-    for datei in bin/quendrix bin/quendrix-batch bin/quendrix-verkleinern; do
-        [[ -x "$u/$datei" ]] || fehlt "/usr/$datei fehlt oder ist nicht ausführbar."
-    done
-    for datei in share/applications/de.quendrix.Quendrix.desktop \
-                 share/metainfo/de.quendrix.Quendrix.metainfo.xml \
-                 share/kio/servicemenus/quendrix-verkleinern.desktop \
-                 share/icons/hicolor/scalable/apps/quendrix.svg \
-                 share/man/man1/quendrix.1.gz share/man/man1/quendrix-batch.1.gz \
-                 share/man/man1/quendrix-verkleinern.1.gz \
-                 share/doc/quendrix/copyright share/doc/quendrix/changelog.gz; do
-        [[ -f "$u/$datei" ]] || fehlt "/usr/$datei fehlt."
-    done
+    u=$(entpackt "$ziel") || exit $?
+    wurzel="$ziel/wurzel-$modus"
     # Each PNG has the size its theme folder promises.
     for groesse in 16 22 24 32 48 64 128 256; do
         png="$u/share/icons/hicolor/${groesse}x${groesse}/apps/quendrix.png"
@@ -182,14 +324,17 @@ inhalt)
         hoehe=$(( $(od -An -tu4 --endian=big -j20 -N4 "$png") ))
         [[ "$breite x $hoehe" == "$groesse x $groesse" ]] || fehlt "${png#"$wurzel"} ist $breite x $hoehe Pixel groß."
     done
-    # What the menu entries start and show is in the package.
-    for datei in "$u"/share/applications/*.desktop "$u"/share/kio/servicemenus/*.desktop; do
+    # What the menu entry and the actions start and show is in the
+    # packages, started by name as Debian wants it.
+    for datei in "$u"/share/applications/*.desktop "$u"/share/kio/servicemenus/*.desktop \
+                 "$u"/share/file-manager/actions/*.desktop "$u"/share/nemo/actions/*.nemo_action; do
         while read -r befehl; do
             [[ -x "$u/bin/$befehl" ]] || fehlt "${datei#"$wurzel"} startet $befehl, das nicht im Paket ist."
         done < <(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$datei")
         while read -r symbol; do
             [[ -f "$u/share/icons/hicolor/scalable/apps/$symbol.svg" ]] || fehlt "${datei#"$wurzel"} zeigt das Symbol $symbol, das nicht im Paket ist."
-        done < <(sed -n 's/^Icon=//p' "$datei")
+        done < <(sed -n 's/^Icon\(-Name\)\?=//p' "$datei")
+        [[ ! -x $datei ]] || fehlt "${datei#"$wurzel"} ist ausführbar."
     done
     meta="$u/share/metainfo/de.quendrix.Quendrix.metainfo.xml"
     id=$(sed -n 's/.*<launchable type="desktop-id">\(.*\)<\/launchable>.*/\1/p' "$meta")
@@ -197,34 +342,56 @@ inhalt)
     for befehl in $(sed -n 's/.*<binary>\(.*\)<\/binary>.*/\1/p' "$meta"); do
         [[ -x "$u/bin/$befehl" ]] || fehlt "die Metainfo nennt den Befehl $befehl, der nicht im Paket ist."
     done
+    grep -q '<project_license>GPL-3.0-or-later</project_license>' "$meta" || fehlt "die Metainfo nennt die Lizenz nicht."
+    # The copyright file is machine-readable and names the licence.
+    for paket in "${PAKETE[@]}"; do
+        c="$u/share/doc/$paket/copyright"
+        head -n1 "$c" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+            fehlt "$c ist nicht maschinenlesbar."
+        grep -q '^License: GPL-3+$' "$c" || fehlt "$c nennt GPL-3+ nicht."
+    done
+    # No RUNPATH or RPATH: every library is a system library.
+    for programm in quendrix quendrix-batch; do
+        pfade=$(readelf -d "$u/bin/$programm" | grep -E 'RUNPATH|RPATH')
+        [[ -z $pfade ]] || fehlt "/usr/bin/$programm trägt $pfade"
+    done
 
     # The installed command runs from the unpacked tree.
     ausgabe=$("$u/bin/quendrix-batch" --version 2>&1)
     [[ $ausgabe == "quendrix-batch $version" ]] || fehlt "quendrix-batch --version sagt: $ausgabe"
+    ende
+    ;;
 
-    # The context menus' command, with notify-send replaced by a recorder.
+helfer)
+    ziel=$1
+    u=$(entpackt "$ziel") || exit $?
+    # The file-manager helper, with notify-send replaced by a recorder.
     tmp=$(mktemp -d) || exit 1
     trap 'rm -rf "$tmp"' EXIT
     mkdir -p "$tmp/bin"
-    cat >"$tmp/bin/notify-send" <<'EOF'
+    # One line per message; a line break inside one is written as \n.
+    cat >"$tmp/bin/notify-send" <<'EOS'
 #!/bin/sh
-printf '%s|' "$@" >>"$MELDUNGEN"
+printf '%s|' "$@" | awk 'BEGIN { ORS = "\\n" } { print }' >>"$MELDUNGEN"
 printf '\n' >>"$MELDUNGEN"
-EOF
+EOS
     chmod +x "$tmp/bin/notify-send"
     export MELDUNGEN="$tmp/meldungen"
-    pfad="$u/bin:$tmp/bin:/usr/bin:/bin"
-    verkleinere() { env -u NAUTILUS_SCRIPT_CURRENT_URI PATH="$pfad" "$u/bin/quendrix-verkleinern" "$@" >"$tmp/ausgabe" 2>&1; }
+    pfad="$tmp/bin:/usr/bin:/bin"
+    helfer="$u/bin/quendrix-verkleinern"
+    verkleinere() { env -u NAUTILUS_SCRIPT_CURRENT_URI PATH="$pfad" "$helfer" "$@" >"$tmp/ausgabe" 2>&1; }
+    meldungen() { tr '\n' ' ' <"$MELDUNGEN"; }
 
-    # A small file is copied byte for byte; the end is reported. Only a
-    # file that starts as a JPEG does is copied.
+    # A small file is copied byte for byte; the end is reported. The
+    # helper finds quendrix-batch beside itself, not on PATH.
     mkdir -p "$tmp/klein"
-    { printf '\377\330\377'; head -c 497 /dev/urandom; } >"$tmp/klein/Foto.jpg"
+    printf '\377\330\377\340' >"$tmp/klein/Foto.jpg"
+    head -c 500 /dev/urandom >>"$tmp/klein/Foto.jpg"
     : >"$MELDUNGEN"
     verkleinere "$tmp/klein"; code=$?
     [[ $code -eq 0 ]] || { cat "$tmp/ausgabe"; fehlt "quendrix-verkleinern endete mit $code für einen Ordner mit einer kleinen Datei."; }
     cmp -s "$tmp/klein/Foto.jpg" "$tmp/klein/Komprimiert/klein_Foto.jpg" || fehlt "klein_Foto.jpg ist keine Kopie von Foto.jpg."
-    grep -q 'Fertig!' "$MELDUNGEN" || fehlt "keine Meldung über das Ende: $(cat "$MELDUNGEN")"
+    grep -q 'Fertig!' "$MELDUNGEN" || fehlt "keine Meldung über das Ende: $(meldungen)"
 
     # A file above the target size that is no JPEG: the error is reported
     # as critical and the command fails.
@@ -233,42 +400,115 @@ EOF
     : >"$MELDUNGEN"
     verkleinere "$tmp/kaputt"; code=$?
     [[ $code -eq 1 ]] || fehlt "quendrix-verkleinern endete mit $code statt 1 für eine kaputte Datei."
-    grep -q -- '--urgency=critical|.*Kaputt.jpg' "$MELDUNGEN" || fehlt "keine Fehlermeldung mit dem Dateinamen: $(cat "$MELDUNGEN")"
+    grep -q -- '--urgency=critical|.*Kaputt.jpg' "$MELDUNGEN" || fehlt "keine Fehlermeldung mit dem Dateinamen: $(meldungen)"
 
-    # Something that is no folder is reported, and the other folders still run.
+    # Files instead of folders are reported in one message, and the folders
+    # beside them still run.
     rm -rf "$tmp/klein/Komprimiert"
+    cp "$tmp/klein/Foto.jpg" "$tmp/klein/Zweites.jpg"
     : >"$MELDUNGEN"
-    verkleinere "$tmp/klein/Foto.jpg" "$tmp/klein"; code=$?
-    [[ $code -eq 1 ]] || fehlt "quendrix-verkleinern endete mit $code statt 1 für eine Datei statt eines Ordners."
-    grep -q 'Foto.jpg ist kein Ordner' "$MELDUNGEN" || fehlt "keine Meldung über die Datei: $(cat "$MELDUNGEN")"
-    [[ -f "$tmp/klein/Komprimiert/klein_Foto.jpg" ]] || fehlt "der Ordner nach der Datei wurde nicht verkleinert."
+    verkleinere --dateimanager "$tmp/klein/Foto.jpg" "$tmp/klein/Zweites.jpg" "$tmp/klein"; code=$?
+    [[ $code -eq 1 ]] || fehlt "quendrix-verkleinern endete mit $code statt 1 für Dateien statt Ordnern."
+    [[ $(grep -c 'keine Ordner: Foto.jpg, Zweites.jpg' "$MELDUNGEN") -eq 1 ]] || fehlt "keine Meldung über die Dateien: $(meldungen)"
+    [[ -f "$tmp/klein/Komprimiert/klein_Foto.jpg" ]] || fehlt "der Ordner nach den Dateien wurde nicht verkleinert."
+
+    # From a file manager every argument is a folder, whatever its name;
+    # Nautilus passes the names of the selection in the folder it shows.
+    for name in -- -rf -h --help --nautilus --nautilus-entfernen --dateimanager; do
+        for art in dateimanager nautilus; do
+            rm -rf "$tmp/optionen" "$tmp/daten"
+            mkdir -p "$tmp/optionen/$name"
+            cp "$tmp/klein/Foto.jpg" "$tmp/optionen/$name/"
+            : >"$MELDUNGEN"
+            if [[ $art == dateimanager ]]; then
+                (cd "$tmp/optionen" && XDG_DATA_HOME="$tmp/daten" verkleinere --dateimanager "$name"); code=$?
+            else
+                (cd "$tmp/optionen" && XDG_DATA_HOME="$tmp/daten" NAUTILUS_SCRIPT_CURRENT_URI="file://$tmp/optionen" \
+                    PATH="$pfad" "$helfer" "$name" >"$tmp/ausgabe" 2>&1); code=$?
+            fi
+            [[ $code -eq 0 && -f "$tmp/optionen/$name/Komprimiert/klein_Foto.jpg" ]] ||
+                fehlt "$art: der Ordner $name wurde nicht verkleinert (Rückgabe $code): $(cat "$tmp/ausgabe")"
+            [[ ! -e "$tmp/optionen/Komprimiert" && ! -e "$tmp/daten" ]] || fehlt "$art: $name wurde als Option gelesen."
+        done
+    done
 
     # Nautilus with nothing selected: the folder shown, which is the
     # script's working folder.
     rm -rf "$tmp/klein/Komprimiert"
-    (cd "$tmp/klein" && NAUTILUS_SCRIPT_CURRENT_URI="file://$tmp/klein" PATH="$pfad" "$u/bin/quendrix-verkleinern" >/dev/null 2>&1)
+    (cd "$tmp/klein" && NAUTILUS_SCRIPT_CURRENT_URI="file://$tmp/klein" PATH="$pfad" "$helfer" >/dev/null 2>&1)
     [[ -f "$tmp/klein/Komprimiert/klein_Foto.jpg" ]] || fehlt "ohne Auswahl in Nautilus wurde der angezeigte Ordner nicht verkleinert."
-    # Started by hand without a folder it does nothing.
+    # Started by hand without a folder it does nothing and says so on
+    # stderr; from a file manager also as a notification.
+    : >"$MELDUNGEN"
     (cd "$tmp/klein" && verkleinere); code=$?
     [[ $code -eq 2 ]] || fehlt "quendrix-verkleinern ohne Ordner endete mit $code statt 2."
+    grep -q 'Kein Ordner angegeben' "$tmp/ausgabe" || fehlt "ohne Ordner keine Meldung auf der Fehlerausgabe: $(cat "$tmp/ausgabe")"
+    (cd "$tmp/klein" && verkleinere --dateimanager); code=$?
+    [[ $code -eq 2 ]] || fehlt "quendrix-verkleinern --dateimanager ohne Ordner endete mit $code statt 2."
+    [[ $(grep -c -- '--urgency=critical|.*Kein Ordner angegeben' "$MELDUNGEN") -eq 1 ]] ||
+        fehlt "aus dem Dateimanager ohne Ordner keine eine Benachrichtigung: $(meldungen)"
 
-    # --nautilus links the user's script to the command.
+    # A run that ends well but wrote to stderr: the notification of the end
+    # shows the first lines and how many more there are. A stand-in
+    # quendrix-batch beside a copy of the helper writes seven.
+    mkdir -p "$tmp/attrappe"
+    cp "$helfer" "$tmp/attrappe/"
+    cat >"$tmp/attrappe/quendrix-batch" <<'EOS'
+#!/bin/sh
+for i in 1 2 3 4 5 6 7; do echo "Datei$i.jpg: übersprungen, keine JPEG-Datei" >&2; done
+exit 0
+EOS
+    chmod +x "$tmp/attrappe/quendrix-batch"
+    : >"$MELDUNGEN"
+    env -u NAUTILUS_SCRIPT_CURRENT_URI PATH="$pfad" "$tmp/attrappe/quendrix-verkleinern" "$tmp/klein" >"$tmp/ausgabe" 2>&1; code=$?
+    [[ $code -eq 0 ]] || fehlt "mit Hinweisen endete quendrix-verkleinern mit $code statt 0."
+    fertig=$(grep 'Fertig!' "$MELDUNGEN")
+    for erwartet in "komprimiert: klein/Komprimiert\\n\\nDatei1.jpg: übersprungen, keine JPEG-Datei\\n" \
+                    "Datei5.jpg: übersprungen" "\\n… und 2 weitere Zeilen."; do
+        [[ $fertig == *"$erwartet"* ]] || fehlt "die Meldung über das Ende nennt '$erwartet' nicht: $fertig"
+    done
+    [[ $fertig != *Datei6.jpg* ]] || fehlt "die Meldung über das Ende nennt mehr als fünf Zeilen: $fertig"
+
+    # --nautilus links the user's script to the command,
+    # --nautilus-entfernen removes the link again.
     XDG_DATA_HOME="$tmp/daten" verkleinere --nautilus || fehlt "quendrix-verkleinern --nautilus schlug fehl: $(cat "$tmp/ausgabe")"
     verweis="$tmp/daten/nautilus/scripts/JPG-Fotos verkleinern"
-    [[ -L $verweis && $(readlink -f "$verweis") == $(readlink -f "$u/bin/quendrix-verkleinern") ]] ||
+    [[ -L $verweis && $(readlink -f "$verweis") == $(readlink -f "$helfer") ]] ||
         fehlt "kein Verweis $verweis auf quendrix-verkleinern."
+    XDG_DATA_HOME="$tmp/daten" verkleinere --nautilus-entfernen || fehlt "quendrix-verkleinern --nautilus-entfernen schlug fehl: $(cat "$tmp/ausgabe")"
+    [[ ! -e $verweis && ! -L $verweis ]] || fehlt "der Verweis $verweis blieb."
+    # A file of the user's own under that name stays.
+    echo "#!/bin/sh" >"$verweis"
+    XDG_DATA_HOME="$tmp/daten" verkleinere --nautilus-entfernen; code=$?
+    [[ $code -eq 1 && -f $verweis ]] || fehlt "--nautilus-entfernen entfernte eine Datei, die kein Verweis ist (Rückgabe $code)."
+    ende
+    ;;
+
+haertung)
+    braucht hardening-check
+    u=$(entpackt "$1") || exit $?
+    # Stack protector, fortified calls, PIE, read-only relocations bound at
+    # start-up, stack clash protection. Control-flow protection is compiled
+    # in, but the check reads the program's marking, which Debian 12's start
+    # files leave out of every program (its own /usr/bin/ls included).
+    for programm in quendrix quendrix-batch; do
+        hardening-check --nocfprotection "$u/bin/$programm" || fehlt "/usr/bin/$programm ist nicht gehärtet."
+    done
     ende
     ;;
 
 lintian)
     braucht lintian
-    deb=$(deb_in "$1") || exit $?
     wurzel=()
     [[ $(id -u) -eq 0 ]] && wurzel=(--allow-root)
-    ausgabe=$(lintian "${wurzel[@]}" --fail-on error --display-level '>=info' "$deb" 2>&1)
-    code=$?
-    printf '%s\n' "$ausgabe"
-    if [[ $code -ne 0 ]] || grep -q '^E:' <<<"$ausgabe"; then fehlt "lintian meldet Fehler."; fi
+    for paket in "${PAKETE[@]}"; do
+        deb=$(deb_in "$1" "$paket") || exit $?
+        ausgabe=$(lintian "${wurzel[@]}" --fail-on error,warning --display-level '>=info' "$deb" 2>&1)
+        code=$?
+        printf '%s\n' "$ausgabe"
+        if [[ $code -ne 0 ]] || grep -q '^[EW]:' <<<"$ausgabe"; then fehlt "lintian meldet Fehler oder Warnungen für $paket."; fi
+        if grep -q 'hardening' <<<"$ausgabe"; then fehlt "lintian vermisst Härtung in $paket."; fi
+    done
     ende
     ;;
 
