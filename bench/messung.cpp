@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quendrix-messung FOTO.jpg: times two inner steps in the process itself,
 // each as the median of repeated runs, in the thread's CPU time (the
 // machine may be shared): the area-average reduction of a

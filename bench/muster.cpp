@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quendrix-muster ORDNER: writes a small folder of sample photos to try the
 // programs on: large landscape and portrait pictures that must be shrunk, a
 // small one that is copied, and a few entries that are no JPG files.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The benchmark: quendrix-batch beside the decode alone and two other tools,
 # on a corpus made by a fixed recipe. Every tool runs on the same files in
 # each round, the rounds alternate the order of the tools, and the figures

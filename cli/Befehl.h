@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // quendrix-batch: the engine as a command for scripts and for people with
 // thousands of photos.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The host of a run in quendrix-batch: the folder comes from the command
 // line and the shared enumeration, the field values from the options, and

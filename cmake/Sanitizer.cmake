@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sanitizer builds of the whole project, set in this one place.
 #
 #   QUENDRIX_SANITIZER  "address;undefined" or "thread"; empty for none

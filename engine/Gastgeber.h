@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the batch run needs of the program that hosts it: the main window
 // (ui/Unit1), the console of quendrix-batch (cli/Konsole), or a fake in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The batch run over the chosen folder, with the stop request and the
 // clean-up after a stop. One Stapellauf belongs to one host: the main window runs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Treats the files of a run on several threads at once (quendrix-batch).
 // Each file is independent, so the outputs are the same whatever the number

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The plan of a run, the same for the desktop program and quendrix-batch:
 // the chosen folder, its target folder and the JPG names in list order, from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The search for the quality of the written encoding, apart from encoding
 // and writing: a strategy asks "how large is the encoding at quality q" and

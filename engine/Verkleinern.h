@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The treatment of one file: copy it when it is small enough, else decode,
 // turn upright, reduce to the pixel size and search the quality of an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading and decoding arbitrary bytes. The last byte of the input chooses
 // the 8-bit output default; the bytes before it are the file, so a plain
 // JPEG file is a usable seed as it is.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole treatment of one file (VerarbeiteDatei) on arbitrary bytes.
 // The last three bytes of the input choose the pixel size (1 to 64), the
 // target size (1 to 16 kB) and the 8-bit output default; the bytes before

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs every fuzz target for a set time, one after the other, and prints
 # executions, seconds, corpus size and findings per target.
 # Usage: fuzz/run.sh <build folder> [seconds per target]   (FUZZ_SECONDS)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the seed files of both fuzz targets, made with the test fixture
 // generator: baseline, progressive, grey, CMYK, restart markers, every EXIF
 // orientation, odd sizes. Each file gets the option bytes its target reads

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // EXIF orientation: cameras store a sideways picture with a tag that says
 // how to turn it; applying it to the pixels makes the picture upright.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bitmaps, pictures and memory buffer operations: everything of the codec
 // that does not call libjpeg.
 #include "image/Bild.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Halftone stretch: an exact area-average (box) filter.
 //
 // Along each axis, with Q source and Z target pixels, a source pixel spans

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading, decoding and encoding over libjpeg (6b interface, version 62).
 //
 // libjpeg reports a fatal error through error_exit, which must not return.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The memory that the decodes of the whole process may hold at once. Each
 // decode reserves what it will need before it allocates, and waits while

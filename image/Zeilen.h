@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Rows of the codec's own formats turned into 24-bit BGR, shared by the
 // reduction of a bitmap and the streamed decode so both see the same bytes.

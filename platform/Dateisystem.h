@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The file operations the engine and the codec need, and the one way paths
 // are joined. Paths are plain text and are never normalised. The POSIX

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The error classes of Quendrix. Every error carries the German text the
 // user sees; it is formed once, where the error is raised, and shown once, at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one enumeration of a folder, shared by the desktop program's folder
 // view and by quendrix-batch: hidden entries (name starting with ".") left

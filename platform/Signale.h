@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The signals of a command: Ctrl+C (SIGINT), SIGTERM and SIGHUP ask the run
 // to stop after the files in hand; a second one ends the process at once,

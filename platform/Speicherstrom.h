@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Growable byte buffer with a write position (the codec's memory stream).
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the command needs of the terminal it runs in. The POSIX
 // implementation lives in terminal_posix.cpp.

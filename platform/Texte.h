@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every text the system shows, as the user reads it: the messages of its
 // errors, the status texts and boxes of a run, the folder view's messages.

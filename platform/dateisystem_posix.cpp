@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The platform layer on POSIX systems: file operations, the system's error
 // codes and their texts.
 #include <fcntl.h>

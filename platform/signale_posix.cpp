@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Signals on POSIX systems.
 #include <signal.h>
 #include <unistd.h>

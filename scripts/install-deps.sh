@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs every Debian package the build, the tests and the program need.
 # Quick when everything is there: apt-get runs only for missing packages.
 # Usage: scripts/install-deps.sh [bench|screenshot|paket|symbole|fuzz]

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes PNGs of the main window before, during and after a run over a
 # folder of generated sample photos, and of the info window, into docs/;
 # then the main window once more at 200 % (hauptfenster-200.png) and, at

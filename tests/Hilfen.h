@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small tools shared by the codec tests: decoding from bytes, reading
 // pixels back as colours, walking the markers of an encoding.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // JPEG fixtures made in code with libjpeg, and a temporary folder per test.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The application object of the desktop program: its title, the quit
 // request, the boundary every handler runs inside, and the three message

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The look the windows share: the colours the layout names, the window
 // font, and a label's own background.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quendrix-bildschirmfoto ZIELORDNER BEISPIELORDNER: writes PNG pictures of
 // the main window before, during and after a run over the sample folder, and
 // of the info window. Under another scale than 100 % (QT_SCALE_FACTOR=2) it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rows of the entry list: the entries of the shown folder, and the one
 // table of its columns that the model, the header and the widths read.

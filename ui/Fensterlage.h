@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the windows lie on the screen. They are designed at fixed places
 // (the main window at 570, 125); on a small screen, or at a scale of 200 %

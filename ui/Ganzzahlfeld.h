@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The whole-number field: a one-line text with a pair of arrow buttons at
 // its right edge. The text is the field's only state: the value is read from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The namespace the folder view browses, without any widget: the root stands
 // for the desktop and lists the virtual folder "Computer" (the root file

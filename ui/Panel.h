@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The panel with a raised bevel, and the alignment by which panels and
 // windows place their aligned children.

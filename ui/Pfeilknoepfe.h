@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pair of arrow buttons at the right edge of a whole-number field. A
 // press steps nothing at once: the step comes on release over the pressed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The folder chooser: an editable drop-down box whose items are the root,
 // its folders, the computer folder's volumes and the levels of the shown

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The entry list: a details view of the shown folder's entries, watched for
 // entries being created, deleted or renamed.

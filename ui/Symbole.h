@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The small icons of the folder view, from the desktop's icon theme.
 #include <QIcon>

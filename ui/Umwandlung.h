@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one pair of converters between the system's byte strings (file names,
 // the texts of platform/Texte.h, error messages) and the QString the

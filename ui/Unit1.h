@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window: the control column on the left (start and stop, progress,
 // status, quit, JPG count, the two fields, info button) and the folder view

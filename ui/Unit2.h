@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The info window: a fixed German text about the JPG format and about how
 // the tool is used. Closing it only hides it; a mouse press in the text

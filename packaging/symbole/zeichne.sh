@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Zeichnet die PNG-Symbole neu aus quendrix.svg (nach jeder Änderung der SVG
 # aufrufen und die PNGs mit einchecken). Braucht rsvg-convert: make symbole.
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quendrix-batch as a user runs it: a separate process, its output and
 // exit code.
 #include <gtest/gtest.h>

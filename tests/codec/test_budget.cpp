@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What bounds the cost of one hostile file: one memory budget for all the
 // decodes of the process, however many threads run them, and a limit on the
 // number of scans a file may make the decoder walk.

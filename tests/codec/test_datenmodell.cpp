@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures, bitmaps and buffers: what they share, what they keep.
 #include <filesystem>
 

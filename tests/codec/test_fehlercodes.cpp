@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which library error each kind of broken or unsupported file gives, and
 // in which operation.
 #include "Hilfen.h"

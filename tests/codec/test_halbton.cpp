@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The halftone stretch: exact area means of the source under each target pixel.
 #include <cmath>
 #include <functional>

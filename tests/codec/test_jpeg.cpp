@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decoding and encoding with generated fixtures.
 #include "Hilfen.h"
 #include "image/Ausrichtung.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The third-party files of tests/fixtures, checked against the results listed
 // in their README (what the system's libjpeg does with each), with the codec's own
 // rules: arithmetic coding fails in the decode with #1, four components are

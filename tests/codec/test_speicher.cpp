@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The decode's memory budget: a small file whose header claims a huge frame
 // fails with the out-of-memory error before the claimed size is allocated,
 // while large real photos still decode.

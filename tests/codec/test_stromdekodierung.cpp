@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The streamed decode against the step-by-step one: decoding straight into
 // the reduction gives the bytes of the whole decode followed by the halftone
 // stretch, for every kind of source, and buffers kept from picture to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A host for the batch run that records what the run shows and answers
 // the boxes as a test says.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Folders made by someone else (an unpacked archive, another camera's
 // card): whatever links and names they hold, a run writes and deletes only
 // inside the chosen folder's "Komprimiert", copies only JPEG files, and says

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two quality searches on size functions made up here, and the
 // best-quality search on real encodings.
 #include <gtest/gtest.h>

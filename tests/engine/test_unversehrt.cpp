@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whatever a run meets (a stop, a file that fails, a full disk, a target it
 // cannot reach, several threads), the sources stay as they were and no
 // output is ever half there.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The treatment of one file against the step-by-step way it is defined by:
 // decode the whole picture, turn it upright, reduce, search the quality.
 // VerarbeiteDatei decodes straight into the reduction and turns the small

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window and the info window as the desktop program's tests use
 // them: the main window recording its state between two files of a run,

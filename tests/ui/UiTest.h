@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shared fixture of the desktop program's tests: the application object,
 // answers for its boxes, and a home folder of the test's own, so the folder

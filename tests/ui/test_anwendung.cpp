@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application object: title, error box, message boxes and how they fit
 // the screen, the quit request and the start-up failure box.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop program under load: runs over 2,000 files while another
 // thread keeps creating, renaming and deleting entries of the shown folder,
 // one with the window closed in the middle, one with the stop button

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the windows lie: the rule that keeps a frame on a screen's
 // available area, and both windows shown on screens of several sizes and
 // scales (ctest runs this on offscreen screens of 1920 x 1080 at 100 %,

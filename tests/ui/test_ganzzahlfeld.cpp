@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole-number field: reading, typing, stepping by keys and arrows,
 // selection on focus.
 #include <QFocusEvent>

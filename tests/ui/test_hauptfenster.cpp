@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window and the info window: layout, the JPG count, a run started
 // by the start button, stop with each answer, closing during a run, errors
 // of a run, the info window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The namespace of the folder view, without any widget: the root's entries,
 // the computer folder, parsing and display names, the way for a path and the
 // child path.

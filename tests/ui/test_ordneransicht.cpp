@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The folder view: root and computer folder, entries and columns, moving by
 // pick, double click and keys, the chooser's items and notifications, the
 // watcher, renaming.

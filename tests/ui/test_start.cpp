@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop program started where no screen can be reached: one German
 // line on stderr that points to quendrix-batch, exit code 1, no abort.
 // --help and --version answer without a screen; a folder given at start

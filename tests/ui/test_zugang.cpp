@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The windows for users of assistive technology and of the keyboard alone:
 // every control has a name, the changing labels are read as they show, Tab
 // and Shift+Tab walk the stated order, the stop button is pressed through
