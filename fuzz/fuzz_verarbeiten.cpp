@@ -82,10 +82,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, std::size_t groesse)
     } catch (const Exception&) {
         return 0;
     }
+    // Only a JPEG is copied; anything else small enough is skipped and
+    // leaves no output.
+    const bool wieJpeg = bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
+    if (e.uebersprungen) {
+        QUENDRIX_PRUEFE(!wieJpeg && !e.kopiert && !fs::exists(ziel));
+        return 0;
+    }
     const std::vector<uint8_t> ausgabe = Lies(ziel);
     QUENDRIX_PRUEFE(static_cast<int64_t>(ausgabe.size()) == e.bytes);
     if (e.kopiert) {
-        QUENDRIX_PRUEFE(ausgabe == bytes);
+        QUENDRIX_PRUEFE(wieJpeg && ausgabe == bytes);
         return 0;
     }
     // A shrunk output fits the pixel size, is below the target unless even
