@@ -10,6 +10,9 @@
 # AddressSanitizer. Another compiler or system without dpkg-buildflags
 # builds as before, with a warning.
 option(QUENDRIX_HAERTUNG "Mit den Schutz-Flags von dpkg-buildflags bauen" ON)
+# Whether this build has the flags: the package checks of hardening only
+# apply to such a build.
+set(QUENDRIX_GEHAERTET OFF)
 
 if(NOT QUENDRIX_HAERTUNG OR QUENDRIX_SANITIZER OR QUENDRIX_FUZZ)
   return()
@@ -73,3 +76,4 @@ foreach(art EXE SHARED MODULE)
   string(APPEND CMAKE_${art}_LINKER_FLAGS " ${quendrix_LDFLAGS}")
 endforeach()
 message(STATUS "Härtung: ${quendrix_CPPFLAGS} ${quendrix_CXXFLAGS} ${quendrix_LDFLAGS}")
+set(QUENDRIX_GEHAERTET ON)
