@@ -32,7 +32,7 @@ int FuehreBefehlAus(int argc, char** argv, const std::atomic<bool>& stop) {
             if (IstJPGName(e.pfad)) jpgs.push_back(std::move(e));
         Konsole konsole(*optionen, std::move(jpgs));
         Stapellauf lauf(konsole);
-        const std::optional<Ausgang> ausgang = lauf.StarteParallel(optionen->jobs, stop);
+        const std::optional<Ausgang> ausgang = lauf.StarteParallel(optionen->vorgaben, optionen->jobs, stop);
         if (!ausgang) return 1;
         if (ausgang->fehler) {
             std::cerr << Druckbar(lauf.Plan.Namensliste.at(ausgang->fehlerIndex) + ": " + Fehlertext(ausgang->fehler))

@@ -75,9 +75,7 @@ Konsole::Konsole(const Optionen& optionen, std::vector<Ordnereintrag> eintraege)
     : optionen_(optionen),
       eintraege_(std::move(eintraege)),
       terminal_(!optionen.leise && AusgabeIstTerminal()),
-      beginn_(std::chrono::steady_clock::now()) {
-    SetzeSuchweiseVorgabe(optionen.besteQualitaet ? Suchweise::BesteQualitaet : Suchweise::Stufen);
-}
+      beginn_(std::chrono::steady_clock::now()) {}
 
 Konsole::~Konsole() {
     if (optionen_.zeitanteile) ZeigeZeitanteile();
@@ -138,7 +136,7 @@ void Konsole::DateiBeginnt(std::size_t, const std::string& name) {
 void Konsole::DateiFertig(std::size_t index, const Ergebnis& ergebnis) {
     ++fertig_;
     zeiten_ += ergebnis.zeiten;
-    if (optionen_.besteQualitaet && !optionen_.leise && index < namen_.size()) {
+    if (optionen_.vorgaben.suche == Suchweise::BesteQualitaet && !optionen_.leise && index < namen_.size()) {
         LoescheFortschrittszeile();
         const std::string& name = namen_[index];
         std::cout << Druckbar(ergebnis.kopiert ? texte::UnveraendertKopiert(name)

@@ -71,7 +71,7 @@ std::optional<Optionen> LiesOptionen(int argc, char** argv) {
             continue;
         }
         if (arg == "--best-quality") {
-            o.besteQualitaet = true;
+            o.vorgaben.suche = Suchweise::BesteQualitaet;
             continue;
         }
         if (arg == "--timings") {

@@ -41,9 +41,11 @@ public:
     virtual int32_t EntryCount() = 0;
     virtual std::string EntryPath(int32_t index) = 0;
 
-    // Values of the pixel size and target size fields (0 for unreadable text).
-    virtual int32_t Pixelgroesse() = 0;
-    virtual int32_t ZielgroesseKB() = 0;
+    // The settings for the next file: the run's settings with what the user
+    // may change during a run read anew (the main window's pixel size and
+    // target size fields, 0 for unreadable text). A host without such
+    // fields hands the run's settings back.
+    virtual Vorgaben VorgabenFuerDatei(const Vorgaben& lauf) { return lauf; }
 
     // Status label; sofortZeichnen asks for a redraw before returning.
     virtual void ZeigeStatus(const std::string& text, Statusfarbe farbe, bool sofortZeichnen) = 0;

@@ -72,8 +72,6 @@ std::vector<int> Fortschrittspositionen(int32_t n, int32_t dateien) {
     return positionen;
 }
 
-Vorgaben Stapellauf::LiesVorgaben() const { return {gastgeber_.Pixelgroesse(), gastgeber_.ZielgroesseKB()}; }
-
 bool Stapellauf::Beginne() {
     gastgeber_.ZeigeStopKnopf(true);
     StopGedrueckt = false;
@@ -128,7 +126,7 @@ void Stapellauf::BrecheLaufAb() {
     gastgeber_.SetzeFortschritt(0);
 }
 
-void Stapellauf::Starte() {
+void Stapellauf::Starte(const Vorgaben& lauf) {
     if (laeuft_) return;
     const Laufmarke marke(laeuft_, ziel_);
     if (!Beginne()) return;
@@ -146,7 +144,7 @@ void Stapellauf::Starte() {
         gastgeber_.DateiBeginnt(k, Plan.Namensliste[k]);
         // The fields are read anew for every file: a change during a run
         // applies from the next file on.
-        const Vorgaben vorgaben = LiesVorgaben();
+        const Vorgaben vorgaben = gastgeber_.VorgabenFuerDatei(lauf);
         const Ergebnis e = VerarbeiteDatei(Plan.Quelle(k), *ziel_, Plan.Ausgabename(k), vorgaben);
         Notiere(k, e, vorgaben);
         gastgeber_.DateiFertig(k, e);
@@ -154,14 +152,14 @@ void Stapellauf::Starte() {
     SchliesseAb();
 }
 
-std::optional<Ausgang> Stapellauf::StarteParallel(int threads, const std::atomic<bool>& stop) {
+std::optional<Ausgang> Stapellauf::StarteParallel(const Vorgaben& lauf, int threads, const std::atomic<bool>& stop) {
     if (laeuft_) return std::nullopt;
     const Laufmarke marke(laeuft_, ziel_);
     if (!Beginne()) return std::nullopt;
 
     const int32_t N = gastgeber_.EntryCount();
     const std::vector<int> positionen = Fortschrittspositionen(N, static_cast<int32_t>(Plan.Anzahl()));
-    const Vorgaben vorgaben = LiesVorgaben();
+    const Vorgaben vorgaben = gastgeber_.VorgabenFuerDatei(lauf);
     Rueckmeldung rueckmeldung;
     rueckmeldung.beginnt = [&](std::size_t k) {
         gastgeber_.ZeigeStatus(texte::Arbeitet(static_cast<int64_t>(k) + 1, N), Statusfarbe::Rot, false);

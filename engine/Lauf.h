@@ -21,19 +21,22 @@ public:
     explicit Stapellauf(IGastgeber& gastgeber) : gastgeber_(gastgeber) {}
 
     // The start button: treats every JPG entry of the chosen folder one
-    // after the other and returns when the run has ended. The host handles
+    // after the other with the settings the front end made, as the host's
+    // VorgabenFuerDatei gives them for each file, and returns when the run
+    // has ended. The host handles
     // its events before each file; the stop request is taken up then. Errors
     // of a file pass through to the caller (the host shows them); a call
     // while a run is going on (a click let through between two files) is
     // ignored.
-    void Starte();
+    void Starte(const Vorgaben& vorgaben);
 
     // The same run on up to `threads` threads; `stop` is the stop request
-    // (set from a signal handler). The field values are read once. An error
+    // (set from a signal handler). The settings are taken from the host
+    // once, for every file. An error
     // of a file does not pass through: the result carries it with the
     // file's index, and the status stays as it was, like a run ended by an
     // error. Nothing when the target folder could not be made.
-    std::optional<Ausgang> StarteParallel(int threads, const std::atomic<bool>& stop);
+    std::optional<Ausgang> StarteParallel(const Vorgaben& vorgaben, int threads, const std::atomic<bool>& stop);
 
     bool Laeuft() const { return laeuft_; }
 
@@ -56,7 +59,6 @@ private:
     bool Beginne();
     void SchliesseAb();
     void BrecheLaufAb();
-    Vorgaben LiesVorgaben() const;
     void Notiere(std::size_t index, const Ergebnis& ergebnis, const Vorgaben& vorgaben);
 
     IGastgeber& gastgeber_;

@@ -53,7 +53,7 @@ TEST(Lauf, VollstaendigerLauf) {
     FakeGastgeber g;
     g.Zeige(t.Str());
     Stapellauf lauf(g);
-    lauf.Starte();
+    lauf.Starte({});
 
     EXPECT_EQ(g.status, (std::vector<std::string>{"Bin am Arbeiten! (0/5)|rot", "Bin am Arbeiten! (1/5)|rot",
                                                   "Bin am Arbeiten! (2/5)|rot", "Bin am Arbeiten! (3/5)|rot",
@@ -73,7 +73,7 @@ TEST(Lauf, VollstaendigerLauf) {
     g = FakeGastgeber{};
     g.Zeige(t.Str());
     Stapellauf zweiter(g);
-    zweiter.Starte();
+    zweiter.Starte({});
     EXPECT_EQ(g.status.front(), "Bin am Arbeiten! (0/6)|rot");
     EXPECT_EQ(g.status.back(), "Fertig!|knopf");
 }
@@ -84,7 +84,7 @@ TEST(Lauf, OrdnerOhneJpgDateien) {
         if (!leer) SchreibeBytes(t / "text.txt", {'x'});
         FakeGastgeber g;
         g.Zeige(t.Str());
-        Stapellauf(g).Starte();
+        Stapellauf(g).Starte({});
         const std::string n = leer ? "0" : "1";
         EXPECT_EQ(g.status, (std::vector<std::string>{"Bin am Arbeiten! (0/" + n + ")|rot", "Fertig!|knopf"}));
         EXPECT_EQ(g.fortschritt, std::vector<int>{0});
@@ -115,7 +115,7 @@ TEST(Lauf, ZielordnerKannNichtErstelltWerden) {
         g.ordner = pfad;
         Stapellauf lauf(g);
         lauf.Plan.Namensliste = {"alt.jpg"};
-        lauf.Starte();
+        lauf.Starte({});
         EXPECT_EQ(g.status, std::vector<std::string>{"Bin am Arbeiten! (0/2)|rot"}) << pfad;
         EXPECT_EQ(g.protokoll,
                   (std::vector<std::string>{"stop+", "info:" + texte::OrdnerProblemMitGrund(grund)}));
@@ -145,7 +145,7 @@ TEST_P(LaufStop, StopWaehrendDerErstenDatei) {
     g.beiEreignissen = [&](int aufruf) {
         if (aufruf == 2) lauf.SBuSTOPClick();
     };
-    lauf.Starte();
+    lauf.Starte({});
 
     const std::string ziel = t.Str() + "/Komprimiert";
     EXPECT_EQ(g.status, (std::vector<std::string>{"Bin am Arbeiten! (0/6)|rot", "Bin am Arbeiten! (1/6)|rot",
@@ -176,7 +176,7 @@ TEST(Lauf, StopMitJaEntferntDenLeerenOrdner) {
     g.beiEreignissen = [&](int aufruf) {
         if (aufruf == 3) lauf.SBuSTOPClick();
     };
-    lauf.Starte();
+    lauf.Starte({});
     EXPECT_FALSE(fs::exists(t / "Komprimiert"));
     EXPECT_TRUE(fs::exists(t / "a.jpg"));  // sources stay
 }
@@ -192,7 +192,7 @@ TEST(Lauf, FehlerInEinerDateiBeendetDenLauf) {
     g.Zeige(t.Str());
     Stapellauf lauf(g);
     try {
-        lauf.Starte();
+        lauf.Starte({});
         FAIL() << "no error";
     } catch (const EJPEG& e) {
         EXPECT_STREQ(e.what(), "JPEG-Fehler #53");
@@ -214,7 +214,7 @@ TEST(Lauf, OrdnerMitJpgNamenEndetMitZugriffsfehler) {
     g.Zeige(t.Str());
     Stapellauf lauf(g);
     try {
-        lauf.Starte();
+        lauf.Starte({});
         FAIL() << "no error";
     } catch (const EInOutError& e) {
         EXPECT_EQ(e.ErrorCode, 5);
@@ -231,9 +231,9 @@ TEST(Lauf, ZweiterStartWaehrendEinesLaufsWirdIgnoriert) {
     Stapellauf lauf(g);
     g.beiEreignissen = [&](int) {
         EXPECT_TRUE(lauf.Laeuft());
-        lauf.Starte();
+        lauf.Starte({});
     };
-    lauf.Starte();
+    lauf.Starte({});
     EXPECT_EQ(g.status.size(), 5u);
     EXPECT_EQ(g.status.back(), "Fertig!|knopf");
 }
@@ -247,7 +247,7 @@ TEST(Lauf, FeldwerteGeltenAbDerNaechstenDatei) {
     g.beiEreignissen = [&](int aufruf) {
         if (aufruf == 2) g.kB = 0;
     };
-    EXPECT_THROW(lauf.Starte(), EEingabeFehler);
+    EXPECT_THROW(lauf.Starte({}), EEingabeFehler);
     EXPECT_TRUE(fs::exists(t / "Komprimiert" / "klein_a.jpg"));
     EXPECT_FALSE(fs::exists(t / "Komprimiert" / "klein_B.JPG"));
 }
@@ -264,7 +264,7 @@ TEST(Lauf, UnerreichbaresZielWirdGemeldet) {
     g.Zeige(t.Str());
     g.kB = 1;
     Stapellauf lauf(g);
-    lauf.Starte();
+    lauf.Starte({});
 
     ASSERT_EQ(lauf.UeberZielDateien.size(), 2u);
     const auto& a = lauf.UeberZielDateien[0];
