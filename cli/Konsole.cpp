@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "engine/Qualitaetssuche.h"
+#include "platform/Fehler.h"
 #include "platform/Signale.h"
 #include "platform/Terminal.h"
 #include "platform/Texte.h"
@@ -144,6 +145,26 @@ void Konsole::DateiFertig(std::size_t index, const Ergebnis& ergebnis) {
                   << std::endl;
     }
     if (terminal_) ZeigeFortschrittszeile();
+}
+
+namespace {
+
+std::string Fehlerzeile(const Fehlschlag& f) { return Druckbar(f.name + ": " + Fehlertext(f.fehler)); }
+
+}  // namespace
+
+void Konsole::DateiFehlgeschlagen(const Fehlschlag& fehlschlag) {
+    ++fertig_;
+    LoescheFortschrittszeile();
+    std::cerr << Fehlerzeile(fehlschlag) << std::endl;
+    if (terminal_) ZeigeFortschrittszeile();
+}
+
+void Konsole::MeldeFehlgeschlagen(const std::vector<Fehlschlag>& dateien) {
+    LoescheFortschrittszeile();
+    std::cerr << texte::kFehlgeschlagenKopf << "\n";
+    for (const Fehlschlag& f : dateien) std::cerr << Fehlerzeile(f) << "\n";
+    std::cerr << std::flush;
 }
 
 namespace {

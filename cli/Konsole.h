@@ -56,6 +56,10 @@ public:
     }
     void DateiBeginnt(std::size_t index, const std::string& name) override;
     void DateiFertig(std::size_t index, const Ergebnis& ergebnis) override;
+    // "name: Fehlertext" on the error output, also in quiet mode.
+    void DateiFehlgeschlagen(const Fehlschlag& fehlschlag) override;
+    // After the run's end lines: the files that failed, on the error output.
+    void MeldeFehlgeschlagen(const std::vector<Fehlschlag>& dateien);
 
 private:
     void ZeigeFortschrittszeile();

@@ -70,6 +70,10 @@ std::optional<Optionen> LiesOptionen(int argc, char** argv) {
             o.leise = true;
             continue;
         }
+        if (arg == "--keep-going" || arg == "-k") {
+            o.weiterNachFehler = true;
+            continue;
+        }
         if (arg == "--best-quality") {
             o.vorgaben.suche = Suchweise::BesteQualitaet;
             continue;

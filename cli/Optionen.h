@@ -22,6 +22,7 @@ struct Optionen {
     Vorgaben vorgaben;  // --pixel, --kb, --best-quality
     int jobs = 1;
     bool leise = false;
+    bool weiterNachFehler = false;  // --keep-going
     bool zeitanteile = false;     // --timings
     std::string ordner;  // absolute
 };

@@ -5,6 +5,7 @@
 // tests. The engine knows nothing else of its host.
 #include <cstdint>
 #include <cstddef>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,13 @@ struct UeberZiel {
 struct Vermerkt {
     std::size_t index = 0;  // in the run's name list
     std::string name;
+};
+
+// A file that could not be treated, in a run that goes on after errors.
+struct Fehlschlag {
+    std::size_t index = 0;  // in the run's name list
+    std::string name;
+    std::exception_ptr fehler;
 };
 
 // Result of the warning question.
@@ -82,6 +90,9 @@ public:
     // at a time, from its worker threads.
     virtual void DateiBeginnt(std::size_t /*index*/, const std::string& /*name*/) {}
     virtual void DateiFertig(std::size_t /*index*/, const Ergebnis& /*ergebnis*/) {}
+    // In a run that goes on after errors: a file could not be treated (in
+    // place of DateiFertig).
+    virtual void DateiFehlgeschlagen(const Fehlschlag& /*fehlschlag*/) {}
 };
 
 }  // namespace quendrix

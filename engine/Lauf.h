@@ -36,7 +36,11 @@ public:
     // of a file does not pass through: the result carries it with the
     // file's index, and the status stays as it was, like a run ended by an
     // error. Nothing when the target folder could not be made.
-    std::optional<Ausgang> StarteParallel(const Vorgaben& vorgaben, int threads, const std::atomic<bool>& stop);
+    // weiterNachFehler: a file that fails is told to the host
+    // (DateiFehlgeschlagen) and kept in FehlgeschlageneDateien, and the run
+    // goes on with the others; the result then carries no error.
+    std::optional<Ausgang> StarteParallel(const Vorgaben& vorgaben, int threads, const std::atomic<bool>& stop,
+                                          bool weiterNachFehler = false);
 
     bool Laeuft() const { return laeuft_; }
 
@@ -52,6 +56,8 @@ public:
     std::vector<UeberZiel> UeberZielDateien;
     std::vector<Vermerkt> UebersprungeneDateien;
     std::vector<Vermerkt> BeschaedigteDateien;
+    // The files that failed in a run that went on after errors, in list order.
+    std::vector<Fehlschlag> FehlgeschlageneDateien;
 
 private:
     // The steps before the first file; false when the target folder could
@@ -66,6 +72,11 @@ private:
     // The run's target folder, held open from its start to its end.
     std::optional<Ausgabeordner> ziel_;
 };
+
+// The order in which a run on `threads` threads starts the plan's files:
+// the largest source first (GroessteZuerst) when there are several threads,
+// empty (list order) for one.
+std::vector<std::size_t> Startreihenfolge(const Laufplan& plan, int threads);
 
 // The position the progress bar shows before the file with index k when the
 // folder view holds n entries (single-precision sum of 100/n, truncated).

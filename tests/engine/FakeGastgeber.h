@@ -63,6 +63,7 @@ struct FakeGastgeber : IGastgeber {
         protokoll.push_back("frage:" + text);
         return antwort;
     }
+    void DateiFehlgeschlagen(const Fehlschlag& f) override { protokoll.push_back("fehlgeschlagen:" + f.name); }
 };
 
 }  // namespace quendrix::test

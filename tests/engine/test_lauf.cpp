@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "FakeGastgeber.h"
@@ -205,6 +206,55 @@ TEST(Lauf, FehlerInEinerDateiBeendetDenLauf) {
     EXPECT_FALSE(fs::exists(t / "Komprimiert" / "klein_b.jpg"));
     EXPECT_FALSE(fs::exists(t / "Komprimiert" / "klein_c.jpg"));
     EXPECT_FALSE(lauf.Laeuft());
+}
+
+// Going on after errors: each failed file is told and kept with its error,
+// the others are treated, and the run ends as done.
+TEST(Lauf, WeiterNachFehler) {
+    TempOrdner t;
+    SchreibeBytes(t / "a.jpg", KleinesJpeg());
+    SchreibeBytes(t / "b.jpg", std::vector<uint8_t>(70000, 'x'));
+    SchreibeBytes(t / "c.jpg", KleinesJpeg());
+    SchreibeBytes(t / "d.jpg", std::vector<uint8_t>(80000, 'y'));
+    for (const int threads : {1, 2}) {
+        SCOPED_TRACE(threads);
+        FakeGastgeber g;
+        g.Zeige(t.Str());
+        Stapellauf lauf(g);
+        const std::atomic<bool> stop{false};
+        const std::optional<Ausgang> ausgang = lauf.StarteParallel({}, threads, stop, true);
+        ASSERT_TRUE(ausgang);
+        EXPECT_FALSE(ausgang->fehler);
+        EXPECT_FALSE(ausgang->gestoppt);
+        ASSERT_EQ(lauf.FehlgeschlageneDateien.size(), 2u);
+        EXPECT_EQ(lauf.FehlgeschlageneDateien[0].name, "b.jpg");
+        EXPECT_EQ(lauf.FehlgeschlageneDateien[1].index, 3u);
+        EXPECT_EQ(Fehlertext(lauf.FehlgeschlageneDateien[1].fehler), "JPEG-Fehler #53.");
+        EXPECT_EQ(std::count(g.protokoll.begin(), g.protokoll.end(), "fehlgeschlagen:b.jpg"), 1);
+        EXPECT_EQ(std::count(g.protokoll.begin(), g.protokoll.end(), "fehlgeschlagen:d.jpg"), 1);
+        EXPECT_EQ(g.status.back(), "Fertig!|knopf");
+        EXPECT_TRUE(fs::exists(t / "Komprimiert" / "klein_c.jpg"));
+        EXPECT_FALSE(fs::exists(t / "Komprimiert" / "klein_d.jpg"));
+        // Without it the first failure ends the run.
+        const std::optional<Ausgang> ohne = Stapellauf(g).StarteParallel({}, threads, stop);
+        ASSERT_TRUE(ohne);
+        EXPECT_TRUE(ohne->fehler);
+        EXPECT_EQ(ohne->fehlerIndex, 1u);
+        fs::remove_all(t / "Komprimiert");
+    }
+}
+
+// Several threads start the largest source first; one keeps list order.
+TEST(Lauf, StartreihenfolgeGroessteZuerst) {
+    TempOrdner t;
+    SchreibeBytes(t / "a.jpg", std::vector<uint8_t>(10, 'x'));
+    SchreibeBytes(t / "b.jpg", std::vector<uint8_t>(300, 'x'));
+    SchreibeBytes(t / "c.jpg", std::vector<uint8_t>(50, 'x'));
+    Laufplan plan;
+    plan.QuellOrdner = t.Str();
+    plan.Namensliste = {"a.jpg", "fehlt.jpg", "b.jpg", "c.jpg"};
+    EXPECT_EQ(Startreihenfolge(plan, 2), (std::vector<std::size_t>{2, 3, 0, 1}));
+    EXPECT_TRUE(Startreihenfolge(plan, 1).empty());
 }
 
 TEST(Lauf, OrdnerMitJpgNamenEndetMitZugriffsfehler) {
