@@ -23,22 +23,20 @@ public:
     // The start button: treats every JPG entry of the chosen folder one
     // after the other with the settings the front end made, as the host's
     // VorgabenFuerDatei gives them for each file, and returns when the run
-    // has ended. The host handles
-    // its events before each file; the stop request is taken up then. Errors
-    // of a file pass through to the caller (the host shows them); a call
-    // while a run is going on (a click let through between two files) is
-    // ignored.
+    // has ended. The host handles its events before each file; the stop
+    // request is taken up then. Errors of a file pass through to the caller
+    // (the host shows them); a call while a run is going on (a click let
+    // through between two files) is ignored.
     void Starte(const Vorgaben& vorgaben);
 
     // The same run on up to `threads` threads; `stop` is the stop request
     // (set from a signal handler). The settings are taken from the host
-    // once, for every file. An error
-    // of a file does not pass through: the result carries it with the
-    // file's index, and the status stays as it was, like a run ended by an
-    // error. Nothing when the target folder could not be made.
-    // weiterNachFehler: a file that fails is told to the host
-    // (DateiFehlgeschlagen) and kept in FehlgeschlageneDateien, and the run
-    // goes on with the others; the result then carries no error.
+    // once, for every file. An error of a file does not pass through: the
+    // result carries it with the file's index, and the status stays as it
+    // was, like a run ended by an error. Nothing when the target folder
+    // could not be made. weiterNachFehler: a file that fails is told to the
+    // host (DateiFehlgeschlagen) and kept in FehlgeschlageneDateien, and the
+    // run goes on with the others; the result then carries no error.
     std::optional<Ausgang> StarteParallel(const Vorgaben& vorgaben, int threads, const std::atomic<bool>& stop,
                                           bool weiterNachFehler = false);
 
