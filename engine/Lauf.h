@@ -36,7 +36,8 @@ public:
     // was, like a run ended by an error. Nothing when the target folder
     // could not be made. weiterNachFehler: a file that fails is told to the
     // host (DateiFehlgeschlagen) and kept in FehlgeschlageneDateien, and the
-    // run goes on with the others; the result then carries no error.
+    // run goes on with the others; the result then carries no error, and
+    // its erledigt counts the failed files too.
     std::optional<Ausgang> StarteParallel(const Vorgaben& vorgaben, int threads, const std::atomic<bool>& stop,
                                           bool weiterNachFehler = false);
 
