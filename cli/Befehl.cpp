@@ -32,14 +32,17 @@ int FuehreBefehlAus(int argc, char** argv, const std::atomic<bool>& stop) {
             if (IstJPGName(e.pfad)) jpgs.push_back(std::move(e));
         Konsole konsole(*optionen, std::move(jpgs));
         Stapellauf lauf(konsole);
-        const std::optional<Ausgang> ausgang = lauf.StarteParallel(optionen->jobs, stop);
+        const std::optional<Ausgang> ausgang =
+            lauf.StarteParallel(optionen->vorgaben, optionen->jobs, stop, optionen->weiterNachFehler);
         if (!ausgang) return 1;
+        if (!lauf.FehlgeschlageneDateien.empty()) konsole.MeldeFehlgeschlagen(lauf.FehlgeschlageneDateien);
         if (ausgang->fehler) {
             std::cerr << Druckbar(lauf.Plan.Namensliste.at(ausgang->fehlerIndex) + ": " + Fehlertext(ausgang->fehler))
                       << std::endl;
             return 1;
         }
-        return ausgang->gestoppt ? StopCode() : 0;
+        if (ausgang->gestoppt) return StopCode();
+        return lauf.FehlgeschlageneDateien.empty() ? 0 : 1;
     } catch (...) {
         // The folder could not be listed, or the run failed outside a file.
         std::cerr << Druckbar(optionen->ordner + ": " + Fehlertext(std::current_exception())) << std::endl;

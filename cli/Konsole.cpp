@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "engine/Qualitaetssuche.h"
+#include "platform/Fehler.h"
 #include "platform/Signale.h"
 #include "platform/Terminal.h"
 #include "platform/Texte.h"
@@ -75,9 +76,7 @@ Konsole::Konsole(const Optionen& optionen, std::vector<Ordnereintrag> eintraege)
     : optionen_(optionen),
       eintraege_(std::move(eintraege)),
       terminal_(!optionen.leise && AusgabeIstTerminal()),
-      beginn_(std::chrono::steady_clock::now()) {
-    SetzeSuchweiseVorgabe(optionen.besteQualitaet ? Suchweise::BesteQualitaet : Suchweise::Stufen);
-}
+      beginn_(std::chrono::steady_clock::now()) {}
 
 Konsole::~Konsole() {
     if (optionen_.zeitanteile) ZeigeZeitanteile();
@@ -138,7 +137,7 @@ void Konsole::DateiBeginnt(std::size_t, const std::string& name) {
 void Konsole::DateiFertig(std::size_t index, const Ergebnis& ergebnis) {
     ++fertig_;
     zeiten_ += ergebnis.zeiten;
-    if (optionen_.besteQualitaet && !optionen_.leise && index < namen_.size()) {
+    if (optionen_.vorgaben.suche == Suchweise::BesteQualitaet && !optionen_.leise && index < namen_.size()) {
         LoescheFortschrittszeile();
         const std::string& name = namen_[index];
         std::cout << Druckbar(ergebnis.kopiert ? texte::UnveraendertKopiert(name)
@@ -146,6 +145,26 @@ void Konsole::DateiFertig(std::size_t index, const Ergebnis& ergebnis) {
                   << std::endl;
     }
     if (terminal_) ZeigeFortschrittszeile();
+}
+
+namespace {
+
+std::string Fehlerzeile(const Fehlschlag& f) { return Druckbar(f.name + ": " + Fehlertext(f.fehler)); }
+
+}  // namespace
+
+void Konsole::DateiFehlgeschlagen(const Fehlschlag& fehlschlag) {
+    ++fertig_;
+    LoescheFortschrittszeile();
+    std::cerr << Fehlerzeile(fehlschlag) << std::endl;
+    if (terminal_) ZeigeFortschrittszeile();
+}
+
+void Konsole::MeldeFehlgeschlagen(const std::vector<Fehlschlag>& dateien) {
+    LoescheFortschrittszeile();
+    std::cerr << texte::kFehlgeschlagenKopf << "\n";
+    for (const Fehlschlag& f : dateien) std::cerr << Fehlerzeile(f) << "\n";
+    std::cerr << std::flush;
 }
 
 namespace {

@@ -25,8 +25,7 @@ std::string Druckbar(const std::string& text);
 
 class Konsole : public IGastgeber {
 public:
-    // The console is the command's one host, made once before the run: it
-    // sets the program's quality search from the options.
+    // The console is the command's one host, made once before the run.
     Konsole(const Optionen& optionen, std::vector<Ordnereintrag> eintraege);
     // With --timings, the time shares of the files treated, on the error
     // output: the very end of the run, whichever way it ended.
@@ -35,8 +34,6 @@ public:
     std::string SelectedFolderPath() override { return optionen_.ordner; }
     int32_t EntryCount() override { return static_cast<int32_t>(eintraege_.size()); }
     std::string EntryPath(int32_t index) override { return eintraege_.at(static_cast<std::size_t>(index)).pfad; }
-    int32_t Pixelgroesse() override { return optionen_.vorgaben.pixel; }
-    int32_t ZielgroesseKB() override { return optionen_.vorgaben.kB; }
 
     void ZeigeStatus(const std::string& text, Statusfarbe farbe, bool sofortZeichnen) override;
     void SetzeFortschritt(int) override {}
@@ -59,6 +56,10 @@ public:
     }
     void DateiBeginnt(std::size_t index, const std::string& name) override;
     void DateiFertig(std::size_t index, const Ergebnis& ergebnis) override;
+    // "name: Fehlertext" on the error output, also in quiet mode.
+    void DateiFehlgeschlagen(const Fehlschlag& fehlschlag) override;
+    // After the run's end lines: the files that failed, on the error output.
+    void MeldeFehlgeschlagen(const std::vector<Fehlschlag>& dateien);
 
 private:
     void ZeigeFortschrittszeile();

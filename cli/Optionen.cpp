@@ -70,8 +70,12 @@ std::optional<Optionen> LiesOptionen(int argc, char** argv) {
             o.leise = true;
             continue;
         }
+        if (arg == "--keep-going" || arg == "-k") {
+            o.weiterNachFehler = true;
+            continue;
+        }
         if (arg == "--best-quality") {
-            o.besteQualitaet = true;
+            o.vorgaben.suche = Suchweise::BesteQualitaet;
             continue;
         }
         if (arg == "--timings") {

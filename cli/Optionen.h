@@ -19,10 +19,10 @@ inline constexpr int32_t kHoechstensJobs = 64;
 int32_t JobsFuerDateigrenze(int64_t offeneDateien);
 
 struct Optionen {
-    Vorgaben vorgaben;
+    Vorgaben vorgaben;  // --pixel, --kb, --best-quality
     int jobs = 1;
     bool leise = false;
-    bool besteQualitaet = false;  // --best-quality
+    bool weiterNachFehler = false;  // --keep-going
     bool zeitanteile = false;     // --timings
     std::string ordner;  // absolute
 };

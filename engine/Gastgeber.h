@@ -5,6 +5,7 @@
 // tests. The engine knows nothing else of its host.
 #include <cstdint>
 #include <cstddef>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,13 @@ struct Vermerkt {
     std::string name;
 };
 
+// A file that could not be treated, in a run that goes on after errors.
+struct Fehlschlag {
+    std::size_t index = 0;  // in the run's name list
+    std::string name;
+    std::exception_ptr fehler;
+};
+
 // Result of the warning question.
 enum class Antwort { Ja, Nein, Abbrechen };
 
@@ -41,9 +49,11 @@ public:
     virtual int32_t EntryCount() = 0;
     virtual std::string EntryPath(int32_t index) = 0;
 
-    // Values of the pixel size and target size fields (0 for unreadable text).
-    virtual int32_t Pixelgroesse() = 0;
-    virtual int32_t ZielgroesseKB() = 0;
+    // The settings for the next file: the run's settings with what the user
+    // may change during a run read anew (the main window's pixel size and
+    // target size fields, 0 for unreadable text). A host without such
+    // fields hands the run's settings back.
+    virtual Vorgaben VorgabenFuerDatei(const Vorgaben& lauf) { return lauf; }
 
     // Status label; sofortZeichnen asks for a redraw before returning.
     virtual void ZeigeStatus(const std::string& text, Statusfarbe farbe, bool sofortZeichnen) = 0;
@@ -80,6 +90,9 @@ public:
     // at a time, from its worker threads.
     virtual void DateiBeginnt(std::size_t /*index*/, const std::string& /*name*/) {}
     virtual void DateiFertig(std::size_t /*index*/, const Ergebnis& /*ergebnis*/) {}
+    // In a run that goes on after errors: a file could not be treated (in
+    // place of DateiFertig).
+    virtual void DateiFehlgeschlagen(const Fehlschlag& /*fehlschlag*/) {}
 };
 
 }  // namespace quendrix

@@ -72,7 +72,17 @@ std::vector<int> Fortschrittspositionen(int32_t n, int32_t dateien) {
     return positionen;
 }
 
-Vorgaben Stapellauf::LiesVorgaben() const { return {gastgeber_.Pixelgroesse(), gastgeber_.ZielgroesseKB()}; }
+std::vector<std::size_t> Startreihenfolge(const Laufplan& plan, int threads) {
+    if (threads <= 1) return {};
+    // Several threads start the largest files first, so that one big file
+    // late in the list does not keep a single thread busy at the end.
+    std::vector<int64_t> groessen(plan.Anzahl(), -1);
+    for (std::size_t k = 0; k < plan.Anzahl(); ++k) {
+        Dateiangaben angaben;
+        if (LiesAngaben(plan.Quelle(k), angaben)) groessen[k] = angaben.groesse;
+    }
+    return GroessteZuerst(groessen);
+}
 
 bool Stapellauf::Beginne() {
     gastgeber_.ZeigeStopKnopf(true);
@@ -80,6 +90,7 @@ bool Stapellauf::Beginne() {
     UeberZielDateien.clear();
     UebersprungeneDateien.clear();
     BeschaedigteDateien.clear();
+    FehlgeschlageneDateien.clear();
     const int32_t N = gastgeber_.EntryCount();
     gastgeber_.ZeigeStatus(texte::Arbeitet(0, N), Statusfarbe::Rot, true);
     // The folders are set even when the target folder fails; the name list
@@ -128,7 +139,7 @@ void Stapellauf::BrecheLaufAb() {
     gastgeber_.SetzeFortschritt(0);
 }
 
-void Stapellauf::Starte() {
+void Stapellauf::Starte(const Vorgaben& lauf) {
     if (laeuft_) return;
     const Laufmarke marke(laeuft_, ziel_);
     if (!Beginne()) return;
@@ -146,7 +157,7 @@ void Stapellauf::Starte() {
         gastgeber_.DateiBeginnt(k, Plan.Namensliste[k]);
         // The fields are read anew for every file: a change during a run
         // applies from the next file on.
-        const Vorgaben vorgaben = LiesVorgaben();
+        const Vorgaben vorgaben = gastgeber_.VorgabenFuerDatei(lauf);
         const Ergebnis e = VerarbeiteDatei(Plan.Quelle(k), *ziel_, Plan.Ausgabename(k), vorgaben);
         Notiere(k, e, vorgaben);
         gastgeber_.DateiFertig(k, e);
@@ -154,14 +165,19 @@ void Stapellauf::Starte() {
     SchliesseAb();
 }
 
-std::optional<Ausgang> Stapellauf::StarteParallel(int threads, const std::atomic<bool>& stop) {
+std::optional<Ausgang> Stapellauf::StarteParallel(const Vorgaben& lauf, int threads, const std::atomic<bool>& stop,
+                                                  bool weiterNachFehler) {
     if (laeuft_) return std::nullopt;
     const Laufmarke marke(laeuft_, ziel_);
     if (!Beginne()) return std::nullopt;
 
     const int32_t N = gastgeber_.EntryCount();
     const std::vector<int> positionen = Fortschrittspositionen(N, static_cast<int32_t>(Plan.Anzahl()));
-    const Vorgaben vorgaben = LiesVorgaben();
+    const Vorgaben vorgaben = gastgeber_.VorgabenFuerDatei(lauf);
+    // A file's error when the run goes on after errors: each slot is written
+    // by the thread treating its file, and read once that file's result is
+    // given (under the driver's lock) or after the run.
+    std::vector<std::exception_ptr> fehler(weiterNachFehler ? Plan.Anzahl() : 0);
     Rueckmeldung rueckmeldung;
     rueckmeldung.beginnt = [&](std::size_t k) {
         gastgeber_.ZeigeStatus(texte::Arbeitet(static_cast<int64_t>(k) + 1, N), Statusfarbe::Rot, false);
@@ -169,24 +185,28 @@ std::optional<Ausgang> Stapellauf::StarteParallel(int threads, const std::atomic
         gastgeber_.DateiBeginnt(k, Plan.Namensliste[k]);
     };
     rueckmeldung.fertig = [&](std::size_t k, const Ergebnis& e) {
+        if (weiterNachFehler && fehler[k]) {
+            Fehlschlag f{k, Plan.Namensliste[k], fehler[k]};
+            gastgeber_.DateiFehlgeschlagen(f);
+            InListenordnung(FehlgeschlageneDateien, std::move(f));
+            return;
+        }
         Notiere(k, e, vorgaben);
         gastgeber_.DateiFertig(k, e);
     };
-    // Several threads start the largest files first, so that one big file
-    // late in the list does not keep a single thread busy at the end.
-    std::vector<std::size_t> reihenfolge;
-    if (threads > 1) {
-        std::vector<int64_t> groessen(Plan.Anzahl(), -1);
-        for (std::size_t k = 0; k < Plan.Anzahl(); ++k) {
-            Dateiangaben angaben;
-            if (LiesAngaben(Plan.Quelle(k), angaben)) groessen[k] = angaben.groesse;
-        }
-        reihenfolge = GroessteZuerst(groessen);
-    }
+    const std::vector<std::size_t> reihenfolge = Startreihenfolge(Plan, threads);
     const Ausgang ausgang = FuehreParallelAus(
         Plan.Anzahl(), threads, stop,
-        [&](std::size_t k) { return VerarbeiteDatei(Plan.Quelle(k), *ziel_, Plan.Ausgabename(k), vorgaben); }, rueckmeldung,
-        reihenfolge);
+        [&](std::size_t k) {
+            if (!weiterNachFehler) return VerarbeiteDatei(Plan.Quelle(k), *ziel_, Plan.Ausgabename(k), vorgaben);
+            try {
+                return VerarbeiteDatei(Plan.Quelle(k), *ziel_, Plan.Ausgabename(k), vorgaben);
+            } catch (...) {
+                fehler[k] = std::current_exception();
+                return Ergebnis{};
+            }
+        },
+        rueckmeldung, reihenfolge);
 
     if (ausgang.fehler) return ausgang;
     StopGedrueckt = ausgang.gestoppt;

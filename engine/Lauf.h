@@ -21,19 +21,25 @@ public:
     explicit Stapellauf(IGastgeber& gastgeber) : gastgeber_(gastgeber) {}
 
     // The start button: treats every JPG entry of the chosen folder one
-    // after the other and returns when the run has ended. The host handles
-    // its events before each file; the stop request is taken up then. Errors
-    // of a file pass through to the caller (the host shows them); a call
-    // while a run is going on (a click let through between two files) is
-    // ignored.
-    void Starte();
+    // after the other with the settings the front end made, as the host's
+    // VorgabenFuerDatei gives them for each file, and returns when the run
+    // has ended. The host handles its events before each file; the stop
+    // request is taken up then. Errors of a file pass through to the caller
+    // (the host shows them); a call while a run is going on (a click let
+    // through between two files) is ignored.
+    void Starte(const Vorgaben& vorgaben);
 
     // The same run on up to `threads` threads; `stop` is the stop request
-    // (set from a signal handler). The field values are read once. An error
-    // of a file does not pass through: the result carries it with the
-    // file's index, and the status stays as it was, like a run ended by an
-    // error. Nothing when the target folder could not be made.
-    std::optional<Ausgang> StarteParallel(int threads, const std::atomic<bool>& stop);
+    // (set from a signal handler). The settings are taken from the host
+    // once, for every file. An error of a file does not pass through: the
+    // result carries it with the file's index, and the status stays as it
+    // was, like a run ended by an error. Nothing when the target folder
+    // could not be made. weiterNachFehler: a file that fails is told to the
+    // host (DateiFehlgeschlagen) and kept in FehlgeschlageneDateien, and the
+    // run goes on with the others; the result then carries no error, and
+    // its erledigt counts the failed files too.
+    std::optional<Ausgang> StarteParallel(const Vorgaben& vorgaben, int threads, const std::atomic<bool>& stop,
+                                          bool weiterNachFehler = false);
 
     bool Laeuft() const { return laeuft_; }
 
@@ -49,6 +55,8 @@ public:
     std::vector<UeberZiel> UeberZielDateien;
     std::vector<Vermerkt> UebersprungeneDateien;
     std::vector<Vermerkt> BeschaedigteDateien;
+    // The files that failed in a run that went on after errors, in list order.
+    std::vector<Fehlschlag> FehlgeschlageneDateien;
 
 private:
     // The steps before the first file; false when the target folder could
@@ -56,7 +64,6 @@ private:
     bool Beginne();
     void SchliesseAb();
     void BrecheLaufAb();
-    Vorgaben LiesVorgaben() const;
     void Notiere(std::size_t index, const Ergebnis& ergebnis, const Vorgaben& vorgaben);
 
     IGastgeber& gastgeber_;
@@ -64,6 +71,11 @@ private:
     // The run's target folder, held open from its start to its end.
     std::optional<Ausgabeordner> ziel_;
 };
+
+// The order in which a run on `threads` threads starts the plan's files:
+// the largest source first (GroessteZuerst) when there are several threads,
+// empty (list order) for one.
+std::vector<std::size_t> Startreihenfolge(const Laufplan& plan, int threads);
 
 // The position the progress bar shows before the file with index k when the
 // folder view holds n entries (single-precision sum of 100/n, truncated).

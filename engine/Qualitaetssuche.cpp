@@ -2,13 +2,8 @@
 #include "engine/Qualitaetssuche.h"
 
 #include <algorithm>
-#include <atomic>
 
 namespace quendrix {
-
-namespace {
-std::atomic<Suchweise> suchweiseVorgabe{Suchweise::Stufen};
-}  // namespace
 
 int Qualitaetsschritt(int64_t s, int64_t t) {
     if (s > 2 * t) return 10;
@@ -71,9 +66,5 @@ Suchergebnis Suche(Suchweise weise, const GroesseBeiQualitaet& groesse, int64_t 
     return weise == Suchweise::BesteQualitaet ? SucheBesteQualitaet(groesse, zielBytes)
                                               : SucheMitStufen(groesse, zielBytes);
 }
-
-void SetzeSuchweiseVorgabe(Suchweise weise) { suchweiseVorgabe.store(weise, std::memory_order_relaxed); }
-
-Suchweise SuchweiseVorgabe() { return suchweiseVorgabe.load(std::memory_order_relaxed); }
 
 }  // namespace quendrix

@@ -39,11 +39,4 @@ Suchergebnis SucheBesteQualitaet(const GroesseBeiQualitaet& groesse, int64_t zie
 
 Suchergebnis Suche(Suchweise weise, const GroesseBeiQualitaet& groesse, int64_t zielBytes);
 
-// The search of quendrix-batch's run: decided once at program start, before
-// any file is treated (the command from --best-quality; the desktop program
-// leaves the step table). Files treated with Vorgaben that name no search
-// use it.
-void SetzeSuchweiseVorgabe(Suchweise weise);
-Suchweise SuchweiseVorgabe();
-
 }  // namespace quendrix

@@ -40,10 +40,11 @@ Dekodierspeicher& SpeicherDesArbeiters() {
 // afterwards gives the same bytes as the other order, since the reduction
 // is an exact mean rounded once and treats both axes and both directions
 // alike; so only a picture that is not reduced is ever decoded whole.
-TJPEGImage DekodiereAufrecht(std::vector<uint8_t> bytes, int32_t p, Zeitanteile& zeiten, bool& beschaedigt) {
+TJPEGImage DekodiereAufrecht(std::vector<uint8_t> bytes, int32_t p, bool achtBit, Zeitanteile& zeiten,
+                             bool& beschaedigt) {
     {
         Uhr::time_point anfang = Uhr::now();
-        VerkleinerndeDekodierung dekodierung(bytes, SpeicherDesArbeiters());
+        VerkleinerndeDekodierung dekodierung(bytes, SpeicherDesArbeiters(), achtBit);
         const int orientierung = LeseOrientierung(dekodierung.Exif());
         const bool quer = orientierung >= 5;
         const int32_t W = quer ? dekodierung.Hoehe() : dekodierung.Breite();
@@ -63,7 +64,7 @@ TJPEGImage DekodiereAufrecht(std::vector<uint8_t> bytes, int32_t p, Zeitanteile&
     }
     Uhr::time_point anfang = Uhr::now();
     TJPEGImage Bild = LadeJpegAusSpeicher(std::move(bytes));
-    DecodePixels(Bild);
+    DecodePixels(Bild, achtBit);
     beschaedigt = Bild.Daten().beschaedigt;
     zeiten.dekodieren += NanosSeit(anfang);
     anfang = Uhr::now();
@@ -108,10 +109,10 @@ Ergebnis VerarbeiteDatei(const std::string& quelle, const Ausgabeordner& ziel, c
     zeiten.einAusgabe = NanosSeit(anfang);
 
     bool beschaedigt = false;
-    const TJPEGImage Bild = DekodiereAufrecht(std::move(bytes), vorgaben.pixel, zeiten, beschaedigt);
+    const TJPEGImage Bild = DekodiereAufrecht(std::move(bytes), vorgaben.pixel, vorgaben.achtBit, zeiten, beschaedigt);
     anfang = Uhr::now();
     std::vector<uint8_t> ausgabe;
-    Ergebnis e = KodiereMitZielgroesse(Bild, T, ausgabe, vorgaben.suche.value_or(SuchweiseVorgabe()));
+    Ergebnis e = KodiereMitZielgroesse(Bild, T, ausgabe, vorgaben.suche);
     zeiten.kodieren += NanosSeit(anfang);
     anfang = Uhr::now();
     datei.SchreibeAbleitung(ziel, name, ausgabe.data(), ausgabe.size());

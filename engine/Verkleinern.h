@@ -5,7 +5,6 @@
 // encoding below the target size. Free of shared state, so several files
 // may be treated at once on separate threads.
 #include <cstdint>
-#include <optional>
 #include <string>
 
 #include "engine/Qualitaetssuche.h"
@@ -14,12 +13,15 @@
 
 namespace quendrix {
 
-// The two field values, as the user set them.
+// The settings of a run, as its front end chose them: made by the front
+// end and handed to the run, which hands them to every file.
 struct Vorgaben {
     int32_t pixel = 600;  // longer side in pixels
     int32_t kB = 60;      // target size; 1 kB = 1000 bytes
-    // The quality search; nothing for the program's (SuchweiseVorgabe).
-    std::optional<Suchweise> suche = std::nullopt;
+    Suchweise suche = Suchweise::Stufen;
+    // Colour decoded to at most 236 colours, as on a screen of 256 colours
+    // (the desktop program on such a screen).
+    bool achtBit = false;
 };
 
 struct Ergebnis {

@@ -19,12 +19,12 @@ using namespace quendrix;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, std::size_t groesse) {
     FuzzedDataProvider eingabe(daten, groesse);
-    SetzeAchtBitVorgabe(eingabe.ConsumeBool());
+    const bool achtBit = eingabe.ConsumeBool();
     std::vector<uint8_t> bytes = eingabe.ConsumeRemainingBytes<uint8_t>();
     try {
         TJPEGImage bild = LadeJpegAusSpeicher(std::move(bytes));
         if (fuzz::ZuGross(bild)) return 0;
-        DecodePixels(bild);
+        DecodePixels(bild, achtBit);
         // A decoded image has the header's size, holds every row, and each
         // 8-bit index names a colour of its palette.
         const Pixelbild& p = bild.Bitmap()->Pixel();

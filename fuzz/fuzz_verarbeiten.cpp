@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, std::size_t groesse)
     Vorgaben vorgaben;
     vorgaben.pixel = eingabe.ConsumeIntegralInRange<int32_t>(1, 64);
     vorgaben.kB = eingabe.ConsumeIntegralInRange<int32_t>(1, 16);
-    SetzeAchtBitVorgabe(eingabe.ConsumeBool());
+    vorgaben.achtBit = eingabe.ConsumeBool();
     const std::vector<uint8_t> bytes = eingabe.ConsumeRemainingBytes<uint8_t>();
     try {
         if (fuzz::ZuGross(LadeJpegAusSpeicher(bytes))) return 0;

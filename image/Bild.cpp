@@ -3,16 +3,9 @@
 // that does not call libjpeg.
 #include "image/Bild.h"
 
-#include <atomic>
-
 #include "platform/Dateisystem.h"
 
 namespace quendrix {
-
-namespace {
-// The only global state of the codec; read by every decode, set once at start.
-std::atomic<bool> achtBitVorgabe{false};
-}  // namespace
 
 TBitmap::TBitmap() : bild_(std::make_shared<Pixelbild>()) {}
 
@@ -69,9 +62,5 @@ void SaveBufferToFile(const TMemoryStream& puffer, const std::string& pfad) {
     const uint8_t* daten = puffer.Size() > 0 ? puffer.Memory() : &nichts;
     SchreibeDateiSicher(pfad, daten, static_cast<std::size_t>(puffer.Size()));
 }
-
-void SetzeAchtBitVorgabe(bool an) { achtBitVorgabe.store(an, std::memory_order_relaxed); }
-
-bool AchtBitVorgabe() { return achtBitVorgabe.load(std::memory_order_relaxed); }
 
 }  // namespace quendrix

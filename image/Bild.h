@@ -85,7 +85,7 @@ public:
 private:
     friend TJPEGImage LoadJpeg(const std::string&);
     friend TJPEGImage LadeJpegAusSpeicher(std::vector<uint8_t>);
-    friend void DecodePixels(TJPEGImage&);
+    friend void DecodePixels(TJPEGImage&, bool);
     friend TBitmap ToBitmap(TJPEGImage&);
     friend void FromBitmap(TJPEGImage&, const TBitmap&);
     friend TJPEGImage CopyPicture(const TJPEGImage&);
@@ -111,8 +111,11 @@ TJPEGImage LadeJpegAusSpeicher(std::vector<uint8_t> bytes);
 // EOutOfMemory, before the pixel image is made, when the decode would need
 // more than the whole memory budget of the process (2 GiB, see Jpeg.cpp);
 // waits while other threads' decodes hold so much of it that this one's
-// share would not fit. The picture holds its share while it lives.
-void DecodePixels(TJPEGImage& bild);
+// share would not fit. The picture holds its share while it lives. With
+// achtBit a colour decode is quantised to at most 236 colours (the desktop
+// program on a screen of 256 colours); four-component (CMYK) sources still
+// decode to 24 bits.
+void DecodePixels(TJPEGImage& bild, bool achtBit = false);
 
 int32_t PixelWidth(const TJPEGImage& bild);
 int32_t PixelHeight(const TJPEGImage& bild);
@@ -207,14 +210,15 @@ struct Dekodierspeicher {
 // into the area-average reduction, a band at a time, so the full-size picture
 // never exists. The result has the bytes of DecodePixels followed by
 // HalftoneStretch, for every source DecodePixels takes (grey and the 8-bit
-// default through their palette, CMYK converted to BGR). The memory budget
+// decode through their palette, CMYK converted to BGR). The memory budget
 // covers only what cannot stream: the library's whole-image buffers of a
 // progressive file or of the 8-bit default's colour quantiser.
 class VerkleinerndeDekodierung {
 public:
     // Reads the header, keeping the APP1 Exif payload; the bytes must outlive
-    // the object. Errors as LadeJpegAusSpeicher and DecodePixels.
-    VerkleinerndeDekodierung(const std::vector<uint8_t>& bytes, Dekodierspeicher& speicher);
+    // the object. achtBit as for DecodePixels. Errors as LadeJpegAusSpeicher
+    // and DecodePixels.
+    VerkleinerndeDekodierung(const std::vector<uint8_t>& bytes, Dekodierspeicher& speicher, bool achtBit);
     ~VerkleinerndeDekodierung();
     VerkleinerndeDekodierung(const VerkleinerndeDekodierung&) = delete;
     VerkleinerndeDekodierung& operator=(const VerkleinerndeDekodierung&) = delete;
@@ -262,12 +266,5 @@ int64_t BufferSize(const TMemoryStream& puffer);
 // Writes all bytes of the buffer to the file, whole or not at all
 // (SchreibeDateiSicher).
 void SaveBufferToFile(const TMemoryStream& puffer, const std::string& pfad);
-
-// 8-bit output default: decided once at program start (the desktop program
-// from the screen's colour depth, the command leaves it off). When on, a
-// colour decode is quantised to at most 236 colours; four-component (CMYK)
-// sources still decode to 24 bits.
-void SetzeAchtBitVorgabe(bool an);
-bool AchtBitVorgabe();
 
 }  // namespace quendrix

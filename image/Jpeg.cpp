@@ -517,13 +517,13 @@ void LeseKopfZumDekodieren(Dekompressor& d) {
 // What a decode delivers, as StelleAusgabeEin set it up.
 struct Ausgabeart {
     bool cmyk = false;     // four components, turned into BGR row by row
-    bool achtBit = false;  // palette indices (grey, or the 8-bit default)
+    bool achtBit = false;  // palette indices (grey, or an 8-bit decode)
     bool mehrereScans = false;
 };
 
 // The decode's settings after the header, one place for every way of
 // decoding, so that all of them give the same pixels.
-Ausgabeart StelleAusgabeEin(Dekompressor& d) {
+Ausgabeart StelleAusgabeEin(Dekompressor& d, bool achtBit) {
     jpeg_decompress_struct& c = d.cinfo;
     c.scale_num = 1;
     c.scale_denom = 1;
@@ -540,7 +540,7 @@ Ausgabeart StelleAusgabeEin(Dekompressor& d) {
     // Four components always come out as 24 bits: the library's quantiser
     // would work on CMYK with its one-pass, per-channel levels, far coarser
     // than its two-pass colour palette.
-    art.achtBit = grau || (AchtBitVorgabe() && !art.cmyk);
+    art.achtBit = grau || (achtBit && !art.cmyk);
     if (art.achtBit) {
         c.quantize_colors = TRUE;
         c.desired_number_of_colors = 236;
@@ -568,7 +568,7 @@ TJPEGImage LadeJpegAusSpeicher(std::vector<uint8_t> bytes) {
 
 TJPEGImage LoadJpeg(const std::string& pfad) { return LadeJpegAusSpeicher(LeseDatei(pfad)); }
 
-void DecodePixels(TJPEGImage& bild) {
+void DecodePixels(TJPEGImage& bild, bool achtBitGewuenscht) {
     if (bild.bitmap_) return;
     // The picture keeps this bitmap, empty or partly filled, if a step fails.
     bild.bitmap_ = std::make_unique<TBitmap>();
@@ -577,7 +577,7 @@ void DecodePixels(TJPEGImage& bild) {
     LeseKopfZumDekodieren(d);
     jpeg_decompress_struct& c = d.cinfo;
     daten.exif = ExifNutzdaten(c);
-    const Ausgabeart art = StelleAusgabeEin(d);
+    const Ausgabeart art = StelleAusgabeEin(d, achtBitGewuenscht);
     const bool cmyk = art.cmyk, achtBit = art.achtBit;
 
     // The budget is checked before anything of the picture's size exists:
@@ -660,12 +660,13 @@ struct VerkleinerndeDekodierung::Zustand {
     Ausgabeart art;
 };
 
-VerkleinerndeDekodierung::VerkleinerndeDekodierung(const std::vector<uint8_t>& bytes, Dekodierspeicher& speicher)
+VerkleinerndeDekodierung::VerkleinerndeDekodierung(const std::vector<uint8_t>& bytes, Dekodierspeicher& speicher,
+                                                   bool achtBit)
     : zustand_(std::make_unique<Zustand>(bytes)), speicher_(speicher) {
     Dekompressor& d = zustand_->d;
     LeseKopfZumDekodieren(d);
     zustand_->exif = ExifNutzdaten(d.cinfo);
-    zustand_->art = StelleAusgabeEin(d);
+    zustand_->art = StelleAusgabeEin(d, achtBit);
 }
 
 VerkleinerndeDekodierung::~VerkleinerndeDekodierung() = default;

@@ -136,6 +136,9 @@ inline std::string UebersprungenZeile(const std::string& name) { return name + "
 inline constexpr const char* kBeschaedigtKopf =
     "Diese Dateien sind beschädigt oder unvollständig; ihre verkleinerten Bilder können Fehler zeigen:";
 inline std::string BeschaedigtZeile(const std::string& name) { return name + ": beschädigt oder unvollständig"; }
+// quendrix-batch --keep-going: after the run, the files it could not treat,
+// one "name: Fehlertext" line each.
+inline constexpr const char* kFehlgeschlagenKopf = "Diese Dateien konnten wegen eines Fehlers nicht verkleinert werden:";
 // A file whose progressive scans pass the limit no real photo reaches.
 inline std::string ZuVieleScans(int64_t hoechstens) {
     return "Die Datei hat mehr als " + std::to_string(hoechstens) +
@@ -148,7 +151,7 @@ inline std::string JpgAnzahl(int32_t anzahl) { return "Anzahl der JPG-Dateien = 
 
 // ---------------------------------------------------------------- quendrix-batch
 inline constexpr const char* kAufruf =
-    "Aufruf: quendrix-batch [--pixel N] [--kb N] [--jobs N] [--best-quality] [--timings] [--quiet] ORDNER\n";
+    "Aufruf: quendrix-batch [--pixel N] [--kb N] [--jobs N] [--keep-going] [--best-quality] [--timings] [--quiet] ORDNER\n";
 inline constexpr const char* kHilfe =
     "Verkleinert alle JPG-Dateien in ORDNER und legt sie als \"klein_\" + Name im\n"
     "Unterordner \"Komprimiert\" ab. Kleine Dateien werden kopiert, größere auf die\n"
@@ -159,6 +162,9 @@ inline constexpr const char* kHilfe =
     "  --kb N      Zielgröße der Dateien in kB, 1 kB = 1000 Bytes (Vorgabe 60)\n"
     "  --jobs N    so viele Dateien gleichzeitig bearbeiten (Vorgabe: Anzahl der Kerne,\n"
     "              höchstens 64)\n"
+    "  --keep-going, -k\n"
+    "              nach einer Datei, die sich nicht bearbeiten lässt, mit den anderen\n"
+    "              weitermachen; die Fehler am Ende auflisten, Rückgabewert 1\n"
     "  --best-quality\n"
     "              die höchste Qualität suchen, die unter der Zielgröße bleibt, statt\n"
     "              in Stufen von 100 abwärts, und sie je Datei ausgeben\n"

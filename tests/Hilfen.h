@@ -16,9 +16,9 @@
 
 namespace quendrix::test {
 
-inline TJPEGImage Dekodiert(const std::vector<uint8_t>& bytes) {
+inline TJPEGImage Dekodiert(const std::vector<uint8_t>& bytes, bool achtBit = false) {
     TJPEGImage bild = LadeJpegAusSpeicher(bytes);
-    DecodePixels(bild);
+    DecodePixels(bild, achtBit);
     return bild;
 }
 
@@ -123,13 +123,6 @@ inline std::size_t MarkerStelle(const std::vector<uint8_t>& b, uint8_t marker) {
     ADD_FAILURE() << "Marker fehlt";
     return 0;
 }
-
-// Sets the 8-bit output default for one test.
-class AchtBitVorgabeFuerTest {
-public:
-    explicit AchtBitVorgabeFuerTest(bool an) { SetzeAchtBitVorgabe(an); }
-    ~AchtBitVorgabeFuerTest() { SetzeAchtBitVorgabe(false); }
-};
 
 // A pixel image made in code, 24-bit, from the pattern.
 inline Pixelbild MusterBild(int breite, int hoehe, Muster m = Muster::Quadranten, uint32_t saat = 1) {

@@ -16,7 +16,7 @@
 #include "Umwandlung.h"
 #include "Unit1.h"
 #include "Unit2.h"
-#include "image/Bild.h"
+#include "engine/Verkleinern.h"
 #include "platform/Dateisystem.h"
 #include "platform/Fehler.h"
 #include "platform/Texte.h"
@@ -131,12 +131,14 @@ int Hauptroutine(int argc, char** argv) {
     const QString programm = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     Anwendung anwendung;
 
-    if (const QScreen* schirm = QGuiApplication::primaryScreen()) SetzeAchtBitVorgabe(schirm->depth() <= 8);
+    // The settings the window has no field for.
+    Vorgaben vorgaben;
+    if (const QScreen* schirm = QGuiApplication::primaryScreen()) vorgaben.achtBit = schirm->depth() <= 8;
 
     std::unique_ptr<TForm1> form1;
     std::unique_ptr<TForm2> form2;
     if (!ErzeugeFenster(anwendung, programm, [&] {
-            form1 = std::make_unique<TForm1>();
+            form1 = std::make_unique<TForm1>(vorgaben);
             form2 = std::make_unique<TForm2>();
             form1->SetzeInfoFenster(form2.get());
         }))

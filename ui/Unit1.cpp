@@ -52,7 +52,7 @@ QLabel* Anzeige(QWidget* eltern, const char* name, int x, int y, int b, int h, c
 
 }  // namespace
 
-TForm1::TForm1(QWidget* eltern) : QWidget(eltern), lauf_(*this) {
+TForm1::TForm1(const Vorgaben& vorgaben, QWidget* eltern) : QWidget(eltern), vorgaben_(vorgaben), lauf_(*this) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Quendrix Version 1.2"));
     // The layout was made for a font that sets Label3's caption 171 pixels
@@ -173,7 +173,7 @@ void TForm1::EndeClick() { close(); }
 
 void TForm1::BuSchreibeJPGinListboxClick() {
     aktuelleDatei_.clear();
-    lauf_.Starte();
+    lauf_.Starte(vorgaben_);
 }
 
 void TForm1::Button1Click() {
@@ -190,8 +190,12 @@ void TForm1::SBuSTOPClick() { lauf_.SBuSTOPClick(); }
 std::string TForm1::SelectedFolderPath() { return ShellComboBox1->SelectedFolderPath(); }
 int32_t TForm1::EntryCount() { return ShellListView2->EntryCount(); }
 std::string TForm1::EntryPath(int32_t index) { return ShellListView2->EntryPath(index); }
-int32_t TForm1::Pixelgroesse() { return SpinEditBildGroesse->Value(); }
-int32_t TForm1::ZielgroesseKB() { return SpinEditFileGroesse->Value(); }
+Vorgaben TForm1::VorgabenFuerDatei(const Vorgaben& lauf) {
+    Vorgaben v = lauf;
+    v.pixel = SpinEditBildGroesse->Value();
+    v.kB = SpinEditFileGroesse->Value();
+    return v;
+}
 
 void TForm1::ZeigeStatus(const std::string& text, Statusfarbe farbe, bool sofortZeichnen) {
     Label4->setText(AlsText(text));

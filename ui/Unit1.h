@@ -28,7 +28,9 @@ class Umbruchknopf;
 class TForm1 : public QWidget, public IGastgeber {
     Q_OBJECT
 public:
-    explicit TForm1(QWidget* eltern = nullptr);
+    // vorgaben: the settings of its runs that have no field in the window
+    // (the 8-bit decode, from the screen's colour depth).
+    explicit TForm1(const Vorgaben& vorgaben = {}, QWidget* eltern = nullptr);
     ~TForm1() override;
 
     // The info window the info button shows.
@@ -73,8 +75,7 @@ public:
     std::string SelectedFolderPath() override;
     int32_t EntryCount() override;
     std::string EntryPath(int32_t index) override;
-    int32_t Pixelgroesse() override;
-    int32_t ZielgroesseKB() override;
+    Vorgaben VorgabenFuerDatei(const Vorgaben& lauf) override;
     void ZeigeStatus(const std::string& text, Statusfarbe farbe, bool sofortZeichnen) override;
     void SetzeFortschritt(int position) override;
     void ZeigeStopKnopf(bool sichtbar) override;
@@ -90,6 +91,7 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    const Vorgaben vorgaben_;
     Stapellauf lauf_;
     // The name of the file the run is treating, empty between files: an
     // error leaving the run from that file names it in the error box.

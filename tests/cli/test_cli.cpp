@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "Testbilder.h"
@@ -181,6 +182,19 @@ TEST(Befehl, BesteQualitaetUndZeitanteile) {
     Ausgabe stufen = Fuehre({"--jobs", "1", t.Str()});
     EXPECT_EQ(stufen.out.find(kopf.substr(0, kopf.size() - 1)), std::string::npos);
 
+    // A picture whose step table stops at 90 while 92 is still below the
+    // target: the option reaches the file's encoding.
+    TempOrdner u;
+    SchreibeBytes(u / "a.jpg", Foto(700, 500, 1));
+    const fs::path aus = u / "Komprimiert" / "klein_a.jpg";
+    ASSERT_EQ(Fuehre({"--pixel", "300", "--kb", "45", u.Str()}).code, 0);
+    const std::vector<uint8_t> mitStufen = LeseBytes(aus);
+    Ausgabe beste = Fuehre({"--best-quality", "--pixel", "300", "--kb", "45", u.Str()});
+    EXPECT_EQ(beste.code, 0) << beste.err;
+    EXPECT_NE(beste.out.find(texte::GewaehlteQualitaet("a.jpg", 92) + "\n"), std::string::npos) << beste.out;
+    EXPECT_NE(LeseBytes(aus), mitStufen);
+    EXPECT_LT(fs::file_size(aus), 45000u);
+
     // The time shares at the end, on the error output, also when quiet.
     Ausgabe zeiten = Fuehre({"--timings", "--quiet", t.Str()});
     EXPECT_EQ(zeiten.code, 0);
@@ -223,6 +237,34 @@ TEST(Befehl, FehlerBeendetDenLaufMitCode1) {
     EXPECT_EQ(ordner.code, 1);
     EXPECT_EQ(ordner.err, quendrix::texte::OrdnerProblemMitGrund(
                               quendrix::texte::ZielIstKeinOrdner((t / "Komprimiert").string())) + "\n");
+}
+
+// --keep-going: each failed file on the error output as it fails, the
+// others treated, the failures again after the end lines, exit code 1.
+TEST(Befehl, KeepGoingMachtNachFehlernWeiter) {
+    TempOrdner t;
+    SchreibeBytes(t / "a.jpg", ErzeugeJpeg({}));
+    SchreibeBytes(t / "b.jpg", std::vector<uint8_t>(70000, 'x'));
+    SchreibeBytes(t / "c.jpg", ErzeugeJpeg({}));
+    SchreibeBytes(t / "d.jpg", std::vector<uint8_t>(80000, 'y'));
+    SchreibeBytes(t / "e.jpg", {'x'});  // skipped: its line comes before the list
+    const std::string fehler = "b.jpg: JPEG-Fehler #53.\nd.jpg: JPEG-Fehler #53.\n";
+    for (const char* option : {"--keep-going", "-k"})
+        for (const char* jobs : {"1", "2"}) {
+            SCOPED_TRACE(testing::Message() << option << " --jobs " << jobs);
+            Ausgabe a = Fuehre({option, "--jobs", jobs, t.Str()});
+            EXPECT_EQ(a.code, 1);
+            EXPECT_EQ(a.err, fehler + quendrix::texte::UebersprungenZeile("e.jpg") + "\n" +
+                                 quendrix::texte::kFehlgeschlagenKopf + "\n" + fehler);
+            EXPECT_NE(a.out.find("Fertig!\nDie Dateien wurden komprimiert.\n"), std::string::npos) << a.out;
+            EXPECT_TRUE(fs::exists(t / "Komprimiert" / "klein_c.jpg"));
+            fs::remove_all(t / "Komprimiert");
+        }
+    // Quiet still names the failures.
+    Ausgabe leise = Fuehre({"-k", "--quiet", t.Str()});
+    EXPECT_EQ(leise.code, 1);
+    EXPECT_EQ(leise.out, "");
+    EXPECT_EQ(leise.err.rfind(fehler, 0), 0u) << leise.err;
 }
 
 // An archive from elsewhere, unpacked: a "Komprimiert" that links out of
@@ -295,48 +337,91 @@ TEST(Befehl, CEinsSteuerzeichenMaskiert) {
     EXPECT_EQ(a.out.find('\x9b'), std::string::npos);
 }
 
+namespace {
+
+// The command on a terminal of its own (a pseudo-terminal), as a person
+// runs it: everything it writes there is read into bildschirm.
+struct AmTerminal {
+    pid_t pid = -1;
+    int master = -1;
+    std::string bildschirm;
+
+    explicit AmTerminal(const std::vector<std::string>& argumente) {
+        pid = forkpty(&master, nullptr, nullptr, nullptr);
+        if (pid == 0) {
+            std::vector<char*> argv{const_cast<char*>(QUENDRIX_BATCH)};
+            for (const auto& a : argumente) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            execv(QUENDRIX_BATCH, argv.data());
+            _exit(98);
+        }
+    }
+    // Reads the terminal until the text appears or the program ends.
+    bool WarteAuf(const std::string& text) {
+        char puffer[512];
+        while (bildschirm.find(text) == std::string::npos) {
+            const ssize_t n = read(master, puffer, sizeof puffer);
+            if (n <= 0) return false;
+            bildschirm.append(puffer, static_cast<std::size_t>(n));
+        }
+        return true;
+    }
+    bool Tippe(const std::string& text) {
+        return write(master, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    }
+    // Reads to the end of the output; the exit code, or -1.
+    int Warte() {
+        WarteAuf("\x04");
+        close(master);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+};
+
+}  // namespace
+
 // Ctrl+C on the terminal, as a person presses it, then the clean-up
 // question on that terminal: only a yes deletes the outputs and the folder.
 TEST(Befehl, AntwortAufDieAufraeumfrage) {
     struct Fall {
         const char* antwort;
         bool geloescht;
-    } faelle[] = {{"j\n", true}, {"\n", false}, {"nein\n", false}};
+    } faelle[] = {{"j\n", true}, {"ja\n", true}, {"J\n", true}, {"\n", false}, {"nein\n", false}};
     for (const auto& f : faelle) {
+        SCOPED_TRACE(f.antwort);
         TempOrdner t;
         LegeFotosAn(t, 30, 1200, 900);
-        int master = -1;
-        const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            execl(QUENDRIX_BATCH, QUENDRIX_BATCH, "--jobs", "1", t.Str().c_str(), static_cast<char*>(nullptr));
-            _exit(98);
-        }
-        // Reads the terminal until the text appears or the program ends.
-        std::string bildschirm;
-        auto warteAuf = [&](const std::string& text) {
-            char puffer[512];
-            while (bildschirm.find(text) == std::string::npos) {
-                const ssize_t n = read(master, puffer, sizeof puffer);
-                if (n <= 0) return false;
-                bildschirm.append(puffer, static_cast<std::size_t>(n));
-            }
-            return true;
-        };
-        ASSERT_TRUE(warteAuf("bild101.jpg")) << bildschirm;
-        ASSERT_EQ(write(master, "\x03", 1), 1);  // Ctrl+C
-        ASSERT_TRUE(warteAuf("[j/N]")) << bildschirm;
-        EXPECT_NE(bildschirm.find("Soll das Verzeichnis " + t.Str() + "/Komprimiert samt Dateien"), std::string::npos);
-        ASSERT_EQ(write(master, f.antwort, std::strlen(f.antwort)), static_cast<ssize_t>(std::strlen(f.antwort)));
-        warteAuf("\x04");  // to the end of the output
-        close(master);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status)) << bildschirm;
-        EXPECT_EQ(WEXITSTATUS(status), 130);
-        EXPECT_EQ(fs::exists(t / "Komprimiert"), !f.geloescht) << f.antwort;
-        EXPECT_NE(bildschirm.find("Fertig!"), std::string::npos);
+        AmTerminal terminal({"--jobs", "1", t.Str()});
+        ASSERT_GE(terminal.pid, 0);
+        ASSERT_TRUE(terminal.WarteAuf("bild101.jpg")) << terminal.bildschirm;
+        ASSERT_TRUE(terminal.Tippe("\x03"));  // Ctrl+C
+        ASSERT_TRUE(terminal.WarteAuf("[j/N]")) << terminal.bildschirm;
+        EXPECT_NE(terminal.bildschirm.find("Soll das Verzeichnis " + t.Str() + "/Komprimiert samt Dateien"),
+                  std::string::npos);
+        ASSERT_TRUE(terminal.Tippe(f.antwort));
+        EXPECT_EQ(terminal.Warte(), 130) << terminal.bildschirm;
+        EXPECT_EQ(fs::exists(t / "Komprimiert"), !f.geloescht);
+        EXPECT_NE(terminal.bildschirm.find("Fertig!"), std::string::npos);
     }
+}
+
+// On a terminal the counter is one line, redrawn in place: the bar filled
+// by the files done, the counter, the time left once a file is done, and
+// the file begun.
+TEST(Befehl, FortschrittszeileMitRestzeit) {
+    TempOrdner t;
+    LegeFotosAn(t, 4, 900, 600);
+    AmTerminal terminal({"--jobs", "1", t.Str()});
+    ASSERT_GE(terminal.pid, 0);
+    EXPECT_EQ(terminal.Warte(), 0) << terminal.bildschirm;
+    const std::string& b = terminal.bildschirm;
+    EXPECT_NE(b.find("\r\x1b[K[........................] Bin am Arbeiten! (1/4)  bild100.jpg"), std::string::npos) << b;
+    // After one file of four: a quarter of the bar, and the time left.
+    const std::regex zweite(R"(\r\x1b\[K\[#{6}\.{18}\] Bin am Arbeiten! \(2/4\)  noch [0-9]+:[0-5][0-9]  bild101\.jpg)");
+    EXPECT_TRUE(std::regex_search(b, zweite)) << b;
+    // The line is cleared before the end lines.
+    EXPECT_NE(b.find("\r\x1b[KFertig!"), std::string::npos) << b;
 }
 
 namespace {

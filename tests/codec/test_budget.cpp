@@ -132,7 +132,7 @@ TEST(Scangrenze, Bis64ScansWirdDekodiertDarueberNicht) {
     Dekodierspeicher speicher;
     Zeitanteile zeiten;
     {
-        VerkleinerndeDekodierung d(genug, speicher);
+        VerkleinerndeDekodierung d(genug, speicher, false);
         EXPECT_NO_THROW(d.Verkleinere(48, 32, zeiten));
     }
     const auto erwarteFehler = [&](const std::function<void()>& f) {
@@ -148,7 +148,7 @@ TEST(Scangrenze, Bis64ScansWirdDekodiertDarueberNicht) {
         DecodePixels(b);
     });
     erwarteFehler([&] {
-        VerkleinerndeDekodierung d(zuViele, speicher);
+        VerkleinerndeDekodierung d(zuViele, speicher, false);
         d.Verkleinere(48, 32, zeiten);
     });
 }
@@ -181,7 +181,7 @@ TEST(Beschaedigt, AbgeschnittenOderKaputt) {
         EXPECT_EQ(bild.Daten().beschaedigt, f.beschaedigt) << f.name;
         Dekodierspeicher speicher;
         Zeitanteile zeiten;
-        VerkleinerndeDekodierung d(f.bytes, speicher);
+        VerkleinerndeDekodierung d(f.bytes, speicher, false);
         d.Verkleinere(32, 24, zeiten);
         EXPECT_EQ(d.Beschaedigt(), f.beschaedigt) << f.name;
     }

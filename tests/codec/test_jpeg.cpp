@@ -130,7 +130,7 @@ TEST(Dekodieren, BehaeltExifUndWendetDieOrientierungNichtAn) {
     EXPECT_TRUE(Dekodiert(ErzeugeJpeg({})).Daten().exif.empty());
 }
 
-TEST(Dekodieren, AchtBitVorgabeQuantisiertFarbe) {
+TEST(Dekodieren, AchtBitQuantisiertFarbe) {
     struct Fall {
         int komponenten;
         bool vorgabe;
@@ -140,8 +140,7 @@ TEST(Dekodieren, AchtBitVorgabeQuantisiertFarbe) {
                           Fall{4, false, Pixelformat::pf24bit}, Fall{4, true, Pixelformat::pf24bit},
                           Fall{1, false, Pixelformat::pf8bit}, Fall{1, true, Pixelformat::pf8bit}}) {
         SCOPED_TRACE(testing::Message() << f.komponenten << " Komponenten, Vorgabe " << f.vorgabe);
-        AchtBitVorgabeFuerTest vorgabe(f.vorgabe);
-        TJPEGImage bild = Dekodiert(ErzeugeJpeg({.breite = 48, .hoehe = 40, .komponenten = f.komponenten}));
+        TJPEGImage bild = Dekodiert(ErzeugeJpeg({.breite = 48, .hoehe = 40, .komponenten = f.komponenten}), f.vorgabe);
         const Pixelbild& p = bild.Bitmap()->Pixel();
         ASSERT_EQ(p.format, f.format);
         EXPECT_EQ(ToBitmap(bild).Format(), f.format);
@@ -231,10 +230,7 @@ TEST(Kodieren, AufbauJederKodierung) {
          [] { return Dekodiert(ErzeugeJpeg({.restartZeilen = 1, .orientierung = 6})); }, 25},
         {"Cmyk", [] { return Dekodiert(ErzeugeJpeg({.komponenten = 4})); }, 100},
         {"AchtBitFarbe",
-         [] {
-             AchtBitVorgabeFuerTest vorgabe(true);
-             return Dekodiert(ErzeugeJpeg({}));
-         },
+         [] { return Dekodiert(ErzeugeJpeg({}), true); },
          1},
         {"EineZeile", [] { return AusPixeln(MusterBild(5, 1)); }, 0},
         {"EinPixel", [] { return AusPixeln(MusterBild(1, 1)); }, 255},

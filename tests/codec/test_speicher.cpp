@@ -41,7 +41,7 @@ enum Ausgang { kSpeichermangel, kAndererFehler, kBadAlloc, kKeinFehler };
 // there instead of taking the machine's memory. Under a sanitizer, which
 // reserves far more address space up front, the cap is left out.
 // gestroemt: the streamed decode with its reduction instead of DecodePixels.
-[[noreturn]] void DekodiereImKindprozess(const std::vector<uint8_t>& bytes, bool gestroemt = false) {
+[[noreturn]] void DekodiereImKindprozess(const std::vector<uint8_t>& bytes, bool achtBit, bool gestroemt = false) {
 #ifndef QUENDRIX_SANITIZER_AKTIV
     const rlimit grenze{rlim_t{3} << 30, rlim_t{3} << 30};
     if (setrlimit(RLIMIT_AS, &grenze) != 0) std::_Exit(kAndererFehler);
@@ -49,12 +49,12 @@ enum Ausgang { kSpeichermangel, kAndererFehler, kBadAlloc, kKeinFehler };
     try {
         if (gestroemt) {
             Dekodierspeicher speicher;
-            VerkleinerndeDekodierung dekodierung(bytes, speicher);
+            VerkleinerndeDekodierung dekodierung(bytes, speicher, achtBit);
             Zeitanteile zeiten;
             dekodierung.Verkleinere(600, 600, zeiten);
         } else {
             TJPEGImage bild = LadeJpegAusSpeicher(bytes);
-            DecodePixels(bild);
+            DecodePixels(bild, achtBit);
         }
     } catch (const EOutOfMemory& e) {
         if (std::string(e.what()) == texte::kSpeichermangel) std::_Exit(kSpeichermangel);
@@ -91,8 +91,7 @@ TEST_P(Speicherbudget, GrosserKopfGibtSpeichermangel) {
     EXPECT_EQ(PixelWidth(geladen), b.breite);
     EXPECT_EQ(PixelHeight(geladen), b.hoehe);
 
-    AchtBitVorgabeFuerTest vorgabe(b.achtBit);
-    EXPECT_EXIT(DekodiereImKindprozess(bytes), ::testing::ExitedWithCode(kSpeichermangel), "");
+    EXPECT_EXIT(DekodiereImKindprozess(bytes, b.achtBit), ::testing::ExitedWithCode(kSpeichermangel), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -113,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The streamed decode holds no picture of its own, but the library's
 // whole-image buffers cannot stream: a progressive file's coefficients and
-// the 8-bit default's colour quantiser stay within the same budget.
+// the 8-bit decode's colour quantiser stay within the same budget.
 TEST(Speicherbudget, GestroemtNurWasNichtStroemenKann) {
     struct Fall {
         const char* name;
@@ -122,9 +121,8 @@ TEST(Speicherbudget, GestroemtNurWasNichtStroemenKann) {
     };
     for (const Fall& f : {Fall{"Progressiv", {.progressiv = true}, false}, Fall{"AchtBit", {}, true}}) {
         SCOPED_TRACE(f.name);
-        AchtBitVorgabeFuerTest vorgabe(f.achtBit);
         const auto bytes = MitKopfgroesse(f.optionen, 30000, 30000);
-        EXPECT_EXIT(DekodiereImKindprozess(bytes, true), ::testing::ExitedWithCode(kSpeichermangel), "");
+        EXPECT_EXIT(DekodiereImKindprozess(bytes, f.achtBit, true), ::testing::ExitedWithCode(kSpeichermangel), "");
     }
 }
 

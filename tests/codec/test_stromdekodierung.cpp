@@ -16,7 +16,7 @@ struct Fall {
     const char* name;
     JpegOptionen o;
     int32_t breite, hoehe;  // target
-    bool achtBit = false;   // the 8-bit output default
+    bool achtBit = false;   // the 8-bit decode
 };
 
 std::vector<Fall> Faelle() {
@@ -42,13 +42,14 @@ std::vector<Fall> Faelle() {
     };
 }
 
-Pixelbild Schrittweise(const std::vector<uint8_t>& bytes, int32_t breite, int32_t hoehe) {
-    const TJPEGImage bild = Dekodiert(bytes);
+Pixelbild Schrittweise(const std::vector<uint8_t>& bytes, int32_t breite, int32_t hoehe, bool achtBit = false) {
+    const TJPEGImage bild = Dekodiert(bytes, achtBit);
     return HalftoneStretch(*bild.Bitmap(), breite, hoehe).Pixel();
 }
 
-Pixelbild Gestroemt(const std::vector<uint8_t>& bytes, int32_t breite, int32_t hoehe, Dekodierspeicher& speicher) {
-    VerkleinerndeDekodierung dekodierung(bytes, speicher);
+Pixelbild Gestroemt(const std::vector<uint8_t>& bytes, int32_t breite, int32_t hoehe, Dekodierspeicher& speicher,
+                    bool achtBit = false) {
+    VerkleinerndeDekodierung dekodierung(bytes, speicher, achtBit);
     Zeitanteile zeiten;
     return dekodierung.Verkleinere(breite, hoehe, zeiten).Pixel();
 }
@@ -69,9 +70,9 @@ TEST(Stromdekodierung, GleicheBytesWieSchrittweise) {
     faelle.insert(faelle.end(), rueckwaerts.begin(), rueckwaerts.end());
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
-        AchtBitVorgabeFuerTest vorgabe(f.achtBit);
         const auto bytes = ErzeugeJpeg(f.o);
-        ErwarteGleich(Gestroemt(bytes, f.breite, f.hoehe, speicher), Schrittweise(bytes, f.breite, f.hoehe));
+        ErwarteGleich(Gestroemt(bytes, f.breite, f.hoehe, speicher, f.achtBit),
+                      Schrittweise(bytes, f.breite, f.hoehe, f.achtBit));
     }
 }
 
@@ -79,7 +80,7 @@ TEST(Stromdekodierung, KopfWieBeimGanzenDekodieren) {
     Dekodierspeicher speicher;
     const auto bytes = ErzeugeJpeg({.breite = 70, .hoehe = 30, .orientierung = 6});
     const TJPEGImage ganz = Dekodiert(bytes);
-    const VerkleinerndeDekodierung dekodierung(bytes, speicher);
+    const VerkleinerndeDekodierung dekodierung(bytes, speicher, false);
     EXPECT_EQ(dekodierung.Breite(), 70);
     EXPECT_EQ(dekodierung.Hoehe(), 30);
     EXPECT_FALSE(dekodierung.Exif().empty());
@@ -98,7 +99,7 @@ TEST(Stromdekodierung, FehlerWieSchrittweise) {
     const int code = JpegFehler([&] { Dekodiert(arithmetisch); });
     EXPECT_NE(code, 0);
     EXPECT_EQ(JpegFehler([&] { Gestroemt(arithmetisch, 10, 10, speicher); }), code);
-    EXPECT_EQ(JpegFehler([&] { VerkleinerndeDekodierung(std::vector<uint8_t>{1, 2, 3}, speicher); }),
+    EXPECT_EQ(JpegFehler([&] { VerkleinerndeDekodierung(std::vector<uint8_t>{1, 2, 3}, speicher, false); }),
               JpegFehler([&] { Dekodiert({1, 2, 3}); }));
 }
 

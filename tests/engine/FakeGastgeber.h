@@ -37,8 +37,13 @@ struct FakeGastgeber : IGastgeber {
     std::string SelectedFolderPath() override { return ordner; }
     int32_t EntryCount() override { return static_cast<int32_t>(eintraege.size()); }
     std::string EntryPath(int32_t i) override { return eintraege.at(static_cast<std::size_t>(i)); }
-    int32_t Pixelgroesse() override { return pixel; }
-    int32_t ZielgroesseKB() override { return kB; }
+    // The fields of a window: read for every file.
+    Vorgaben VorgabenFuerDatei(const Vorgaben& lauf) override {
+        Vorgaben v = lauf;
+        v.pixel = pixel;
+        v.kB = kB;
+        return v;
+    }
     void ZeigeStatus(const std::string& text, Statusfarbe farbe, bool) override {
         static const char* namen[] = {"silber", "rot", "knopf"};
         status.push_back(text + "|" + namen[static_cast<int>(farbe)]);
@@ -58,6 +63,7 @@ struct FakeGastgeber : IGastgeber {
         protokoll.push_back("frage:" + text);
         return antwort;
     }
+    void DateiFehlgeschlagen(const Fehlschlag& f) override { protokoll.push_back("fehlgeschlagen:" + f.name); }
 };
 
 }  // namespace quendrix::test

@@ -58,7 +58,7 @@ TEST(FremderOrdner, VerlinktesKomprimiertWirdAbgelehnt) {
         FakeGastgeber g;
         g.Zeige((t / "wahl").string());
         Stapellauf lauf(g);
-        lauf.Starte();
+        lauf.Starte({});
         const std::string grund = texte::ZielIstVerweis((t / "wahl" / "Komprimiert").string());
         EXPECT_EQ(g.protokoll, (std::vector<std::string>{"stop+", "info:" + texte::OrdnerProblemMitGrund(grund)}))
             << ziel;
@@ -91,7 +91,7 @@ TEST(FremderOrdner, EinImLaufGetauschterOrdnerLenktNichtsUm) {
             fs::create_directory_symlink(t / "anderswo", t / "wahl" / "Komprimiert");
             if (stop) lauf.SBuSTOPClick();
         };
-        lauf.Starte();
+        lauf.Starte({});
         for (const char* n : {"klein_a.jpg", "klein_b.jpg", "klein_c.jpg"})
             EXPECT_EQ(LeseBytes(t / "anderswo" / n), Text("fremd")) << stop << n;
         EXPECT_TRUE(fs::is_symlink(t / "wahl" / "Komprimiert"));
@@ -122,7 +122,7 @@ TEST(FremderOrdner, NurJpegsWerdenKopiert) {
     FakeGastgeber g;
     g.Zeige(t.Str());
     Stapellauf lauf(g);
-    lauf.Starte();
+    lauf.Starte({});
     EXPECT_EQ(Namen(t / "Komprimiert"), (std::set<std::string>{"klein_IMG_0002.jpg", "klein_IMG_0003.jpg"}));
     EXPECT_EQ(LeseBytes(t / "Komprimiert" / "klein_IMG_0002.jpg"), LeseBytes(t / "IMG_0002.jpg"));
 
@@ -148,7 +148,7 @@ TEST(FremderOrdner, BeschaedigteFotosWerdenGenannt) {
         g.pixel = pixel;
         g.kB = 30;
         Stapellauf lauf(g);
-        lauf.Starte();
+        lauf.Starte({});
         EXPECT_TRUE(fs::exists(t / "Komprimiert" / "klein_b_abgeschnitten.jpg")) << pixel;
         ASSERT_EQ(lauf.BeschaedigteDateien.size(), 1u) << pixel;
         EXPECT_EQ(lauf.BeschaedigteDateien[0].name, "b_abgeschnitten.jpg");
@@ -176,7 +176,7 @@ TEST(FremderOrdner, VerkleinerteAusgabeHatRechteUndZeitDerQuelle) {
         g.Zeige(t.Str());
         g.kB = 20;
         const mode_t alt = ::umask(f.maske);
-        Stapellauf(g).Starte();
+        Stapellauf(g).Starte({});
         ::umask(alt);
         for (const char* n : {"klein_gross.jpg", "klein_klein.jpg"}) {
             struct stat st {};

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "FakeGastgeber.h"
@@ -53,7 +54,7 @@ TEST(Lauf, VollstaendigerLauf) {
     FakeGastgeber g;
     g.Zeige(t.Str());
     Stapellauf lauf(g);
-    lauf.Starte();
+    lauf.Starte({});
 
     EXPECT_EQ(g.status, (std::vector<std::string>{"Bin am Arbeiten! (0/5)|rot", "Bin am Arbeiten! (1/5)|rot",
                                                   "Bin am Arbeiten! (2/5)|rot", "Bin am Arbeiten! (3/5)|rot",
@@ -73,7 +74,7 @@ TEST(Lauf, VollstaendigerLauf) {
     g = FakeGastgeber{};
     g.Zeige(t.Str());
     Stapellauf zweiter(g);
-    zweiter.Starte();
+    zweiter.Starte({});
     EXPECT_EQ(g.status.front(), "Bin am Arbeiten! (0/6)|rot");
     EXPECT_EQ(g.status.back(), "Fertig!|knopf");
 }
@@ -84,7 +85,7 @@ TEST(Lauf, OrdnerOhneJpgDateien) {
         if (!leer) SchreibeBytes(t / "text.txt", {'x'});
         FakeGastgeber g;
         g.Zeige(t.Str());
-        Stapellauf(g).Starte();
+        Stapellauf(g).Starte({});
         const std::string n = leer ? "0" : "1";
         EXPECT_EQ(g.status, (std::vector<std::string>{"Bin am Arbeiten! (0/" + n + ")|rot", "Fertig!|knopf"}));
         EXPECT_EQ(g.fortschritt, std::vector<int>{0});
@@ -115,7 +116,7 @@ TEST(Lauf, ZielordnerKannNichtErstelltWerden) {
         g.ordner = pfad;
         Stapellauf lauf(g);
         lauf.Plan.Namensliste = {"alt.jpg"};
-        lauf.Starte();
+        lauf.Starte({});
         EXPECT_EQ(g.status, std::vector<std::string>{"Bin am Arbeiten! (0/2)|rot"}) << pfad;
         EXPECT_EQ(g.protokoll,
                   (std::vector<std::string>{"stop+", "info:" + texte::OrdnerProblemMitGrund(grund)}));
@@ -145,7 +146,7 @@ TEST_P(LaufStop, StopWaehrendDerErstenDatei) {
     g.beiEreignissen = [&](int aufruf) {
         if (aufruf == 2) lauf.SBuSTOPClick();
     };
-    lauf.Starte();
+    lauf.Starte({});
 
     const std::string ziel = t.Str() + "/Komprimiert";
     EXPECT_EQ(g.status, (std::vector<std::string>{"Bin am Arbeiten! (0/6)|rot", "Bin am Arbeiten! (1/6)|rot",
@@ -176,7 +177,7 @@ TEST(Lauf, StopMitJaEntferntDenLeerenOrdner) {
     g.beiEreignissen = [&](int aufruf) {
         if (aufruf == 3) lauf.SBuSTOPClick();
     };
-    lauf.Starte();
+    lauf.Starte({});
     EXPECT_FALSE(fs::exists(t / "Komprimiert"));
     EXPECT_TRUE(fs::exists(t / "a.jpg"));  // sources stay
 }
@@ -192,7 +193,7 @@ TEST(Lauf, FehlerInEinerDateiBeendetDenLauf) {
     g.Zeige(t.Str());
     Stapellauf lauf(g);
     try {
-        lauf.Starte();
+        lauf.Starte({});
         FAIL() << "no error";
     } catch (const EJPEG& e) {
         EXPECT_STREQ(e.what(), "JPEG-Fehler #53");
@@ -207,6 +208,55 @@ TEST(Lauf, FehlerInEinerDateiBeendetDenLauf) {
     EXPECT_FALSE(lauf.Laeuft());
 }
 
+// Going on after errors: each failed file is told and kept with its error,
+// the others are treated, and the run ends as done.
+TEST(Lauf, WeiterNachFehler) {
+    TempOrdner t;
+    SchreibeBytes(t / "a.jpg", KleinesJpeg());
+    SchreibeBytes(t / "b.jpg", std::vector<uint8_t>(70000, 'x'));
+    SchreibeBytes(t / "c.jpg", KleinesJpeg());
+    SchreibeBytes(t / "d.jpg", std::vector<uint8_t>(80000, 'y'));
+    for (const int threads : {1, 2}) {
+        SCOPED_TRACE(threads);
+        FakeGastgeber g;
+        g.Zeige(t.Str());
+        Stapellauf lauf(g);
+        const std::atomic<bool> stop{false};
+        const std::optional<Ausgang> ausgang = lauf.StarteParallel({}, threads, stop, true);
+        ASSERT_TRUE(ausgang);
+        EXPECT_FALSE(ausgang->fehler);
+        EXPECT_FALSE(ausgang->gestoppt);
+        ASSERT_EQ(lauf.FehlgeschlageneDateien.size(), 2u);
+        EXPECT_EQ(lauf.FehlgeschlageneDateien[0].name, "b.jpg");
+        EXPECT_EQ(lauf.FehlgeschlageneDateien[1].index, 3u);
+        EXPECT_EQ(Fehlertext(lauf.FehlgeschlageneDateien[1].fehler), "JPEG-Fehler #53.");
+        EXPECT_EQ(std::count(g.protokoll.begin(), g.protokoll.end(), "fehlgeschlagen:b.jpg"), 1);
+        EXPECT_EQ(std::count(g.protokoll.begin(), g.protokoll.end(), "fehlgeschlagen:d.jpg"), 1);
+        EXPECT_EQ(g.status.back(), "Fertig!|knopf");
+        EXPECT_TRUE(fs::exists(t / "Komprimiert" / "klein_c.jpg"));
+        EXPECT_FALSE(fs::exists(t / "Komprimiert" / "klein_d.jpg"));
+        // Without it the first failure ends the run.
+        const std::optional<Ausgang> ohne = Stapellauf(g).StarteParallel({}, threads, stop);
+        ASSERT_TRUE(ohne);
+        EXPECT_TRUE(ohne->fehler);
+        EXPECT_EQ(ohne->fehlerIndex, 1u);
+        fs::remove_all(t / "Komprimiert");
+    }
+}
+
+// Several threads start the largest source first; one keeps list order.
+TEST(Lauf, StartreihenfolgeGroessteZuerst) {
+    TempOrdner t;
+    SchreibeBytes(t / "a.jpg", std::vector<uint8_t>(10, 'x'));
+    SchreibeBytes(t / "b.jpg", std::vector<uint8_t>(300, 'x'));
+    SchreibeBytes(t / "c.jpg", std::vector<uint8_t>(50, 'x'));
+    Laufplan plan;
+    plan.QuellOrdner = t.Str();
+    plan.Namensliste = {"a.jpg", "fehlt.jpg", "b.jpg", "c.jpg"};
+    EXPECT_EQ(Startreihenfolge(plan, 2), (std::vector<std::size_t>{2, 3, 0, 1}));
+    EXPECT_TRUE(Startreihenfolge(plan, 1).empty());
+}
+
 TEST(Lauf, OrdnerMitJpgNamenEndetMitZugriffsfehler) {
     TempOrdner t;
     fs::create_directory(t / "Ferien.jpg");
@@ -214,7 +264,7 @@ TEST(Lauf, OrdnerMitJpgNamenEndetMitZugriffsfehler) {
     g.Zeige(t.Str());
     Stapellauf lauf(g);
     try {
-        lauf.Starte();
+        lauf.Starte({});
         FAIL() << "no error";
     } catch (const EInOutError& e) {
         EXPECT_EQ(e.ErrorCode, 5);
@@ -231,9 +281,9 @@ TEST(Lauf, ZweiterStartWaehrendEinesLaufsWirdIgnoriert) {
     Stapellauf lauf(g);
     g.beiEreignissen = [&](int) {
         EXPECT_TRUE(lauf.Laeuft());
-        lauf.Starte();
+        lauf.Starte({});
     };
-    lauf.Starte();
+    lauf.Starte({});
     EXPECT_EQ(g.status.size(), 5u);
     EXPECT_EQ(g.status.back(), "Fertig!|knopf");
 }
@@ -247,7 +297,7 @@ TEST(Lauf, FeldwerteGeltenAbDerNaechstenDatei) {
     g.beiEreignissen = [&](int aufruf) {
         if (aufruf == 2) g.kB = 0;
     };
-    EXPECT_THROW(lauf.Starte(), EEingabeFehler);
+    EXPECT_THROW(lauf.Starte({}), EEingabeFehler);
     EXPECT_TRUE(fs::exists(t / "Komprimiert" / "klein_a.jpg"));
     EXPECT_FALSE(fs::exists(t / "Komprimiert" / "klein_B.JPG"));
 }
@@ -264,7 +314,7 @@ TEST(Lauf, UnerreichbaresZielWirdGemeldet) {
     g.Zeige(t.Str());
     g.kB = 1;
     Stapellauf lauf(g);
-    lauf.Starte();
+    lauf.Starte({});
 
     ASSERT_EQ(lauf.UeberZielDateien.size(), 2u);
     const auto& a = lauf.UeberZielDateien[0];

@@ -160,32 +160,21 @@ TEST(SucheMitStufen, MitEchtenKodierungen) {
     EXPECT_EQ(geschrieben, Kodiert(bild, static_cast<uint8_t>(e.qualitaet)));
 }
 
-// Sets the program's search for one test.
-class SuchweiseFuerTest {
-public:
-    explicit SuchweiseFuerTest(Suchweise w) { SetzeSuchweiseVorgabe(w); }
-    ~SuchweiseFuerTest() { SetzeSuchweiseVorgabe(Suchweise::Stufen); }
-};
-
-TEST(Suchweise, VorgabeGiltWennDieVorgabenKeineNennen) {
-    EXPECT_EQ(SuchweiseVorgabe(), Suchweise::Stufen);
+// The search travels with the settings: a picture whose step table stops
+// below the best quality is written at the bisection's.
+TEST(Suchweise, DieVorgabenWaehlenDieSuche) {
     TempOrdner t;
     SchreibeBytes(t / "a.jpg", ErzeugeJpeg({.breite = 700, .hoehe = 500, .muster = Muster::Rauschen}));
     const std::string quelle = (t / "a.jpg").string();
-    Vorgaben stufen{300, 30}, beste{300, 30};
-    stufen.suche = Suchweise::Stufen;
+    Vorgaben stufen{300, 45}, beste{300, 45};
     beste.suche = Suchweise::BesteQualitaet;
     const Ergebnis mitStufen = VerarbeiteDatei(quelle, (t / "s.jpg").string(), stufen);
     const Ergebnis mitBester = VerarbeiteDatei(quelle, (t / "b.jpg").string(), beste);
-    // This picture's sizes grow with the quality: the best one is at least
-    // the step table's.
-    EXPECT_GE(mitBester.qualitaet, mitStufen.qualitaet);
-    EXPECT_LT(mitBester.bytes, 30000);
-
-    EXPECT_EQ(VerarbeiteDatei(quelle, (t / "v.jpg").string(), {300, 30}).qualitaet, mitStufen.qualitaet);
-    SuchweiseFuerTest vorgabe(Suchweise::BesteQualitaet);
-    EXPECT_EQ(VerarbeiteDatei(quelle, (t / "v.jpg").string(), {300, 30}).qualitaet, mitBester.qualitaet);
-    EXPECT_EQ(LeseBytes(t / "v.jpg"), LeseBytes(t / "b.jpg"));
+    EXPECT_GT(mitBester.qualitaet, mitStufen.qualitaet);
+    EXPECT_LT(mitBester.bytes, 45000);
+    EXPECT_NE(LeseBytes(t / "s.jpg"), LeseBytes(t / "b.jpg"));
+    // Without a word on the search, the step table.
+    EXPECT_EQ(Vorgaben{}.suche, Suchweise::Stufen);
 }
 
 }  // namespace

@@ -97,30 +97,30 @@ TEST(Unversehrt, JederAblaufLaesstDieQuellenUnberuehrt) {
         std::function<void(FakeGastgeber&, Stapellauf&)> los;
     };
     const std::vector<Ablauf> ablaeufe = {
-        {"normal", [](FakeGastgeber&, Stapellauf& l) { l.Starte(); }},
-        {"klein", [](FakeGastgeber& g, Stapellauf& l) { g.pixel = 40; g.kB = 3; l.Starte(); }},
-        {"unerreichbar", [](FakeGastgeber& g, Stapellauf& l) { g.kB = 1; l.Starte(); }},
+        {"normal", [](FakeGastgeber&, Stapellauf& l) { l.Starte({}); }},
+        {"klein", [](FakeGastgeber& g, Stapellauf& l) { g.pixel = 40; g.kB = 3; l.Starte({}); }},
+        {"unerreichbar", [](FakeGastgeber& g, Stapellauf& l) { g.kB = 1; l.Starte({}); }},
         {"stop ja", [](FakeGastgeber& g, Stapellauf& l) {
              g.antwort = Antwort::Ja;
              g.beiEreignissen = [&](int n) { if (n == 3) l.SBuSTOPClick(); };
-             l.Starte();
+             l.Starte({});
          }},
         {"stop nein", [](FakeGastgeber& g, Stapellauf& l) {
              g.beiEreignissen = [&](int n) { if (n == 2) l.SBuSTOPClick(); };
-             l.Starte();
+             l.Starte({});
          }},
         {"parallel", [](FakeGastgeber&, Stapellauf& l) {
              std::atomic<bool> stop{false};
-             l.StarteParallel(3, stop);
+             l.StarteParallel({}, 3, stop);
          }},
         {"parallel gestoppt", [](FakeGastgeber& g, Stapellauf& l) {
              std::atomic<bool> stop{true};
              g.antwort = Antwort::Ja;
-             l.StarteParallel(2, stop);
+             l.StarteParallel({}, 2, stop);
          }},
         {"Feld ungültig", [](FakeGastgeber& g, Stapellauf& l) {
              g.beiEreignissen = [&](int n) { if (n == 2) g.kB = 0; };
-             EXPECT_THROW(l.Starte(), EEingabeFehler);
+             EXPECT_THROW(l.Starte({}), EEingabeFehler);
          }},
     };
     for (const Ablauf& a : ablaeufe) {
@@ -140,7 +140,7 @@ TEST(Unversehrt, JederAblaufLaesstDieQuellenUnberuehrt) {
     FakeGastgeber g;
     g.Zeige(t.Str());
     Stapellauf lauf(g);
-    EXPECT_THROW(lauf.Starte(), EJPEG);
+    EXPECT_THROW(lauf.Starte({}), EJPEG);
     PruefeAusgaben(t / "Komprimiert");
     EXPECT_EQ(Quellen(t.Pfad()), mitKaputt);
 }
@@ -164,7 +164,7 @@ TEST(Unversehrt, VolleFestplatte) {
     g.Zeige(platte.string());
     g.kB = 100;  // every source is small: copies until the disk is full
     Stapellauf lauf(g);
-    EXPECT_THROW(lauf.Starte(), Exception);
+    EXPECT_THROW(lauf.Starte({}), Exception);
     PruefeAusgaben(platte / "Komprimiert");
     EXPECT_GT(std::distance(fs::directory_iterator(platte / "Komprimiert"), fs::directory_iterator()), 0);
     EXPECT_EQ(Quellen(platte), vorher);

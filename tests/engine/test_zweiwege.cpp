@@ -38,7 +38,7 @@ Ausgang Schrittweise(const fs::path& quelle, const fs::path& ziel, const Vorgabe
     return Fange(
         [&] {
             TJPEGImage bild = LoadJpeg(quelle.string());
-            DecodePixels(bild);
+            DecodePixels(bild, v.achtBit);
             FromBitmap(bild, Ausrichten(ToBitmap(bild), LeseOrientierung(bild.Daten().exif)));
             PasseBildgroesseAn(bild, v.pixel);
             SpeichereMitZielgroesse(bild, ziel.string(), Zielbytes(v.kB));
@@ -81,7 +81,6 @@ TEST(ZweiWege, GleicheDateiFuerJedeOrientierungUndQuelle) {
     };
     TempOrdner t;
     for (const Fall& f : faelle) {
-        AchtBitVorgabeFuerTest vorgabe(f.achtBit);
         for (int orientierung = 1; orientierung <= 8; ++orientierung) {
             SCOPED_TRACE(testing::Message() << f.name << " Orientierung " << orientierung);
             JpegOptionen o = f.o;
@@ -89,7 +88,7 @@ TEST(ZweiWege, GleicheDateiFuerJedeOrientierungUndQuelle) {
             SchreibeBytes(t / "quelle.jpg", ErzeugeJpeg(o));
             // 1 kB: every source here is larger and is treated, not copied.
             ASSERT_GT(fs::file_size(t / "quelle.jpg"), 1000u);
-            ErwarteGleich(t / "quelle.jpg", {f.pixel, 1}, t);
+            ErwarteGleich(t / "quelle.jpg", {f.pixel, 1, Suchweise::Stufen, f.achtBit}, t);
         }
     }
 }

@@ -28,6 +28,7 @@ namespace quendrix::test {
 // The main window, looked at between two files of a run.
 class PruefForm1 : public ui::TForm1 {
 public:
+    using ui::TForm1::TForm1;
     struct Stand {
         QString status;
         QColor farbe;
@@ -64,7 +65,7 @@ struct Fenster {
     PruefForm1 form1;
     ui::TForm2 form2;
     QStringList geoeffnet;
-    Fenster() {
+    explicit Fenster(const Vorgaben& vorgaben = {}) : form1(vorgaben) {
         form1.SetzeInfoFenster(&form2);
         form1.ShellListView2->Oeffne = [this](const QString& p) {
             geoeffnet << p;

@@ -302,6 +302,27 @@ private slots:
         }
     }
 
+    // The settings the window has no field for travel with its run: on a
+    // screen of 256 colours the files are decoded to 8 bits.
+    void achtBitReistMitDemLauf() {
+        const fs::path bunt = tmp_->Pfad() / "bunt";
+        fs::create_directories(bunt);
+        test::SchreibeBytes(bunt / "a.jpg",
+                            test::ErzeugeJpeg({.breite = 900, .hoehe = 600, .muster = test::Muster::Rauschen}));
+        std::vector<std::vector<uint8_t>> ausgaben;
+        for (const bool achtBit : {false, true}) {
+            Vorgaben v;
+            v.achtBit = achtBit;
+            Fenster f(v);
+            f.Gehe(bunt);
+            f.Starte();
+            ausgaben.push_back(test::LeseBytes(bunt / "Komprimiert" / "klein_a.jpg"));
+            VerarbeiteDatei((bunt / "a.jpg").string(), (tmp_->Pfad() / "soll.jpg").string(), v);
+            QVERIFY(ausgaben.back() == test::LeseBytes(tmp_->Pfad() / "soll.jpg"));
+        }
+        QVERIFY(ausgaben[0] != ausgaben[1]);
+    }
+
     void laufMitDemStartknopf() {
         Fenster f;
         f.Gehe(ordner_);
