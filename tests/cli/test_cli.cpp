@@ -254,8 +254,16 @@ TEST(Befehl, KeepGoingMachtNachFehlernWeiter) {
             SCOPED_TRACE(testing::Message() << option << " --jobs " << jobs);
             Ausgabe a = Fuehre({option, "--jobs", jobs, t.Str()});
             EXPECT_EQ(a.code, 1);
-            EXPECT_EQ(a.err, fehler + quendrix::texte::UebersprungenZeile("e.jpg") + "\n" +
-                                 quendrix::texte::kFehlgeschlagenKopf + "\n" + fehler);
+            // On several threads the failures are told in the order they
+            // happen; the list at the end keeps list order.
+            const std::string inListenordnung = fehler;
+            const std::string umgekehrt = "d.jpg: JPEG-Fehler #53.\nb.jpg: JPEG-Fehler #53.\n";
+            const std::string rest = quendrix::texte::UebersprungenZeile("e.jpg") + "\n" +
+                                     quendrix::texte::kFehlgeschlagenKopf + "\n" + fehler;
+            if (std::string(jobs) == "1")
+                EXPECT_EQ(a.err, inListenordnung + rest);
+            else
+                EXPECT_TRUE(a.err == inListenordnung + rest || a.err == umgekehrt + rest) << a.err;
             EXPECT_NE(a.out.find("Fertig!\nDie Dateien wurden komprimiert.\n"), std::string::npos) << a.out;
             EXPECT_TRUE(fs::exists(t / "Komprimiert" / "klein_c.jpg"));
             fs::remove_all(t / "Komprimiert");
