@@ -10,8 +10,6 @@ namespace quendrix {
 
 std::string Laufplan::Quelle(std::size_t i) const { return Verbinde(QuellOrdner, Namensliste.at(i)); }
 
-std::string Laufplan::Ausgabe(std::size_t i) const { return Ausgabepfad(ZielOrdner, Namensliste.at(i)); }
-
 std::string Laufplan::Ausgabename(std::size_t i) const { return texte::kAusgabePraefix + Namensliste.at(i); }
 
 Laufplan PlaneOrdner(const std::string& quellOrdner) {
@@ -26,10 +24,6 @@ std::vector<std::string> JpgNamen(const std::vector<std::string>& eintragsPfade)
     for (const std::string& pfad : eintragsPfade)
         if (IstJPGName(pfad)) namen.push_back(Dateiname(pfad));
     return namen;
-}
-
-std::string Ausgabepfad(const std::string& zielOrdner, const std::string& name) {
-    return Verbinde(zielOrdner, texte::kAusgabePraefix + name);
 }
 
 Ausgabeordner ErstelleZielOrdner(const Laufplan& plan) {

@@ -22,7 +22,6 @@ struct Laufplan {
 
     std::size_t Anzahl() const { return Namensliste.size(); }
     std::string Quelle(std::size_t i) const;
-    std::string Ausgabe(std::size_t i) const;
     // The output's name in the target folder: "klein_" + name.
     std::string Ausgabename(std::size_t i) const;
 };
@@ -32,9 +31,6 @@ Laufplan PlaneOrdner(const std::string& quellOrdner);
 
 // The names of the entries (full paths, in list order) that pass IstJPGName.
 std::vector<std::string> JpgNamen(const std::vector<std::string>& eintragsPfade);
-
-// The output for a name: zielOrdner + "/klein_" + name.
-std::string Ausgabepfad(const std::string& zielOrdner, const std::string& name);
 
 // Creates the target folder in the chosen one, or opens it, held open for
 // the run's writes (Ausgabeordner::ErstelleIn: never through a link).

@@ -46,9 +46,6 @@ std::pair<Ausgabeordner, std::string> OrdnerUndName(const std::string& ziel);
 // operation is const.
 class Ausgabeordner {
 public:
-    // The folder at pfad, links followed (a folder the caller names itself).
-    // EInOutError (IOFehler) when it cannot be opened as a folder.
-    static Ausgabeordner Oeffne(const std::string& pfad);
     // The folder `name` inside the chosen folder, created when missing. The
     // chosen folder may be reached through links (the user chose it); `name`
     // itself never: a link there is refused, so nothing is written to where

@@ -395,13 +395,6 @@ Ausgabeordner::Ausgabeordner(Ausgabeordner&&) noexcept = default;
 Ausgabeordner& Ausgabeordner::operator=(Ausgabeordner&&) noexcept = default;
 Ausgabeordner::~Ausgabeordner() = default;
 
-Ausgabeordner Ausgabeordner::Oeffne(const std::string& pfad) {
-    auto griff = std::make_unique<Griff>();
-    griff->ordner.Uebernimm(OeffneOhneUnterbrechung(pfad.c_str(), O_RDONLY | O_DIRECTORY));
-    if (!griff->ordner.gueltig()) throw IOFehler(errno);
-    return Ausgabeordner(pfad, std::move(griff));
-}
-
 Ausgabeordner Ausgabeordner::ErstelleIn(const std::string& gewaehlt, const std::string& name) {
     const std::string pfad = Verbinde(gewaehlt, name);
     auto griff = std::make_unique<Griff>();

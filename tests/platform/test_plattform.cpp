@@ -388,7 +388,7 @@ TEST(EntferneVerwaisteVorlaeufige, NurDieVerwaisten) {
         SchreibeBytes(t / name, {'x'});
     const std::string lebend = ".quendrix-" + std::to_string(::getpid()) + "-abcdefghij";
     SchreibeBytes(t / lebend, {'x'});
-    Ausgabeordner::Oeffne(t.Str()).EntferneVerwaisteVorlaeufige();
+    OrdnerUndName((t / "x").string()).first.EntferneVerwaisteVorlaeufige();
     std::set<std::string> namen;
     for (const auto& e : fs::directory_iterator(t.Pfad())) namen.insert(e.path().filename().string());
     EXPECT_EQ(namen, (std::set<std::string>{"klein_a.jpg", ".versteckt", lebend}));
