@@ -32,17 +32,18 @@ int FuehreBefehlAus(int argc, char** argv, const std::atomic<bool>& stop) {
             if (IstJPGName(e.pfad)) jpgs.push_back(std::move(e));
         Konsole konsole(*optionen, std::move(jpgs));
         Stapellauf lauf(konsole);
-        const std::optional<Ausgang> ausgang =
-            lauf.StarteParallel(optionen->vorgaben, optionen->jobs, stop, optionen->weiterNachFehler);
-        if (!ausgang) return 1;
-        if (!lauf.FehlgeschlageneDateien.empty()) konsole.MeldeFehlgeschlagen(lauf.FehlgeschlageneDateien);
-        if (ausgang->fehler) {
-            std::cerr << Druckbar(lauf.Plan.Namensliste.at(ausgang->fehlerIndex) + ": " + Fehlertext(ausgang->fehler))
-                      << std::endl;
-            return 1;
+        Laufweise weise;
+        weise.threads = optionen->jobs;
+        weise.stop = &stop;
+        weise.weiterNachFehler = optionen->weiterNachFehler;
+        switch (lauf.Starte(optionen->vorgaben, weise).ende) {
+        case Laufende::Fertig: return lauf.Vermerke.fehlgeschlagen.empty() ? 0 : 1;
+        case Laufende::Gestoppt: return StopCode();
+        case Laufende::Fehlgeschlagen:
+        case Laufende::OhneZielordner:
+        case Laufende::Abgewiesen: return 1;
         }
-        if (ausgang->gestoppt) return StopCode();
-        return lauf.FehlgeschlageneDateien.empty() ? 0 : 1;
+        return 1;
     } catch (...) {
         // The folder could not be listed, or the run failed outside a file.
         std::cerr << Druckbar(optionen->ordner + ": " + Fehlertext(std::current_exception())) << std::endl;

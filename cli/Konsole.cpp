@@ -72,6 +72,12 @@ std::string Druckbar(const std::string& text) {
     return aus;
 }
 
+namespace {
+
+std::string Fehlerzeile(const Fehlschlag& f) { return Druckbar(f.name + ": " + Fehlertext(f.fehler)); }
+
+}  // namespace
+
 Konsole::Konsole(const Optionen& optionen, std::vector<Ordnereintrag> eintraege)
     : optionen_(optionen),
       eintraege_(std::move(eintraege)),
@@ -82,48 +88,42 @@ Konsole::~Konsole() {
     if (optionen_.zeitanteile) ZeigeZeitanteile();
 }
 
-void Konsole::ZeigeStatus(const std::string& text, Statusfarbe farbe, bool) {
-    // The run's counter (red, like the window shows it) is written with the
-    // name of its file; every other status is a line of its own.
-    if (farbe == Statusfarbe::Rot && text != texte::kAbbruch) {
-        zaehler_ = text;
-        return;
-    }
+void Konsole::Zeile(const std::string& text) {
     LoescheFortschrittszeile();
     if (!optionen_.leise) std::cout << Druckbar(text) << std::endl;
 }
 
-void Konsole::Information(const std::string& text) {
-    LoescheFortschrittszeile();
-    if (!optionen_.leise) std::cout << Druckbar(text) << std::endl;
-}
-
-void Konsole::MeldeOrdnerProblem(const std::string& grund) {
+void Konsole::OrdnerProblem(const std::string& grund) {
     LoescheFortschrittszeile();
     std::cerr << texte::kOrdnerProblem << "\n" << Druckbar(grund) << std::endl;
 }
 
-Antwort Konsole::Warnfrage(const std::string& text) {
+bool Konsole::AusgabenLoeschen(const std::string& zielOrdner) {
     LoescheFortschrittszeile();
-    if (optionen_.leise || !StopVomBenutzer()) return Antwort::Nein;
-    const auto antwort = FrageAmTerminal(Druckbar(text) + texte::kJaNein);
-    if (!antwort) return Antwort::Abbrechen;
-    return *antwort == "j" || *antwort == "J" || *antwort == "ja" || *antwort == "Ja" ? Antwort::Ja : Antwort::Nein;
+    if (optionen_.leise || !StopVomBenutzer()) return false;
+    const auto antwort = FrageAmTerminal(Druckbar(texte::LoeschFrage(zielOrdner)) + texte::kJaNein);
+    return antwort && (*antwort == "j" || *antwort == "J" || *antwort == "ja" || *antwort == "Ja");
 }
 
-void Konsole::MeldeUeberZiel(const std::vector<UeberZiel>& dateien) {
-    LoescheFortschrittszeile();
-    for (const UeberZiel& d : dateien) std::cerr << Druckbar(texte::UeberZielZeile(d.name, d.bytes, d.kB)) << std::endl;
+void Konsole::DateiAnDerReihe(std::size_t index) {
+    zaehler_ = texte::Arbeitet(static_cast<int64_t>(index) + 1, eintraegeImLauf_);
 }
 
-void Konsole::MeldeUebersprungen(const std::vector<Vermerkt>& dateien) {
-    LoescheFortschrittszeile();
-    for (const Vermerkt& d : dateien) std::cerr << Druckbar(texte::UebersprungenZeile(d.name)) << std::endl;
-}
+void Konsole::LaufGestoppt() { Zeile(texte::kAbbruch); }
 
-void Konsole::MeldeBeschaedigt(const std::vector<Vermerkt>& dateien) {
-    LoescheFortschrittszeile();
-    for (const Vermerkt& d : dateien) std::cerr << Druckbar(texte::BeschaedigtZeile(d.name)) << std::endl;
+void Konsole::NachDemStopp() { Zeile(texte::kFertig); }
+
+void Konsole::LaufFertig(const Bilanz& bilanz) {
+    Zeile(texte::kFertig);
+    Zeile(texte::kKomprimiert);
+    for (const UeberZiel& d : bilanz.ueberZiel) std::cerr << Druckbar(texte::UeberZielZeile(d.name, d.bytes, d.kB)) << "\n";
+    for (const Vermerkt& d : bilanz.uebersprungen) std::cerr << Druckbar(texte::UebersprungenZeile(d.name)) << "\n";
+    for (const Vermerkt& d : bilanz.beschaedigt) std::cerr << Druckbar(texte::BeschaedigtZeile(d.name)) << "\n";
+    if (!bilanz.fehlgeschlagen.empty()) {
+        std::cerr << texte::kFehlgeschlagenKopf << "\n";
+        for (const Fehlschlag& f : bilanz.fehlgeschlagen) std::cerr << Fehlerzeile(f) << "\n";
+    }
+    std::cerr << std::flush;
 }
 
 void Konsole::DateiBeginnt(std::size_t, const std::string& name) {
@@ -147,12 +147,6 @@ void Konsole::DateiFertig(std::size_t index, const Ergebnis& ergebnis) {
     if (terminal_) ZeigeFortschrittszeile();
 }
 
-namespace {
-
-std::string Fehlerzeile(const Fehlschlag& f) { return Druckbar(f.name + ": " + Fehlertext(f.fehler)); }
-
-}  // namespace
-
 void Konsole::DateiFehlgeschlagen(const Fehlschlag& fehlschlag) {
     ++fertig_;
     LoescheFortschrittszeile();
@@ -160,11 +154,9 @@ void Konsole::DateiFehlgeschlagen(const Fehlschlag& fehlschlag) {
     if (terminal_) ZeigeFortschrittszeile();
 }
 
-void Konsole::MeldeFehlgeschlagen(const std::vector<Fehlschlag>& dateien) {
+void Konsole::LaufFehlgeschlagen(const Fehlschlag& fehlschlag) {
     LoescheFortschrittszeile();
-    std::cerr << texte::kFehlgeschlagenKopf << "\n";
-    for (const Fehlschlag& f : dateien) std::cerr << Fehlerzeile(f) << "\n";
-    std::cerr << std::flush;
+    std::cerr << Fehlerzeile(fehlschlag) << std::endl;
 }
 
 namespace {

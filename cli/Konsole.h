@@ -35,41 +35,43 @@ public:
     int32_t EntryCount() override { return static_cast<int32_t>(eintraege_.size()); }
     std::string EntryPath(int32_t index) override { return eintraege_.at(static_cast<std::size_t>(index)).pfad; }
 
-    void ZeigeStatus(const std::string& text, Statusfarbe farbe, bool sofortZeichnen) override;
-    void SetzeFortschritt(int) override {}
-    void ZeigeStopKnopf(bool) override {}
-    void VerarbeiteEreignisse() override {}
-    void Information(const std::string& text) override;
     // Asked on the terminal itself, only after a Ctrl+C; no in quiet mode,
-    // after SIGTERM or SIGHUP, and when the answer is anything but yes;
-    // cancel when there is no terminal.
-    Antwort Warnfrage(const std::string& text) override;
-    // One line per file on the error output; the run still counts as done.
-    void MeldeUeberZiel(const std::vector<UeberZiel>& dateien) override;
-    void MeldeUebersprungen(const std::vector<Vermerkt>& dateien) override;
-    void MeldeBeschaedigt(const std::vector<Vermerkt>& dateien) override;
+    // after SIGTERM or SIGHUP, without a terminal, and when the answer is
+    // anything but yes.
+    bool AusgabenLoeschen(const std::string& zielOrdner) override;
+
+    void LaufBeginnt(int32_t eintraege) override { eintraegeImLauf_ = eintraege; }
     // On the error output, also in quiet mode.
-    void MeldeOrdnerProblem(const std::string& grund) override;
+    void OrdnerProblem(const std::string& grund) override;
     void NamenslisteGeaendert(const std::vector<std::string>& namen) override {
         namen_ = namen;
         dateien_ = namen.size();
     }
+    void DateiAnDerReihe(std::size_t index) override;
     void DateiBeginnt(std::size_t index, const std::string& name) override;
     void DateiFertig(std::size_t index, const Ergebnis& ergebnis) override;
     // "name: Fehlertext" on the error output, also in quiet mode.
     void DateiFehlgeschlagen(const Fehlschlag& fehlschlag) override;
-    // After the run's end lines: the files that failed, on the error output.
-    void MeldeFehlgeschlagen(const std::vector<Fehlschlag>& dateien);
+    // The end lines, then one line per file above the target, skipped or
+    // damaged on the error output, then the files that failed.
+    void LaufFertig(const Bilanz& bilanz) override;
+    void LaufGestoppt() override;
+    void NachDemStopp() override;
+    // "name: Fehlertext" on the error output, also in quiet mode.
+    void LaufFehlgeschlagen(const Fehlschlag& fehlschlag) override;
 
 private:
     void ZeigeFortschrittszeile();
     void LoescheFortschrittszeile();
     void ZeigeZeitanteile() const;
+    // A line of the run's own on standard output (none in quiet mode).
+    void Zeile(const std::string& text);
 
     const Optionen& optionen_;
     std::vector<Ordnereintrag> eintraege_;
     const bool terminal_;  // a person watches standard output
     bool zeileOffen_ = false;
+    int32_t eintraegeImLauf_ = 0;
     std::string zaehler_;  // the run's counter text, shown with the file
     std::string aktuell_;  // the file begun last
     std::vector<std::string> namen_;  // the run's name list

@@ -2,19 +2,19 @@
 #pragma once
 // What the batch run needs of the program that hosts it: the main window
 // (ui/Unit1), the console of quendrix-batch (cli/Konsole), or a fake in the
-// tests. The engine knows nothing else of its host.
-#include <cstdint>
+// tests. The host gives the folder view, the settings for each file and the
+// answer to the clean-up question; the run tells it what happens as events,
+// which each host shows in its own way. The engine knows nothing else of its
+// host: no texts, colours or widgets.
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <string>
 #include <vector>
 
-#include "engine/Verkleinern.h"
+#include "engine/Vorgaben.h"
 
 namespace quendrix {
-
-// Background colours of the status label.
-enum class Statusfarbe { Silber, Rot, Knopfflaeche };
 
 // A file whose smallest encoding stayed above the target size.
 struct UeberZiel {
@@ -30,15 +30,23 @@ struct Vermerkt {
     std::string name;
 };
 
-// A file that could not be treated, in a run that goes on after errors.
+// A file that could not be treated, with its error.
 struct Fehlschlag {
     std::size_t index = 0;  // in the run's name list
     std::string name;
     std::exception_ptr fehler;
 };
 
-// Result of the warning question.
-enum class Antwort { Ja, Nein, Abbrechen };
+// What a finished run has to tell beside its outputs, each list in list
+// order: the files that stayed above the target, those not copied because
+// their content is no JPEG, those decoded with corrupt or missing data, and
+// (in a run that goes on after errors) those that failed.
+struct Bilanz {
+    std::vector<UeberZiel> ueberZiel;
+    std::vector<Vermerkt> uebersprungen;
+    std::vector<Vermerkt> beschaedigt;
+    std::vector<Fehlschlag> fehlgeschlagen;
+};
 
 class IGastgeber {
 public:
@@ -55,44 +63,47 @@ public:
     // fields hands the run's settings back.
     virtual Vorgaben VorgabenFuerDatei(const Vorgaben& lauf) { return lauf; }
 
-    // Status label; sofortZeichnen asks for a redraw before returning.
-    virtual void ZeigeStatus(const std::string& text, Statusfarbe farbe, bool sofortZeichnen) = 0;
-    virtual void SetzeFortschritt(int position) = 0;  // 0 to 100
-    virtual void ZeigeStopKnopf(bool sichtbar) = 0;
+    // Lets the host handle all pending events: the only moment between two
+    // files where other handlers run during a run.
+    virtual void VerarbeiteEreignisse() {}
+    // Called again and again while the run waits for a file treated ahead
+    // on another thread: the window repaints here, and handles no input.
+    virtual void Warte() {}
 
-    // Lets the host handle all pending events (the only moment other
-    // handlers run during a run).
-    virtual void VerarbeiteEreignisse() = 0;
+    // The question after a stop: true when the outputs of the run's names
+    // in zielOrdner are to be deleted.
+    virtual bool AusgabenLoeschen(const std::string& zielOrdner) = 0;
 
-    // The information box and the warning question (Ja default, Nein on
-    // Esc, Abbrechen on the close box).
-    virtual void Information(const std::string& text) = 0;
-    virtual Antwort Warnfrage(const std::string& text) = 0;
+    // The run's events, in this order: LaufBeginnt; then OrdnerProblem (the
+    // end), or NamenslisteGeaendert and for each file DateiAnDerReihe and,
+    // unless a stop is taken up there, DateiBeginnt followed by DateiFertig
+    // or DateiFehlgeschlagen; the end is LaufFertig, LaufGestoppt with the
+    // question and NachDemStopp, or LaufFehlgeschlagen.
 
-    // The run's name list was refilled (the main window mirrors it in its
+    // A run over the folder view's `eintraege` entries starts.
+    virtual void LaufBeginnt(int32_t /*eintraege*/) {}
+    // The target folder cannot be made or used: the run ends before any
+    // file. grund says why.
+    virtual void OrdnerProblem(const std::string& /*grund*/) {}
+    // The run's name list, in list order (the main window mirrors it in its
     // hidden list box).
     virtual void NamenslisteGeaendert(const std::vector<std::string>& /*namen*/) {}
-
-    // After the completion message, each list in list order and only when
-    // not empty: the files that stayed above the target, those not copied
-    // because their content is no JPEG, and those decoded with corrupt or
-    // missing data. The window tells each in an information box of its own.
-    virtual void MeldeUeberZiel(const std::vector<UeberZiel>& dateien);
-    virtual void MeldeUebersprungen(const std::vector<Vermerkt>& dateien);
-    virtual void MeldeBeschaedigt(const std::vector<Vermerkt>& dateien);
-
-    // The target folder cannot be made or used: the run does not start.
-    // The window shows the message with the reason on a line below it.
-    virtual void MeldeOrdnerProblem(const std::string& grund);
-
-    // A file of the name list (by index) is about to be treated, and has
-    // been. For hosts that report per file; a parallel run calls them one
-    // at a time, from its worker threads.
+    // It is the turn of the file with this index of the name list; events
+    // are handled next, then the stop request is looked at.
+    virtual void DateiAnDerReihe(std::size_t /*index*/) {}
+    // The file is treated now, and has been.
     virtual void DateiBeginnt(std::size_t /*index*/, const std::string& /*name*/) {}
     virtual void DateiFertig(std::size_t /*index*/, const Ergebnis& /*ergebnis*/) {}
-    // In a run that goes on after errors: a file could not be treated (in
-    // place of DateiFertig).
+    // In a run that goes on after errors: the file could not be treated.
     virtual void DateiFehlgeschlagen(const Fehlschlag& /*fehlschlag*/) {}
+    // Every file was treated.
+    virtual void LaufFertig(const Bilanz& /*bilanz*/) {}
+    // The stop request was taken up; the question follows, then
+    // NachDemStopp once the clean-up (if any) is done.
+    virtual void LaufGestoppt() {}
+    virtual void NachDemStopp() {}
+    // The file could not be treated and ended the run.
+    virtual void LaufFehlgeschlagen(const Fehlschlag& /*fehlschlag*/) {}
 };
 
 }  // namespace quendrix

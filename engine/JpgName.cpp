@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/JpgName.h"
 
+#include "engine/Gastgeber.h"
 #include "platform/Dateisystem.h"
 
 namespace quendrix {

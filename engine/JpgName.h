@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/Gastgeber.h"
-
 namespace quendrix {
+
+class IGastgeber;
 
 // The JPG name rule: the part of the path after its last separator, with
 // only A to Z lower-cased, contains ".jpg" anywhere. Names only: a folder

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/Lauf.h"
 
+#include <algorithm>
+#include <functional>
+
 #include "engine/Verkleinern.h"
+#include "engine/Vorausarbeit.h"
 #include "platform/Dateisystem.h"
 #include "platform/Fehler.h"
-#include "platform/Texte.h"
 
 namespace quendrix {
 
@@ -27,36 +30,7 @@ private:
     std::optional<Ausgabeordner>& ziel_;
 };
 
-// Puts an entry into a list kept in index order: a parallel run finishes
-// files out of order, the reports keep list order.
-template <class T>
-void InListenordnung(std::vector<T>& liste, T eintrag) {
-    auto stelle = liste.begin();
-    while (stelle != liste.end() && stelle->index < eintrag.index) ++stelle;
-    liste.insert(stelle, std::move(eintrag));
-}
-
 }  // namespace
-
-void IGastgeber::MeldeUeberZiel(const std::vector<UeberZiel>& dateien) {
-    std::string text = texte::kUeberZielKopf;
-    for (const UeberZiel& d : dateien) text += "\n" + texte::UeberZielZeile(d.name, d.bytes, d.kB);
-    Information(text);
-}
-
-void IGastgeber::MeldeOrdnerProblem(const std::string& grund) { Information(texte::OrdnerProblemMitGrund(grund)); }
-
-void IGastgeber::MeldeUebersprungen(const std::vector<Vermerkt>& dateien) {
-    std::string text = texte::kUebersprungenKopf;
-    for (const Vermerkt& d : dateien) text += "\n" + texte::UebersprungenZeile(d.name);
-    Information(text);
-}
-
-void IGastgeber::MeldeBeschaedigt(const std::vector<Vermerkt>& dateien) {
-    std::string text = texte::kBeschaedigtKopf;
-    for (const Vermerkt& d : dateien) text += "\n" + texte::BeschaedigtZeile(d.name);
-    Information(text);
-}
 
 // Single precision on purpose: the bar shows what these sums give (with 12
 // entries the seventh position is 49, not 50).
@@ -74,8 +48,8 @@ std::vector<int> Fortschrittspositionen(int32_t n, int32_t dateien) {
 
 std::vector<std::size_t> Startreihenfolge(const Laufplan& plan, int threads) {
     if (threads <= 1) return {};
-    // Several threads start the largest files first, so that one big file
-    // late in the list does not keep a single thread busy at the end.
+    // Within their reach, several threads start the largest file first, so
+    // that a big file does not keep one thread busy while the others wait.
     std::vector<int64_t> groessen(plan.Anzahl(), -1);
     for (std::size_t k = 0; k < plan.Anzahl(); ++k) {
         Dateiangaben angaben;
@@ -84,15 +58,17 @@ std::vector<std::size_t> Startreihenfolge(const Laufplan& plan, int threads) {
     return GroessteZuerst(groessen);
 }
 
+std::size_t Vorausweite(int threads) {
+    // Two files per thread keep every worker busy while the turn waits for
+    // the slowest of them; at most 64 outputs wait for their turn.
+    return static_cast<std::size_t>(std::clamp(2 * threads, 1, 64));
+}
+
 bool Stapellauf::Beginne() {
-    gastgeber_.ZeigeStopKnopf(true);
     StopGedrueckt = false;
-    UeberZielDateien.clear();
-    UebersprungeneDateien.clear();
-    BeschaedigteDateien.clear();
-    FehlgeschlageneDateien.clear();
+    Vermerke = {};
     const int32_t N = gastgeber_.EntryCount();
-    gastgeber_.ZeigeStatus(texte::Arbeitet(0, N), Statusfarbe::Rot, true);
+    gastgeber_.LaufBeginnt(N);
     // The folders are set even when the target folder fails; the name list
     // keeps the last run's names then.
     Laufplan neu = PlaneOrdner(gastgeber_.SelectedFolderPath());
@@ -101,7 +77,7 @@ bool Stapellauf::Beginne() {
     try {
         ziel_ = ErstelleZielOrdner(Plan);
     } catch (const EZielordnerFehler& f) {
-        gastgeber_.MeldeOrdnerProblem(f.what());
+        gastgeber_.OrdnerProblem(f.what());
         return false;
     }
     // What an ended run left half-written would otherwise stay for ever.
@@ -116,105 +92,91 @@ bool Stapellauf::Beginne() {
 
 void Stapellauf::Notiere(std::size_t index, const Ergebnis& ergebnis, const Vorgaben& vorgaben) {
     const std::string& name = Plan.Namensliste[index];
-    if (ergebnis.ueberZiel) InListenordnung(UeberZielDateien, UeberZiel{index, name, ergebnis.bytes, vorgaben.kB});
-    if (ergebnis.uebersprungen) InListenordnung(UebersprungeneDateien, Vermerkt{index, name});
-    if (ergebnis.beschaedigt) InListenordnung(BeschaedigteDateien, Vermerkt{index, name});
+    if (ergebnis.ueberZiel) Vermerke.ueberZiel.push_back(UeberZiel{index, name, ergebnis.bytes, vorgaben.kB});
+    if (ergebnis.uebersprungen) Vermerke.uebersprungen.push_back(Vermerkt{index, name});
+    if (ergebnis.beschaedigt) Vermerke.beschaedigt.push_back(Vermerkt{index, name});
 }
 
-void Stapellauf::SchliesseAb() {
-    gastgeber_.ZeigeStatus(texte::kFertig, Statusfarbe::Knopfflaeche, true);
-    gastgeber_.SetzeFortschritt(0);
-    gastgeber_.Information(texte::kKomprimiert);
-    if (!UeberZielDateien.empty()) gastgeber_.MeldeUeberZiel(UeberZielDateien);
-    if (!UebersprungeneDateien.empty()) gastgeber_.MeldeUebersprungen(UebersprungeneDateien);
-    if (!BeschaedigteDateien.empty()) gastgeber_.MeldeBeschaedigt(BeschaedigteDateien);
-    gastgeber_.ZeigeStopKnopf(false);
-}
-
-void Stapellauf::BrecheLaufAb() {
-    gastgeber_.ZeigeStatus(texte::kAbbruch, Statusfarbe::Rot, true);
-    gastgeber_.ZeigeStopKnopf(false);
-    if (gastgeber_.Warnfrage(texte::LoeschFrage(Plan.ZielOrdner)) == Antwort::Ja) LoescheAusgaben(Plan, *ziel_);
-    gastgeber_.ZeigeStatus(texte::kFertig, Statusfarbe::Knopfflaeche, true);
-    gastgeber_.SetzeFortschritt(0);
-}
-
-void Stapellauf::Starte(const Vorgaben& lauf) {
-    if (laeuft_) return;
-    const Laufmarke marke(laeuft_, ziel_);
-    if (!Beginne()) return;
-
-    const int32_t N = gastgeber_.EntryCount();
-    const std::vector<int> positionen = Fortschrittspositionen(N, static_cast<int32_t>(Plan.Anzahl()));
-    for (std::size_t k = 0; k < Plan.Anzahl(); ++k) {
-        gastgeber_.ZeigeStatus(texte::Arbeitet(static_cast<int64_t>(k) + 1, N), Statusfarbe::Rot, false);
-        gastgeber_.VerarbeiteEreignisse();
-        if (StopGedrueckt) {
-            BrecheLaufAb();
-            return;
+Ergebnis Stapellauf::Behandle(std::size_t k, const Vorgaben& vorgaben, Vorausarbeit* voraus) {
+    if (voraus) {
+        std::optional<Vorausergebnis> vorweg = voraus->NimmAn(k, vorgaben, [this] { gastgeber_.Warte(); });
+        // Kept only when made from what holds now: the same settings and the
+        // same state of the same source file. A failure is not kept either:
+        // the file is treated again, so its error is the one of this moment.
+        if (vorweg && !vorweg->fehlgeschlagen && vorweg->vorgaben == vorgaben) {
+            Dateikennung jetzt;
+            if (LiesKennung(Plan.Quelle(k), jetzt) && jetzt == vorweg->ergebnis.quelle) {
+                vorweg->ausgabe.Uebernimm();
+                return vorweg->ergebnis;
+            }
         }
-        gastgeber_.SetzeFortschritt(positionen[k]);
+    }
+    return VerarbeiteDatei(Plan.Quelle(k), *ziel_, Plan.Ausgabename(k), vorgaben);
+}
+
+Ausgang Stapellauf::Stoppe(Vorausarbeit* voraus) {
+    StopGedrueckt = true;
+    if (voraus) voraus->Halt();
+    gastgeber_.LaufGestoppt();
+    const bool loeschen = gastgeber_.AusgabenLoeschen(Plan.ZielOrdner);
+    // What was treated ahead goes before the clean-up, which may then find
+    // the folder empty.
+    if (voraus) voraus->Beende([this] { gastgeber_.Warte(); });
+    if (loeschen) LoescheAusgaben(Plan, *ziel_);
+    gastgeber_.NachDemStopp();
+    return {Laufende::Gestoppt, {}};
+}
+
+Ausgang Stapellauf::Starte(const Vorgaben& lauf, const Laufweise& weise) {
+    if (laeuft_) return {Laufende::Abgewiesen, {}};
+    const Laufmarke marke(laeuft_, ziel_);
+    if (!Beginne()) return {Laufende::OhneZielordner, {}};
+
+    // Declared after the mark: its workers are done before the target
+    // folder is let go.
+    std::optional<Vorausarbeit> voraus;
+    if (weise.threads > 1 && Plan.Anzahl() > 1) {
+        voraus.emplace(
+            Plan.Anzahl(), weise.threads, Vorausweite(weise.threads), Startreihenfolge(Plan, weise.threads),
+            gastgeber_.VorgabenFuerDatei(lauf),
+            [this](std::size_t k, const Vorgaben& vorgaben) {
+                Vorausergebnis r;
+                r.ergebnis = VerarbeiteDatei(Plan.Quelle(k), *ziel_, Plan.Ausgabename(k), vorgaben, &r.ausgabe);
+                return r;
+            },
+            weise.stop);
+    }
+    Vorausarbeit* const vorausarbeit = voraus ? &*voraus : nullptr;
+    const auto gestoppt = [&] { return StopGedrueckt || (weise.stop && weise.stop->load()); };
+
+    for (std::size_t k = 0; k < Plan.Anzahl(); ++k) {
+        gastgeber_.DateiAnDerReihe(k);
+        gastgeber_.VerarbeiteEreignisse();
+        if (gestoppt()) return Stoppe(vorausarbeit);
         gastgeber_.DateiBeginnt(k, Plan.Namensliste[k]);
         // The fields are read anew for every file: a change during a run
         // applies from the next file on.
         const Vorgaben vorgaben = gastgeber_.VorgabenFuerDatei(lauf);
-        const Ergebnis e = VerarbeiteDatei(Plan.Quelle(k), *ziel_, Plan.Ausgabename(k), vorgaben);
-        Notiere(k, e, vorgaben);
-        gastgeber_.DateiFertig(k, e);
-    }
-    SchliesseAb();
-}
-
-std::optional<Ausgang> Stapellauf::StarteParallel(const Vorgaben& lauf, int threads, const std::atomic<bool>& stop,
-                                                  bool weiterNachFehler) {
-    if (laeuft_) return std::nullopt;
-    const Laufmarke marke(laeuft_, ziel_);
-    if (!Beginne()) return std::nullopt;
-
-    const int32_t N = gastgeber_.EntryCount();
-    const std::vector<int> positionen = Fortschrittspositionen(N, static_cast<int32_t>(Plan.Anzahl()));
-    const Vorgaben vorgaben = gastgeber_.VorgabenFuerDatei(lauf);
-    // A file's error when the run goes on after errors: each slot is written
-    // by the thread treating its file, and read once that file's result is
-    // given (under the driver's lock) or after the run.
-    std::vector<std::exception_ptr> fehler(weiterNachFehler ? Plan.Anzahl() : 0);
-    Rueckmeldung rueckmeldung;
-    rueckmeldung.beginnt = [&](std::size_t k) {
-        gastgeber_.ZeigeStatus(texte::Arbeitet(static_cast<int64_t>(k) + 1, N), Statusfarbe::Rot, false);
-        gastgeber_.SetzeFortschritt(positionen[k]);
-        gastgeber_.DateiBeginnt(k, Plan.Namensliste[k]);
-    };
-    rueckmeldung.fertig = [&](std::size_t k, const Ergebnis& e) {
-        if (weiterNachFehler && fehler[k]) {
-            Fehlschlag f{k, Plan.Namensliste[k], fehler[k]};
-            gastgeber_.DateiFehlgeschlagen(f);
-            InListenordnung(FehlgeschlageneDateien, std::move(f));
-            return;
+        Ergebnis e;
+        try {
+            e = Behandle(k, vorgaben, vorausarbeit);
+        } catch (...) {
+            Fehlschlag f{k, Plan.Namensliste[k], std::current_exception()};
+            if (weise.weiterNachFehler) {
+                gastgeber_.DateiFehlgeschlagen(f);
+                Vermerke.fehlgeschlagen.push_back(std::move(f));
+                continue;
+            }
+            if (voraus) voraus->Beende([this] { gastgeber_.Warte(); });
+            gastgeber_.LaufFehlgeschlagen(f);
+            return {Laufende::Fehlgeschlagen, std::move(f)};
         }
         Notiere(k, e, vorgaben);
         gastgeber_.DateiFertig(k, e);
-    };
-    const std::vector<std::size_t> reihenfolge = Startreihenfolge(Plan, threads);
-    const Ausgang ausgang = FuehreParallelAus(
-        Plan.Anzahl(), threads, stop,
-        [&](std::size_t k) {
-            if (!weiterNachFehler) return VerarbeiteDatei(Plan.Quelle(k), *ziel_, Plan.Ausgabename(k), vorgaben);
-            try {
-                return VerarbeiteDatei(Plan.Quelle(k), *ziel_, Plan.Ausgabename(k), vorgaben);
-            } catch (...) {
-                fehler[k] = std::current_exception();
-                return Ergebnis{};
-            }
-        },
-        rueckmeldung, reihenfolge);
-
-    if (ausgang.fehler) return ausgang;
-    StopGedrueckt = ausgang.gestoppt;
-    if (ausgang.gestoppt)
-        BrecheLaufAb();
-    else
-        SchliesseAb();
-    return ausgang;
+    }
+    if (voraus) voraus->Beende([this] { gastgeber_.Warte(); });
+    gastgeber_.LaufFertig(Vermerke);
+    return {Laufende::Fertig, {}};
 }
 
 }  // namespace quendrix

@@ -76,7 +76,7 @@ TJPEGImage DekodiereAufrecht(std::vector<uint8_t> bytes, int32_t p, bool achtBit
 }  // namespace
 
 Ergebnis VerarbeiteDatei(const std::string& quelle, const Ausgabeordner& ziel, const std::string& name,
-                         const Vorgaben& vorgaben) {
+                         const Vorgaben& vorgaben, VorlaeufigeAusgabe* halte) {
     // Checked before anything is written: with a target of 0 or less no
     // encoding can ever be small enough, and a pixel size of 0 or less
     // leaves no picture.
@@ -92,12 +92,13 @@ Ergebnis VerarbeiteDatei(const std::string& quelle, const Ausgabeordner& ziel, c
     const int64_t T = Zielbytes(vorgaben.kB);
     if (S <= T) {
         Ergebnis e;
+        e.quelle = datei.Kennung();
         // A copy goes out byte for byte with the folder that is then sent
         // away: only a JPEG is copied, never whatever a .jpg name hides.
         if (!datei.BeginntWieJpeg()) {
             e.uebersprungen = true;
         } else {
-            datei.KopiereNach(ziel, name);
+            datei.KopiereNach(ziel, name, halte);
             e.kopiert = true;
             e.bytes = S;
         }
@@ -115,11 +116,12 @@ Ergebnis VerarbeiteDatei(const std::string& quelle, const Ausgabeordner& ziel, c
     Ergebnis e = KodiereMitZielgroesse(Bild, T, ausgabe, vorgaben.suche);
     zeiten.kodieren += NanosSeit(anfang);
     anfang = Uhr::now();
-    datei.SchreibeAbleitung(ziel, name, ausgabe.data(), ausgabe.size());
+    datei.SchreibeAbleitung(ziel, name, ausgabe.data(), ausgabe.size(), halte);
     zeiten.einAusgabe += NanosSeit(anfang);
     e.breite = PixelWidth(Bild);
     e.hoehe = PixelHeight(Bild);
     e.beschaedigt = beschaedigt;
+    e.quelle = datei.Kennung();
     e.zeiten = zeiten;
     return e;
 }

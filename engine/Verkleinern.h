@@ -7,39 +7,11 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/Qualitaetssuche.h"
+#include "engine/Vorgaben.h"
 #include "image/Bild.h"
 #include "platform/Dateisystem.h"
 
 namespace quendrix {
-
-// The settings of a run, as its front end chose them: made by the front
-// end and handed to the run, which hands them to every file.
-struct Vorgaben {
-    int32_t pixel = 600;  // longer side in pixels
-    int32_t kB = 60;      // target size; 1 kB = 1000 bytes
-    Suchweise suche = Suchweise::Stufen;
-    // Colour decoded to at most 236 colours, as on a screen of 256 colours
-    // (the desktop program on such a screen).
-    bool achtBit = false;
-};
-
-struct Ergebnis {
-    bool kopiert = false;
-    int qualitaet = 0;      // quality of the written encoding (0 when copied)
-    int versuche = 0;       // encodings tried
-    int64_t bytes = 0;      // size of the output
-    int32_t breite = 0, hoehe = 0;  // pixel size of a shrunk output
-    // Even the smallest encoding (quality 1) was not below the target; it
-    // was written all the same.
-    bool ueberZiel = false;
-    // Small enough to be copied, but its content is no JPEG (a key, a text
-    // file under a .jpg name): nothing was written.
-    bool uebersprungen = false;
-    // The decoder met corrupt or missing data; what it gave was written.
-    bool beschaedigt = false;
-    Zeitanteile zeiten;
-};
 
 struct Groesse {
     int32_t breite = 0;
@@ -58,9 +30,11 @@ inline int64_t Zielbytes(int32_t kB) { return static_cast<int64_t>(kB) * 1000; }
 // straight into the reduction and turned upright when small: the same bytes
 // as decoding it whole, turning it upright and reducing it (DecodePixels,
 // Ausrichten, PasseBildgroesseAn), in memory that does not grow with the
-// picture. Each thread keeps its decode buffers from file to file.
+// picture. Each thread keeps its decode buffers from file to file. With
+// halte, a written output is handed over there under its temporary name
+// instead of getting its own (a file treated ahead of its turn).
 Ergebnis VerarbeiteDatei(const std::string& quelle, const Ausgabeordner& ziel, const std::string& name,
-                         const Vorgaben& vorgaben);
+                         const Vorgaben& vorgaben, VorlaeufigeAusgabe* halte = nullptr);
 // The same with the output named by its path (its folder opened anew).
 Ergebnis VerarbeiteDatei(const std::string& quelle, const std::string& ziel, const Vorgaben& vorgaben);
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "image/Speicherbudget.h"
+#include "image/Zeitanteile.h"
 #include "platform/Speicherstrom.h"
 
 namespace quendrix {
@@ -179,22 +180,6 @@ private:
     uint64_t teiler_ = 1, faktor_ = 1;
     int verschiebung_ = 0;
     Pixelbild ziel_;
-};
-
-// Time spent in the steps of a treatment, in nanoseconds.
-struct Zeitanteile {
-    int64_t dekodieren = 0;
-    int64_t verkleinern = 0;
-    int64_t kodieren = 0;
-    int64_t einAusgabe = 0;  // reading the source, writing or copying the output
-
-    Zeitanteile& operator+=(const Zeitanteile& z) {
-        dekodieren += z.dekodieren;
-        verkleinern += z.verkleinern;
-        kodieren += z.kodieren;
-        einAusgabe += z.einAusgabe;
-        return *this;
-    }
 };
 
 // What a worker keeps from one streamed decode to the next: the band of

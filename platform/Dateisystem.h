@@ -81,6 +81,41 @@ private:
     std::unique_ptr<Griff> griff_;
 };
 
+// An output written whole under a temporary name in its folder, not yet
+// under its own: Uebernimm() renames it to its name, and one not taken is
+// removed when it goes (also by a signal, like a file being written). It
+// must not outlive its Ausgabeordner.
+class VorlaeufigeAusgabe {
+public:
+    VorlaeufigeAusgabe();
+    VorlaeufigeAusgabe(VorlaeufigeAusgabe&&) noexcept;
+    VorlaeufigeAusgabe& operator=(VorlaeufigeAusgabe&&) noexcept;
+    ~VorlaeufigeAusgabe();
+
+    // Nothing held (none made, or taken already).
+    bool Leer() const;
+    // EFCreateError "Datei "%s" kann nicht erstellt werden. %s" when the
+    // rename fails; the file is then removed when this goes.
+    void Uebernimm();
+
+    struct Griff;
+    explicit VorlaeufigeAusgabe(std::unique_ptr<Griff> griff);
+
+private:
+    std::unique_ptr<Griff> griff_;
+};
+
+// What tells one state of a file from another: the file (device, inode),
+// its size and its last write to the nanosecond.
+struct Dateikennung {
+    uint64_t geraet = 0, knoten = 0;
+    int64_t groesse = -1;
+    int64_t geaendertNs = 0;
+    bool operator==(const Dateikennung&) const = default;
+};
+// That of the regular file at pfad now (a link is followed, as opening it
+// does); false when there is none.
+bool LiesKennung(const std::string& pfad, Dateikennung& kennung);
 
 // A source file, opened once for reading: its size, its bytes and its copy
 // all come from the same open file, so a file replaced in between is never
@@ -95,6 +130,8 @@ public:
     Quelldatei& operator=(const Quelldatei&) = delete;
 
     int64_t Groesse() const;
+    // The opened file's, as it was when opened.
+    Dateikennung Kennung() const;
     // True when the content starts as every JPEG file does (FF D8 FF).
     bool BeginntWieJpeg() const;
     // The whole content; EReadError "Stream-Lesefehler" when fewer bytes
@@ -102,14 +139,15 @@ public:
     std::vector<uint8_t> LiesAlles() const;
     // Copies exactly Groesse() bytes to `name` in ordner through a temporary
     // file (as SchreibeDateiSicher does). EInOutError naming both files,
-    // EWriteError or EFCreateError as SchreibeDateiSicher.
-    void KopiereNach(const Ausgabeordner& ordner, const std::string& name) const;
+    // EWriteError or EFCreateError as SchreibeDateiSicher. With halte, the
+    // written file is handed over there instead of getting its name.
+    void KopiereNach(const Ausgabeordner& ordner, const std::string& name, VorlaeufigeAusgabe* halte = nullptr) const;
     // Writes bytes made from this file (its shrunk picture) to `name` in
     // ordner as SchreibeDateiSicher does. Like a copy, the output gets this
     // file's permission bits under the umask (never setuid, setgid, sticky
     // or executable) and its modification time.
     void SchreibeAbleitung(const Ausgabeordner& ordner, const std::string& name, const uint8_t* daten,
-                           std::size_t anzahl) const;
+                           std::size_t anzahl, VorlaeufigeAusgabe* halte = nullptr) const;
     // The same with the output named by its path (its folder opened anew).
     void KopiereNach(const std::string& ziel) const;
 

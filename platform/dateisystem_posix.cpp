@@ -24,194 +24,13 @@
 #include "platform/Dateisystem.h"
 #include "platform/Fehler.h"
 #include "platform/Texte.h"
+#include "platform/posix_intern.h"
 
 namespace quendrix {
 
-namespace {
-
-// Owns one file descriptor.
-class Deskriptor {
-public:
-    explicit Deskriptor(int fd = -1) : fd_(fd) {}
-    ~Deskriptor() { Schliesse(); }
-    Deskriptor(const Deskriptor&) = delete;
-    Deskriptor& operator=(const Deskriptor&) = delete;
-    int fd() const { return fd_; }
-    bool gueltig() const { return fd_ >= 0; }
-    void Uebernimm(int fd) {
-        Schliesse();
-        fd_ = fd;
-    }
-    // The result of close matters for a written file (delayed write errors).
-    int Schliesse() {
-        int r = 0;
-        if (fd_ >= 0) r = ::close(fd_);
-        fd_ = -1;
-        return r;
-    }
-
-private:
-    int fd_;
-};
-
-}  // namespace
-
-struct Ausgabeordner::Griff {
-    Deskriptor ordner;
-    Deskriptor gewaehlt;  // the folder it was made in (ErstelleIn only)
-    std::string name;     // its name there
-};
+using namespace posix;
 
 namespace {
-
-int OeffneOhneUnterbrechung(const char* pfad, int flags, mode_t modus = 0) {
-    int fd;
-    do fd = ::open(pfad, flags | O_CLOEXEC, modus);
-    while (fd < 0 && errno == EINTR);
-    return fd;
-}
-
-int OeffneInOrdner(int ordner, const char* name, int flags, mode_t modus = 0) {
-    int fd;
-    do fd = ::openat(ordner, name, flags | O_CLOEXEC, modus);
-    while (fd < 0 && errno == EINTR);
-    return fd;
-}
-
-// Writes everything; false with errno set when fewer bytes could be written.
-bool SchreibeAlles(int fd, const uint8_t* daten, std::size_t anzahl) {
-    while (anzahl > 0) {
-        std::size_t stueck = anzahl > (1u << 30) ? (1u << 30) : anzahl;
-        ssize_t n = ::write(fd, daten, stueck);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        if (n == 0) {
-            errno = ENOSPC;
-            return false;
-        }
-        daten += n;
-        anzahl -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// Temporary files being written, for the removal at once when the process
-// is ended by a signal. Slots of fixed size, so a signal handler can walk
-// them without allocating: a slot is taken (1), being filled or emptied
-// (2), or free (0). A slot names its file by the open folder and the name
-// in it, which stay valid while the file is being written.
-constexpr std::size_t kPlaetze = 128;
-constexpr std::size_t kNamenslaenge = 256;
-struct Platz {
-    std::atomic<int> zustand{0};
-    int ordner = -1;
-    char name[kNamenslaenge];
-};
-Platz gVorlaeufige[kPlaetze];
-
-Platz* Melde(int ordner, const std::string& name) {
-    if (name.size() >= kNamenslaenge) return nullptr;
-    for (Platz& p : gVorlaeufige) {
-        int frei = 0;
-        if (!p.zustand.compare_exchange_strong(frei, 2)) continue;
-        p.ordner = ordner;
-        std::memcpy(p.name, name.c_str(), name.size() + 1);
-        p.zustand = 1;
-        return &p;
-    }
-    return nullptr;  // all taken: the file is still removed on every normal path
-}
-
-void Abmelden(Platz* p) {
-    if (p) p->zustand = 0;
-}
-
-// Temporary names: hidden, the program's prefix, the process id (so a later
-// run can tell a live run's file from one left behind), then random letters.
-constexpr const char* kVorlaeufigPraefix = ".quendrix-";
-
-std::string ZufallsTeil() {
-    static const char zeichen[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    thread_local std::mt19937_64 zufall{std::random_device{}()};
-    std::string teil(10, 'x');
-    for (char& c : teil) c = zeichen[zufall() % (sizeof zeichen - 1)];
-    return teil;
-}
-
-// A file under a temporary, hidden name in the target's folder; it becomes
-// the target only through Uebernehme(), and is removed otherwise. It is
-// created with mode 0666 under the process's umask, like any new file, so
-// the umask is never touched (it is shared by all threads). Every step works
-// relative to the open folder and follows no link.
-class VorlaeufigeDatei {
-public:
-    // Created with anlegemodus under the umask: 0666 for a file of its own,
-    // 0777 for one that takes a source's bits (UebernimmMerkmale), so those
-    // bits can only be narrowed by the umask, never widened.
-    VorlaeufigeDatei(const Ausgabeordner& ordner, const std::string& ziel, mode_t anlegemodus = 0666);
-    ~VorlaeufigeDatei() {
-        fd_.reset();
-        if (!name_.empty()) ::unlinkat(ordner_, name_.c_str(), 0);
-        Abmelden(platz_);
-    }
-    VorlaeufigeDatei(const VorlaeufigeDatei&) = delete;
-    VorlaeufigeDatei& operator=(const VorlaeufigeDatei&) = delete;
-
-    int fd() const { return fd_->fd(); }
-
-    void Schreibe(const uint8_t* daten, std::size_t anzahl) {
-        if (!SchreibeAlles(fd(), daten, anzahl)) throw EWriteError(texte::kSchreibfehler);
-    }
-
-    // The source's permission bits under the umask, and its modification
-    // time. Never setuid, setgid or sticky: the output belongs to whoever
-    // runs the program.
-    void UebernimmMerkmale(const struct stat& quelle) {
-        struct stat st {};
-        if (::fstat(fd(), &st) == 0) ::fchmod(fd(), st.st_mode & quelle.st_mode & 0777);
-        const struct timespec zeiten[2] = {quelle.st_atim, quelle.st_mtim};
-        ::futimens(fd(), zeiten);
-    }
-
-    void Uebernehme() {
-        if (::fsync(fd()) != 0 && errno != EINVAL) throw EWriteError(texte::kSchreibfehler);
-        if (fd_->Schliesse() != 0) throw EWriteError(texte::kSchreibfehler);
-        if (::renameat(ordner_, name_.c_str(), ordner_, ziel_.c_str()) != 0) throw ErstellFehler(errno);
-        name_.clear();
-    }
-
-    EFCreateError ErstellFehler(int err) const {
-        return EFCreateError(texte::KannNichtErstellen(zielpfad_, Systemfehlertext(err)));
-    }
-
-private:
-    int ordner_;
-    std::string ziel_, zielpfad_;
-    std::string name_;
-    std::unique_ptr<Deskriptor> fd_;
-    Platz* platz_ = nullptr;
-};
-
-VorlaeufigeDatei::VorlaeufigeDatei(const Ausgabeordner& ordner, const std::string& ziel, mode_t anlegemodus)
-    : ordner_(ordner.griff().ordner.fd()), ziel_(ziel), zielpfad_(Absolut(Verbinde(ordner.Pfad(), ziel))) {
-    const std::string anfang = kVorlaeufigPraefix + std::to_string(::getpid()) + "-";
-    for (int versuch = 0; versuch < 100; ++versuch) {
-        name_ = anfang + ZufallsTeil();
-        const int fd =
-            OeffneInOrdner(ordner_, name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, anlegemodus);
-        if (fd >= 0) {
-            fd_ = std::make_unique<Deskriptor>(fd);
-            platz_ = Melde(ordner_, name_);
-            return;
-        }
-        if (errno != EEXIST) break;
-    }
-    const int err = errno;
-    name_.clear();
-    throw ErstellFehler(err);
-}
 
 // Opens a file for reading without blocking (a named pipe would wait for a
 // writer for ever) and keeps its status. errno is set when it fails.
@@ -323,7 +142,21 @@ bool Quelldatei::BeginntWieJpeg() const {
     return n == 3 && anfang[0] == 0xFF && anfang[1] == 0xD8 && anfang[2] == 0xFF;
 }
 
-void Quelldatei::KopiereNach(const Ausgabeordner& ordner, const std::string& name) const {
+Dateikennung Quelldatei::Kennung() const {
+    const struct stat& st = griff_->st;
+    return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), static_cast<int64_t>(st.st_size),
+            static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+bool LiesKennung(const std::string& pfad, Dateikennung& kennung) {
+    struct stat st {};
+    if (::stat(pfad.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    kennung = {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), static_cast<int64_t>(st.st_size),
+               static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+    return true;
+}
+
+void Quelldatei::KopiereNach(const Ausgabeordner& ordner, const std::string& name, VorlaeufigeAusgabe* halte) const {
     auto kopierFehler = [&](int err) {
         return EInOutError(err, texte::KannNichtKopieren(pfad_, Verbinde(ordner.Pfad(), name), Systemfehlertext(err)));
     };
@@ -341,15 +174,15 @@ void Quelldatei::KopiereNach(const Ausgabeordner& ordner, const std::string& nam
         rest -= stueck;
     }
     temp.UebernimmMerkmale(griff_->st);
-    temp.Uebernehme();
+    temp.Beende(halte);
 }
 
 void Quelldatei::SchreibeAbleitung(const Ausgabeordner& ordner, const std::string& name, const uint8_t* daten,
-                                   std::size_t anzahl) const {
+                                   std::size_t anzahl, VorlaeufigeAusgabe* halte) const {
     VorlaeufigeDatei temp(ordner, name, 0777);
     temp.Schreibe(daten, anzahl);
     temp.UebernimmMerkmale(griff_->st);
-    temp.Uebernehme();
+    temp.Beende(halte);
 }
 
 std::pair<Ausgabeordner, std::string> OrdnerUndName(const std::string& ziel) {
@@ -434,38 +267,6 @@ bool Ausgabeordner::EntferneWennLeer() const {
     return ::unlinkat(griff_->gewaehlt.fd(), griff_->name.c_str(), AT_REMOVEDIR) == 0;
 }
 
-void Ausgabeordner::EntferneVerwaisteVorlaeufige() const {
-    // The listing gets a descriptor of its own, which closedir closes.
-    const int fd = OeffneInOrdner(griff_->ordner.fd(), ".", O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return;
-    DIR* d = ::fdopendir(fd);
-    if (!d) {
-        ::close(fd);
-        return;
-    }
-    const std::string praefix = kVorlaeufigPraefix;
-    while (const dirent* e = ::readdir(d)) {
-        const std::string name = e->d_name;
-        if (name.compare(0, praefix.size(), praefix) != 0) continue;
-        // ".quendrix-<pid>-<letters>": kept while that process lives. Names
-        // without a process id come from older versions and are removed.
-        const std::size_t strich = name.find('-', praefix.size());
-        if (strich != std::string::npos) {
-            const std::string pid = name.substr(praefix.size(), strich - praefix.size());
-            if (!pid.empty() && pid.find_first_not_of("0123456789") == std::string::npos && pid.size() < 10) {
-                const pid_t p = static_cast<pid_t>(std::stol(pid));
-                if (p == ::getpid() || ::kill(p, 0) == 0 || errno == EPERM) continue;
-            }
-        }
-        ::unlinkat(griff_->ordner.fd(), e->d_name, 0);
-    }
-    ::closedir(d);
-}
-
-void EntferneVorlaeufigeSofort() noexcept {
-    for (Platz& p : gVorlaeufige)
-        if (p.zustand.load() == 1) ::unlinkat(p.ordner, p.name, 0);
-}
 
 int64_t OffeneDateienHoechstens() {
     struct rlimit grenze {};

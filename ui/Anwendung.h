@@ -13,11 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/Gastgeber.h"
-
 class QMessageBox;
 
 namespace quendrix::ui {
+
+// Result of the warning question.
+enum class Antwort { Ja, Nein, Abbrechen };
 
 // The text of the box for an error while the windows are created: first
 // line "Exception <class> in Modul <module> bei <address>.", second line the

@@ -3,10 +3,15 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+
+#include <algorithm>
+#include <exception>
+#include <thread>
 
 #include "Aussehen.h"
 #include "Fensterlage.h"
@@ -52,7 +57,11 @@ QLabel* Anzeige(QWidget* eltern, const char* name, int x, int y, int b, int h, c
 
 }  // namespace
 
-TForm1::TForm1(const Vorgaben& vorgaben, QWidget* eltern) : QWidget(eltern), vorgaben_(vorgaben), lauf_(*this) {
+TForm1::TForm1(const Vorgaben& vorgaben, QWidget* eltern)
+    : QWidget(eltern),
+      vorgaben_(vorgaben),
+      threads_(static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))),
+      lauf_(*this) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Quendrix Version 1.2"));
     // The layout was made for a font that sets Label3's caption 171 pixels
@@ -173,7 +182,15 @@ void TForm1::EndeClick() { close(); }
 
 void TForm1::BuSchreibeJPGinListboxClick() {
     aktuelleDatei_.clear();
-    lauf_.Starte(vorgaben_);
+    Laufweise weise;
+    weise.threads = threads_;
+    const Ausgang ausgang = lauf_.Starte(vorgaben_, weise);
+    // A file's error goes on to the handler boundary, which shows it with
+    // the file's name.
+    if (ausgang.ende == Laufende::Fehlgeschlagen) {
+        aktuelleDatei_ = ausgang.fehler.name;
+        std::rethrow_exception(ausgang.fehler.fehler);
+    }
 }
 
 void TForm1::Button1Click() {
@@ -197,40 +214,88 @@ Vorgaben TForm1::VorgabenFuerDatei(const Vorgaben& lauf) {
     return v;
 }
 
-void TForm1::ZeigeStatus(const std::string& text, Statusfarbe farbe, bool sofortZeichnen) {
-    Label4->setText(AlsText(text));
-    switch (farbe) {
-    case Statusfarbe::Silber: SetzeHintergrund(Label4, clSilver); break;
-    case Statusfarbe::Rot: SetzeHintergrund(Label4, clRed); break;
-    case Statusfarbe::Knopfflaeche: SetzeHintergrund(Label4, clBtnFace()); break;
-    }
+void TForm1::ZeigeStatus(const QString& text, const QColor& farbe, bool sofortZeichnen) {
+    Label4->setText(text);
+    SetzeHintergrund(Label4, farbe);
     if (sofortZeichnen) Label4->repaint();
 }
-
-void TForm1::SetzeFortschritt(int position) { ProgressBar1->setValue(position); }
 
 void TForm1::ZeigeStopKnopf(bool sichtbar) { SBuSTOP->setVisible(sichtbar); }
 
 void TForm1::VerarbeiteEreignisse() { QCoreApplication::processEvents(); }
 
+// Input waits for the moment between two files.
+void TForm1::Warte() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+
 void TForm1::Information(const std::string& text) {
     if (Anwendung* a = Anwendung::Instanz()) a->Information(AlsText(text));
 }
 
-Antwort TForm1::Warnfrage(const std::string& text) {
+bool TForm1::AusgabenLoeschen(const std::string& zielOrdner) {
     Anwendung* a = Anwendung::Instanz();
-    return a ? a->Warnfrage(AlsText(text)) : Antwort::Abbrechen;
+    return a && a->Warnfrage(AlsText(texte::LoeschFrage(zielOrdner))) == Antwort::Ja;
 }
+
+void TForm1::LaufBeginnt(int32_t eintraege) {
+    eintraege_ = eintraege;
+    ZeigeStopKnopf(true);
+    ZeigeStatus(AlsText(texte::Arbeitet(0, eintraege)), clRed, true);
+}
+
+void TForm1::OrdnerProblem(const std::string& grund) { Information(texte::OrdnerProblemMitGrund(grund)); }
 
 void TForm1::NamenslisteGeaendert(const std::vector<std::string>& namen) {
     ListBox1->clear();
     for (const std::string& n : namen) ListBox1->addItem(AlsText(n));
+    positionen_ = Fortschrittspositionen(eintraege_, static_cast<int32_t>(namen.size()));
 }
 
-// The run lets a file's error pass to the handler boundary: the name stays
-// set until then.
-void TForm1::DateiBeginnt(std::size_t /*index*/, const std::string& name) { aktuelleDatei_ = name; }
+void TForm1::DateiAnDerReihe(std::size_t index) {
+    ZeigeStatus(AlsText(texte::Arbeitet(static_cast<int64_t>(index) + 1, eintraege_)), clRed, false);
+}
+
+// A file's error leaves the run with its name set; the click handler keeps
+// it for the error box.
+void TForm1::DateiBeginnt(std::size_t index, const std::string& name) {
+    if (index < positionen_.size()) ProgressBar1->setValue(positionen_[index]);
+    aktuelleDatei_ = name;
+}
+
 void TForm1::DateiFertig(std::size_t /*index*/, const Ergebnis& /*ergebnis*/) { aktuelleDatei_.clear(); }
+
+void TForm1::ZeigeFertig() {
+    ZeigeStatus(AlsText(texte::kFertig), clBtnFace(), true);
+    ProgressBar1->setValue(0);
+}
+
+void TForm1::LaufFertig(const Bilanz& bilanz) {
+    ZeigeFertig();
+    Information(texte::kKomprimiert);
+    // Each list in a box of its own, only when not empty.
+    if (!bilanz.ueberZiel.empty()) {
+        std::string text = texte::kUeberZielKopf;
+        for (const UeberZiel& d : bilanz.ueberZiel) text += "\n" + texte::UeberZielZeile(d.name, d.bytes, d.kB);
+        Information(text);
+    }
+    if (!bilanz.uebersprungen.empty()) {
+        std::string text = texte::kUebersprungenKopf;
+        for (const Vermerkt& d : bilanz.uebersprungen) text += "\n" + texte::UebersprungenZeile(d.name);
+        Information(text);
+    }
+    if (!bilanz.beschaedigt.empty()) {
+        std::string text = texte::kBeschaedigtKopf;
+        for (const Vermerkt& d : bilanz.beschaedigt) text += "\n" + texte::BeschaedigtZeile(d.name);
+        Information(text);
+    }
+    ZeigeStopKnopf(false);
+}
+
+void TForm1::LaufGestoppt() {
+    ZeigeStatus(AlsText(texte::kAbbruch), clRed, true);
+    ZeigeStopKnopf(false);
+}
+
+void TForm1::NachDemStopp() { ZeigeFertig(); }
 
 void TForm1::closeEvent(QCloseEvent* e) {
     // Closing never hides the main window: it asks the application to end,

@@ -10,6 +10,7 @@
 #include "engine/Gastgeber.h"
 #include "engine/Lauf.h"
 
+class QColor;
 class QLabel;
 class QListWidget;
 class QProgressBar;
@@ -71,28 +72,45 @@ public:
     // The run with its state (QuellOrdner, ZielOrdner, StopGedrueckt).
     Stapellauf& Lauf() { return lauf_; }
 
+    // The status label; sofortZeichnen asks for a redraw before returning.
+    void ZeigeStatus(const QString& text, const QColor& farbe, bool sofortZeichnen);
+    void ZeigeStopKnopf(bool sichtbar);
+
     // IGastgeber
     std::string SelectedFolderPath() override;
     int32_t EntryCount() override;
     std::string EntryPath(int32_t index) override;
     Vorgaben VorgabenFuerDatei(const Vorgaben& lauf) override;
-    void ZeigeStatus(const std::string& text, Statusfarbe farbe, bool sofortZeichnen) override;
-    void SetzeFortschritt(int position) override;
-    void ZeigeStopKnopf(bool sichtbar) override;
     void VerarbeiteEreignisse() override;
-    void Information(const std::string& text) override;
-    Antwort Warnfrage(const std::string& text) override;
+    void Warte() override;
+    bool AusgabenLoeschen(const std::string& zielOrdner) override;
+    void LaufBeginnt(int32_t eintraege) override;
+    void OrdnerProblem(const std::string& grund) override;
     void NamenslisteGeaendert(const std::vector<std::string>& namen) override;
+    void DateiAnDerReihe(std::size_t index) override;
     void DateiBeginnt(std::size_t index, const std::string& name) override;
     void DateiFertig(std::size_t index, const Ergebnis& ergebnis) override;
+    void LaufFertig(const Bilanz& bilanz) override;
+    void LaufGestoppt() override;
+    void NachDemStopp() override;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    void Information(const std::string& text);
+    // The status after a run: "Fertig!" on the button face, the bar at 0.
+    void ZeigeFertig();
+
     const Vorgaben vorgaben_;
+    // The run uses every core: the files after the current one are treated
+    // ahead on worker threads.
+    const int threads_;
     Stapellauf lauf_;
+    // The run's number of entries and the bar's position before each file.
+    int32_t eintraege_ = 0;
+    std::vector<int> positionen_;
     // The name of the file the run is treating, empty between files: an
     // error leaving the run from that file names it in the error box.
     std::string aktuelleDatei_;

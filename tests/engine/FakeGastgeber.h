@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// A host for the batch run that records what the run shows and answers
-// the boxes as a test says.
+// A host for the batch run that records the run's events and answers the
+// clean-up question as a test says.
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,16 +16,18 @@ struct FakeGastgeber : IGastgeber {
     std::vector<std::string> eintraege;  // full paths, in list order
     int32_t pixel = 600;
     int32_t kB = 60;
-    Antwort antwort = Antwort::Nein;
+    bool loeschen = false;  // the answer to the question after a stop
     // Runs inside VerarbeiteEreignisse, with the number of the call (from 1).
     std::function<void(int)> beiEreignissen;
 
-    // What the run did, in order.
-    std::vector<std::string> status;        // "text|farbe"
-    std::vector<int> fortschritt;
-    std::vector<std::string> protokoll;     // stop button, boxes, events
+    // What the run told, in order: "beginnt:N", "ordner:<grund>",
+    // "an:k", "events", "datei:k", "fertig:k", "fehlgeschlagen:<name>",
+    // "lauf-fertig", "gestoppt", "frage:<folder>", "nach-stopp",
+    // "lauf-fehler:<name>".
+    std::vector<std::string> protokoll;
+    std::vector<Ergebnis> ergebnisse;  // of DateiFertig, in order
+    Bilanz bilanz;                     // of LaufFertig
     int ereignisse = 0;
-    bool stopSichtbar = false;
 
     // Lists a real folder with the shared enumeration.
     void Zeige(const std::string& pfad) {
@@ -44,26 +46,40 @@ struct FakeGastgeber : IGastgeber {
         v.kB = kB;
         return v;
     }
-    void ZeigeStatus(const std::string& text, Statusfarbe farbe, bool) override {
-        static const char* namen[] = {"silber", "rot", "knopf"};
-        status.push_back(text + "|" + namen[static_cast<int>(farbe)]);
-    }
-    void SetzeFortschritt(int p) override { fortschritt.push_back(p); }
-    void ZeigeStopKnopf(bool s) override {
-        stopSichtbar = s;
-        protokoll.push_back(s ? "stop+" : "stop-");
-    }
     void VerarbeiteEreignisse() override {
         ++ereignisse;
         protokoll.push_back("events");
         if (beiEreignissen) beiEreignissen(ereignisse);
     }
-    void Information(const std::string& text) override { protokoll.push_back("info:" + text); }
-    Antwort Warnfrage(const std::string& text) override {
-        protokoll.push_back("frage:" + text);
-        return antwort;
+    bool AusgabenLoeschen(const std::string& ziel) override {
+        protokoll.push_back("frage:" + ziel);
+        return loeschen;
+    }
+    void LaufBeginnt(int32_t n) override { protokoll.push_back("beginnt:" + std::to_string(n)); }
+    void OrdnerProblem(const std::string& grund) override { protokoll.push_back("ordner:" + grund); }
+    void DateiAnDerReihe(std::size_t k) override { protokoll.push_back("an:" + std::to_string(k)); }
+    void DateiBeginnt(std::size_t k, const std::string&) override { protokoll.push_back("datei:" + std::to_string(k)); }
+    void DateiFertig(std::size_t k, const Ergebnis& e) override {
+        protokoll.push_back("fertig:" + std::to_string(k));
+        ergebnisse.push_back(e);
     }
     void DateiFehlgeschlagen(const Fehlschlag& f) override { protokoll.push_back("fehlgeschlagen:" + f.name); }
+    void LaufFertig(const Bilanz& b) override {
+        protokoll.push_back("lauf-fertig");
+        bilanz = b;
+    }
+    void LaufGestoppt() override { protokoll.push_back("gestoppt"); }
+    void NachDemStopp() override { protokoll.push_back("nach-stopp"); }
+    void LaufFehlgeschlagen(const Fehlschlag& f) override { protokoll.push_back("lauf-fehler:" + f.name); }
 };
+
+// The events of files k treated one after the other without a stop.
+inline std::vector<std::string> Dateiereignisse(std::size_t von, std::size_t bis) {
+    std::vector<std::string> p;
+    for (std::size_t k = von; k < bis; ++k)
+        for (const char* art : {"an:", "events", "datei:", "fertig:"})
+            p.push_back(std::string(art) == "events" ? std::string("events") : art + std::to_string(k));
+    return p;
+}
 
 }  // namespace quendrix::test

@@ -60,8 +60,7 @@ TEST(FremderOrdner, VerlinktesKomprimiertWirdAbgelehnt) {
         Stapellauf lauf(g);
         lauf.Starte({});
         const std::string grund = texte::ZielIstVerweis((t / "wahl" / "Komprimiert").string());
-        EXPECT_EQ(g.protokoll, (std::vector<std::string>{"stop+", "info:" + texte::OrdnerProblemMitGrund(grund)}))
-            << ziel;
+        EXPECT_EQ(g.protokoll, (std::vector<std::string>{"beginnt:4", "ordner:" + grund})) << ziel;
         EXPECT_TRUE(fs::is_empty(t / "anderswo")) << ziel;
         EXPECT_EQ(Namen(t / "wahl"),
                   (std::set<std::string>{"IMG_0001.jpg", "IMG_0002.jpg", "klein_IMG_0002.jpg", "Komprimiert"}));
@@ -83,7 +82,7 @@ TEST(FremderOrdner, EinImLaufGetauschterOrdnerLenktNichtsUm) {
         }
         FakeGastgeber g;
         g.Zeige((t / "wahl").string());
-        g.antwort = Antwort::Ja;
+        g.loeschen = true;
         Stapellauf lauf(g);
         g.beiEreignissen = [&](int n) {
             if (n != 2) return;
@@ -126,11 +125,10 @@ TEST(FremderOrdner, NurJpegsWerdenKopiert) {
     EXPECT_EQ(Namen(t / "Komprimiert"), (std::set<std::string>{"klein_IMG_0002.jpg", "klein_IMG_0003.jpg"}));
     EXPECT_EQ(LeseBytes(t / "Komprimiert" / "klein_IMG_0002.jpg"), LeseBytes(t / "IMG_0002.jpg"));
 
-    std::string liste = texte::kUebersprungenKopf;
-    for (const char* n : {"IMG_0001.jpg", "IMG_0003.jpg.desktop", "leer.jpg", "zwei.jpg"})
-        liste += "\n" + texte::UebersprungenZeile(n);
-    const std::vector<std::string> ende(g.protokoll.end() - 3, g.protokoll.end());
-    EXPECT_EQ(ende, (std::vector<std::string>{std::string("info:") + texte::kKomprimiert, "info:" + liste, "stop-"}));
+    std::vector<std::string> uebersprungen;
+    for (const Vermerkt& v : g.bilanz.uebersprungen) uebersprungen.push_back(v.name);
+    EXPECT_EQ(uebersprungen, (std::vector<std::string>{"IMG_0001.jpg", "IMG_0003.jpg.desktop", "leer.jpg", "zwei.jpg"}));
+    EXPECT_EQ(g.protokoll.back(), "lauf-fertig");
 }
 
 // A photo cut off in transfer still gives its output (it may be all the
@@ -150,10 +148,9 @@ TEST(FremderOrdner, BeschaedigteFotosWerdenGenannt) {
         Stapellauf lauf(g);
         lauf.Starte({});
         EXPECT_TRUE(fs::exists(t / "Komprimiert" / "klein_b_abgeschnitten.jpg")) << pixel;
-        ASSERT_EQ(lauf.BeschaedigteDateien.size(), 1u) << pixel;
-        EXPECT_EQ(lauf.BeschaedigteDateien[0].name, "b_abgeschnitten.jpg");
-        EXPECT_EQ(g.protokoll.end()[-2],
-                  "info:" + std::string(texte::kBeschaedigtKopf) + "\n" + texte::BeschaedigtZeile("b_abgeschnitten.jpg"));
+        ASSERT_EQ(g.bilanz.beschaedigt.size(), 1u) << pixel;
+        EXPECT_EQ(g.bilanz.beschaedigt[0].name, "b_abgeschnitten.jpg");
+        EXPECT_EQ(g.bilanz.beschaedigt[0].index, 1u);
     }
 }
 

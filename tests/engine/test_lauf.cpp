@@ -54,14 +54,14 @@ TEST(Lauf, VollstaendigerLauf) {
     FakeGastgeber g;
     g.Zeige(t.Str());
     Stapellauf lauf(g);
-    lauf.Starte({});
+    EXPECT_EQ(lauf.Starte({}).ende, Laufende::Fertig);
 
-    EXPECT_EQ(g.status, (std::vector<std::string>{"Bin am Arbeiten! (0/5)|rot", "Bin am Arbeiten! (1/5)|rot",
-                                                  "Bin am Arbeiten! (2/5)|rot", "Bin am Arbeiten! (3/5)|rot",
-                                                  "Fertig!|knopf"}));
-    EXPECT_EQ(g.fortschritt, (std::vector<int>{0, 20, 40, 0}));
-    EXPECT_EQ(g.protokoll, (std::vector<std::string>{"stop+", "events", "events", "events",
-                                                    "info:Die Dateien wurden komprimiert.", "stop-"}));
+    std::vector<std::string> erwartet{"beginnt:5"};
+    for (const std::string& e : Dateiereignisse(0, 3)) erwartet.push_back(e);
+    erwartet.push_back("lauf-fertig");
+    EXPECT_EQ(g.protokoll, erwartet);
+    ASSERT_EQ(g.ergebnisse.size(), 3u);
+    EXPECT_TRUE(g.ergebnisse[2].kopiert);
     EXPECT_EQ(lauf.Plan.ZielOrdner, t.Str() + "/Komprimiert");
     EXPECT_EQ(lauf.Plan.Namensliste, (std::vector<std::string>{"a.jpg", "B.JPG", "c.Jpg"}));
     // Small files are copied byte for byte, named with the unchanged name.
@@ -75,8 +75,8 @@ TEST(Lauf, VollstaendigerLauf) {
     g.Zeige(t.Str());
     Stapellauf zweiter(g);
     zweiter.Starte({});
-    EXPECT_EQ(g.status.front(), "Bin am Arbeiten! (0/6)|rot");
-    EXPECT_EQ(g.status.back(), "Fertig!|knopf");
+    EXPECT_EQ(g.protokoll.front(), "beginnt:6");
+    EXPECT_EQ(g.protokoll.back(), "lauf-fertig");
 }
 
 TEST(Lauf, OrdnerOhneJpgDateien) {
@@ -87,9 +87,7 @@ TEST(Lauf, OrdnerOhneJpgDateien) {
         g.Zeige(t.Str());
         Stapellauf(g).Starte({});
         const std::string n = leer ? "0" : "1";
-        EXPECT_EQ(g.status, (std::vector<std::string>{"Bin am Arbeiten! (0/" + n + ")|rot", "Fertig!|knopf"}));
-        EXPECT_EQ(g.fortschritt, std::vector<int>{0});
-        EXPECT_EQ(g.protokoll, (std::vector<std::string>{"stop+", "info:Die Dateien wurden komprimiert.", "stop-"}));
+        EXPECT_EQ(g.protokoll, (std::vector<std::string>{"beginnt:" + n, "lauf-fertig"}));
         EXPECT_TRUE(fs::is_directory(t / "Komprimiert"));
     }
 }
@@ -116,19 +114,15 @@ TEST(Lauf, ZielordnerKannNichtErstelltWerden) {
         g.ordner = pfad;
         Stapellauf lauf(g);
         lauf.Plan.Namensliste = {"alt.jpg"};
-        lauf.Starte({});
-        EXPECT_EQ(g.status, std::vector<std::string>{"Bin am Arbeiten! (0/2)|rot"}) << pfad;
-        EXPECT_EQ(g.protokoll,
-                  (std::vector<std::string>{"stop+", "info:" + texte::OrdnerProblemMitGrund(grund)}));
-        EXPECT_TRUE(g.stopSichtbar);
-        EXPECT_TRUE(g.fortschritt.empty());
+        EXPECT_EQ(lauf.Starte({}).ende, Laufende::OhneZielordner);
+        EXPECT_EQ(g.protokoll, (std::vector<std::string>{"beginnt:2", "ordner:" + grund})) << pfad;
         EXPECT_EQ(lauf.Plan.Namensliste, std::vector<std::string>{"alt.jpg"});
     }
     EXPECT_FALSE(fs::exists(t / "Computer"));
     fs::current_path(arbeitsordner);
 }
 
-class LaufStop : public ::testing::TestWithParam<Antwort> {};
+class LaufStop : public ::testing::TestWithParam<bool> {};
 
 TEST_P(LaufStop, StopWaehrendDerErstenDatei) {
     TempOrdner t;
@@ -140,24 +134,20 @@ TEST_P(LaufStop, StopWaehrendDerErstenDatei) {
 
     FakeGastgeber g;
     g.Zeige(t.Str());
-    g.antwort = GetParam();
+    g.loeschen = GetParam();
     Stapellauf lauf(g);
     // A click during the first file is handled before the second one.
     g.beiEreignissen = [&](int aufruf) {
         if (aufruf == 2) lauf.SBuSTOPClick();
     };
-    lauf.Starte({});
+    EXPECT_EQ(lauf.Starte({}).ende, Laufende::Gestoppt);
 
     const std::string ziel = t.Str() + "/Komprimiert";
-    EXPECT_EQ(g.status, (std::vector<std::string>{"Bin am Arbeiten! (0/6)|rot", "Bin am Arbeiten! (1/6)|rot",
-                                                  "Bin am Arbeiten! (2/6)|rot", "ABBRUCH!|rot", "Fertig!|knopf"}));
-    EXPECT_EQ(g.fortschritt, (std::vector<int>{0, 0}));
-    EXPECT_EQ(g.protokoll, (std::vector<std::string>{
-                               "stop+", "events", "events", "stop-",
-                               "frage:Soll das Verzeichnis " + ziel + " samt Dateien gelöscht werden?"}));
+    EXPECT_EQ(g.protokoll, (std::vector<std::string>{"beginnt:6", "an:0", "events", "datei:0", "fertig:0", "an:1",
+                                                    "events", "gestoppt", "frage:" + ziel, "nach-stopp"}));
     EXPECT_TRUE(lauf.StopGedrueckt);
 
-    const bool ja = GetParam() == Antwort::Ja;
+    const bool ja = GetParam();
     EXPECT_EQ(fs::exists(t / "Komprimiert" / "klein_a.jpg"), !ja);
     EXPECT_EQ(fs::exists(t / "Komprimiert" / "klein_c.Jpg"), !ja);  // all names, not only those treated
     EXPECT_FALSE(fs::exists(t / "Komprimiert" / "klein_B.JPG"));     // never written
@@ -165,14 +155,14 @@ TEST_P(LaufStop, StopWaehrendDerErstenDatei) {
     EXPECT_TRUE(fs::is_directory(t / "Komprimiert"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Antworten, LaufStop, ::testing::Values(Antwort::Ja, Antwort::Nein, Antwort::Abbrechen));
+INSTANTIATE_TEST_SUITE_P(Antworten, LaufStop, ::testing::Bool());
 
 TEST(Lauf, StopMitJaEntferntDenLeerenOrdner) {
     TempOrdner t;
     LegeFuenfEintraegeAn(t);
     FakeGastgeber g;
     g.Zeige(t.Str());
-    g.antwort = Antwort::Ja;
+    g.loeschen = true;
     Stapellauf lauf(g);
     g.beiEreignissen = [&](int aufruf) {
         if (aufruf == 3) lauf.SBuSTOPClick();
@@ -192,16 +182,15 @@ TEST(Lauf, FehlerInEinerDateiBeendetDenLauf) {
     FakeGastgeber g;
     g.Zeige(t.Str());
     Stapellauf lauf(g);
-    try {
-        lauf.Starte({});
-        FAIL() << "no error";
-    } catch (const EJPEG& e) {
-        EXPECT_STREQ(e.what(), "JPEG-Fehler #53");
-    }
-    // Nothing is reset; the output before stays, the one after is not made.
-    EXPECT_EQ(g.status.back(), "Bin am Arbeiten! (2/3)|rot");
-    EXPECT_EQ(g.fortschritt.back(), 33);
-    EXPECT_TRUE(g.stopSichtbar);
+    const Ausgang ausgang = lauf.Starte({});
+    ASSERT_EQ(ausgang.ende, Laufende::Fehlgeschlagen);
+    EXPECT_EQ(ausgang.fehler.index, 1u);
+    EXPECT_EQ(ausgang.fehler.name, "b.jpg");
+    EXPECT_EQ(Fehlertext(ausgang.fehler.fehler), "JPEG-Fehler #53.");
+    // The run ends at the file; the output before stays, the one after is
+    // not made.
+    EXPECT_EQ(g.protokoll.end()[-2], "datei:1");
+    EXPECT_EQ(g.protokoll.back(), "lauf-fehler:b.jpg");
     EXPECT_TRUE(fs::exists(t / "Komprimiert" / "klein_a.jpg"));
     EXPECT_FALSE(fs::exists(t / "Komprimiert" / "klein_b.jpg"));
     EXPECT_FALSE(fs::exists(t / "Komprimiert" / "klein_c.jpg"));
@@ -221,25 +210,24 @@ TEST(Lauf, WeiterNachFehler) {
         FakeGastgeber g;
         g.Zeige(t.Str());
         Stapellauf lauf(g);
-        const std::atomic<bool> stop{false};
-        const std::optional<Ausgang> ausgang = lauf.StarteParallel({}, threads, stop, true);
-        ASSERT_TRUE(ausgang);
-        EXPECT_FALSE(ausgang->fehler);
-        EXPECT_FALSE(ausgang->gestoppt);
-        ASSERT_EQ(lauf.FehlgeschlageneDateien.size(), 2u);
-        EXPECT_EQ(lauf.FehlgeschlageneDateien[0].name, "b.jpg");
-        EXPECT_EQ(lauf.FehlgeschlageneDateien[1].index, 3u);
-        EXPECT_EQ(Fehlertext(lauf.FehlgeschlageneDateien[1].fehler), "JPEG-Fehler #53.");
+        Laufweise weise;
+        weise.threads = threads;
+        weise.weiterNachFehler = true;
+        EXPECT_EQ(lauf.Starte({}, weise).ende, Laufende::Fertig);
+        ASSERT_EQ(g.bilanz.fehlgeschlagen.size(), 2u);
+        EXPECT_EQ(g.bilanz.fehlgeschlagen[0].name, "b.jpg");
+        EXPECT_EQ(g.bilanz.fehlgeschlagen[1].index, 3u);
+        EXPECT_EQ(Fehlertext(g.bilanz.fehlgeschlagen[1].fehler), "JPEG-Fehler #53.");
         EXPECT_EQ(std::count(g.protokoll.begin(), g.protokoll.end(), "fehlgeschlagen:b.jpg"), 1);
         EXPECT_EQ(std::count(g.protokoll.begin(), g.protokoll.end(), "fehlgeschlagen:d.jpg"), 1);
-        EXPECT_EQ(g.status.back(), "Fertig!|knopf");
+        EXPECT_EQ(g.protokoll.back(), "lauf-fertig");
         EXPECT_TRUE(fs::exists(t / "Komprimiert" / "klein_c.jpg"));
         EXPECT_FALSE(fs::exists(t / "Komprimiert" / "klein_d.jpg"));
         // Without it the first failure ends the run.
-        const std::optional<Ausgang> ohne = Stapellauf(g).StarteParallel({}, threads, stop);
-        ASSERT_TRUE(ohne);
-        EXPECT_TRUE(ohne->fehler);
-        EXPECT_EQ(ohne->fehlerIndex, 1u);
+        weise.weiterNachFehler = false;
+        const Ausgang ohne = Stapellauf(g).Starte({}, weise);
+        EXPECT_EQ(ohne.ende, Laufende::Fehlgeschlagen);
+        EXPECT_EQ(ohne.fehler.index, 1u);
         fs::remove_all(t / "Komprimiert");
     }
 }
@@ -263,9 +251,10 @@ TEST(Lauf, OrdnerMitJpgNamenEndetMitZugriffsfehler) {
     FakeGastgeber g;
     g.Zeige(t.Str());
     Stapellauf lauf(g);
+    const Ausgang ausgang = lauf.Starte({});
+    ASSERT_EQ(ausgang.ende, Laufende::Fehlgeschlagen);
     try {
-        lauf.Starte({});
-        FAIL() << "no error";
+        std::rethrow_exception(ausgang.fehler.fehler);
     } catch (const EInOutError& e) {
         EXPECT_EQ(e.ErrorCode, 5);
         EXPECT_STREQ(e.what(), texte::kZugriffVerweigert);
@@ -281,11 +270,11 @@ TEST(Lauf, ZweiterStartWaehrendEinesLaufsWirdIgnoriert) {
     Stapellauf lauf(g);
     g.beiEreignissen = [&](int) {
         EXPECT_TRUE(lauf.Laeuft());
-        lauf.Starte({});
+        EXPECT_EQ(lauf.Starte({}).ende, Laufende::Abgewiesen);
     };
-    lauf.Starte({});
-    EXPECT_EQ(g.status.size(), 5u);
-    EXPECT_EQ(g.status.back(), "Fertig!|knopf");
+    EXPECT_EQ(lauf.Starte({}).ende, Laufende::Fertig);
+    EXPECT_EQ(std::count(g.protokoll.begin(), g.protokoll.end(), "beginnt:5"), 1);
+    EXPECT_EQ(g.protokoll.back(), "lauf-fertig");
 }
 
 TEST(Lauf, FeldwerteGeltenAbDerNaechstenDatei) {
@@ -297,7 +286,10 @@ TEST(Lauf, FeldwerteGeltenAbDerNaechstenDatei) {
     g.beiEreignissen = [&](int aufruf) {
         if (aufruf == 2) g.kB = 0;
     };
-    EXPECT_THROW(lauf.Starte({}), EEingabeFehler);
+    const Ausgang ausgang = lauf.Starte({});
+    ASSERT_EQ(ausgang.ende, Laufende::Fehlgeschlagen);
+    EXPECT_EQ(ausgang.fehler.index, 1u);
+    EXPECT_THROW(std::rethrow_exception(ausgang.fehler.fehler), EEingabeFehler);
     EXPECT_TRUE(fs::exists(t / "Komprimiert" / "klein_a.jpg"));
     EXPECT_FALSE(fs::exists(t / "Komprimiert" / "klein_B.JPG"));
 }
@@ -316,15 +308,14 @@ TEST(Lauf, UnerreichbaresZielWirdGemeldet) {
     Stapellauf lauf(g);
     lauf.Starte({});
 
-    ASSERT_EQ(lauf.UeberZielDateien.size(), 2u);
-    const auto& a = lauf.UeberZielDateien[0];
+    ASSERT_EQ(g.bilanz.ueberZiel.size(), 2u);
+    const auto& a = g.bilanz.ueberZiel[0];
     EXPECT_EQ(a.name, "a.jpg");
+    EXPECT_EQ(a.kB, 1);
     EXPECT_EQ(a.bytes, static_cast<int64_t>(fs::file_size(t / "Komprimiert" / "klein_a.jpg")));
     EXPECT_GE(a.bytes, 1000);
-    EXPECT_EQ(lauf.UeberZielDateien[1].name, "c.jpg");
-    const std::string bericht = std::string("info:") + texte::kUeberZielKopf + "\n" +
-                                texte::UeberZielZeile("a.jpg", a.bytes, 1) + "\n" +
-                                texte::UeberZielZeile("c.jpg", lauf.UeberZielDateien[1].bytes, 1);
-    EXPECT_EQ(g.protokoll, (std::vector<std::string>{"stop+", "events", "events", "events",
-                                                    std::string("info:") + texte::kKomprimiert, bericht, "stop-"}));
+    EXPECT_EQ(g.bilanz.ueberZiel[1].name, "c.jpg");
+    EXPECT_EQ(g.bilanz.ueberZiel[1].index, 2u);
+    EXPECT_EQ(lauf.Vermerke.ueberZiel.size(), 2u);
+    EXPECT_EQ(g.protokoll.back(), "lauf-fertig");
 }

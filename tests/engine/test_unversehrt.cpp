@@ -101,7 +101,7 @@ TEST(Unversehrt, JederAblaufLaesstDieQuellenUnberuehrt) {
         {"klein", [](FakeGastgeber& g, Stapellauf& l) { g.pixel = 40; g.kB = 3; l.Starte({}); }},
         {"unerreichbar", [](FakeGastgeber& g, Stapellauf& l) { g.kB = 1; l.Starte({}); }},
         {"stop ja", [](FakeGastgeber& g, Stapellauf& l) {
-             g.antwort = Antwort::Ja;
+             g.loeschen = true;
              g.beiEreignissen = [&](int n) { if (n == 3) l.SBuSTOPClick(); };
              l.Starte({});
          }},
@@ -109,18 +109,19 @@ TEST(Unversehrt, JederAblaufLaesstDieQuellenUnberuehrt) {
              g.beiEreignissen = [&](int n) { if (n == 2) l.SBuSTOPClick(); };
              l.Starte({});
          }},
-        {"parallel", [](FakeGastgeber&, Stapellauf& l) {
-             std::atomic<bool> stop{false};
-             l.StarteParallel({}, 3, stop);
-         }},
+        {"parallel", [](FakeGastgeber&, Stapellauf& l) { l.Starte({}, {.threads = 3}); }},
         {"parallel gestoppt", [](FakeGastgeber& g, Stapellauf& l) {
-             std::atomic<bool> stop{true};
-             g.antwort = Antwort::Ja;
-             l.StarteParallel({}, 2, stop);
+             static const std::atomic<bool> stop{true};
+             g.loeschen = true;
+             l.Starte({}, {.threads = 2, .stop = &stop});
+         }},
+        {"parallel, Stopp nach der ersten Datei", [](FakeGastgeber& g, Stapellauf& l) {
+             g.beiEreignissen = [&](int n) { if (n == 2) l.SBuSTOPClick(); };
+             l.Starte({}, {.threads = 2});
          }},
         {"Feld ungültig", [](FakeGastgeber& g, Stapellauf& l) {
              g.beiEreignissen = [&](int n) { if (n == 2) g.kB = 0; };
-             EXPECT_THROW(l.Starte({}), EEingabeFehler);
+             EXPECT_EQ(l.Starte({}, {.threads = 2}).ende, Laufende::Fehlgeschlagen);
          }},
     };
     for (const Ablauf& a : ablaeufe) {
@@ -140,7 +141,9 @@ TEST(Unversehrt, JederAblaufLaesstDieQuellenUnberuehrt) {
     FakeGastgeber g;
     g.Zeige(t.Str());
     Stapellauf lauf(g);
-    EXPECT_THROW(lauf.Starte({}), EJPEG);
+    const Ausgang ausgang = lauf.Starte({});
+    ASSERT_EQ(ausgang.ende, Laufende::Fehlgeschlagen);
+    EXPECT_THROW(std::rethrow_exception(ausgang.fehler.fehler), EJPEG);
     PruefeAusgaben(t / "Komprimiert");
     EXPECT_EQ(Quellen(t.Pfad()), mitKaputt);
 }
@@ -164,7 +167,9 @@ TEST(Unversehrt, VolleFestplatte) {
     g.Zeige(platte.string());
     g.kB = 100;  // every source is small: copies until the disk is full
     Stapellauf lauf(g);
-    EXPECT_THROW(lauf.Starte({}), Exception);
+    const Ausgang ausgang = lauf.Starte({});
+    ASSERT_EQ(ausgang.ende, Laufende::Fehlgeschlagen);
+    EXPECT_THROW(std::rethrow_exception(ausgang.fehler.fehler), Exception);
     PruefeAusgaben(platte / "Komprimiert");
     EXPECT_GT(std::distance(fs::directory_iterator(platte / "Komprimiert"), fs::directory_iterator()), 0);
     EXPECT_EQ(Quellen(platte), vorher);

@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The settings a file is treated with, and what its treatment gives.
+#include <cstdint>
+
+#include "engine/Qualitaetssuche.h"
+#include "image/Zeitanteile.h"
+#include "platform/Dateisystem.h"
+
+namespace quendrix {
+
+// The settings of a run, as its front end chose them: made by the front
+// end and handed to the run, which hands them to every file.
+struct Vorgaben {
+    int32_t pixel = 600;  // longer side in pixels
+    int32_t kB = 60;      // target size; 1 kB = 1000 bytes
+    Suchweise suche = Suchweise::Stufen;
+    // Colour decoded to at most 236 colours, as on a screen of 256 colours
+    // (the desktop program on such a screen).
+    bool achtBit = false;
+    bool operator==(const Vorgaben&) const = default;
+};
+
+struct Ergebnis {
+    bool kopiert = false;
+    int qualitaet = 0;      // quality of the written encoding (0 when copied)
+    int versuche = 0;       // encodings tried
+    int64_t bytes = 0;      // size of the output
+    int32_t breite = 0, hoehe = 0;  // pixel size of a shrunk output
+    // Even the smallest encoding (quality 1) was not below the target; it
+    // was written all the same.
+    bool ueberZiel = false;
+    // Small enough to be copied, but its content is no JPEG (a key, a text
+    // file under a .jpg name): nothing was written.
+    bool uebersprungen = false;
+    // The decoder met corrupt or missing data; what it gave was written.
+    bool beschaedigt = false;
+    // The source as it was opened: what the output was made from.
+    Dateikennung quelle;
+    Zeitanteile zeiten;
+};
+
+}  // namespace quendrix

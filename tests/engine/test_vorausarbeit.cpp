@@ -1,0 +1,232 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Files treated ahead of their turn: the pool on its own, and runs on two
+// threads against the same runs on one, where something changes after the
+// look-ahead has made its outputs.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include "FakeGastgeber.h"
+#include "Testbilder.h"
+#include "engine/Lauf.h"
+#include "engine/Vorausarbeit.h"
+
+using namespace quendrix;
+using namespace quendrix::test;
+namespace fs = std::filesystem;
+
+// Every file is treated once, by a worker or at its turn, and no worker
+// starts a file further ahead of the turn than its reach.
+TEST(Vorausarbeit, JedeDateiEinmalUndNieZuWeitVoraus) {
+    for (const int threads : {1, 2, 5}) {
+        SCOPED_TRACE(threads);
+        constexpr std::size_t kAnzahl = 30, kWeite = 3;
+        std::atomic<std::size_t> zug{0};
+        std::atomic<bool> zuWeit{false};
+        std::mutex m;
+        std::multiset<std::size_t> behandelt;
+        Vorausarbeit voraus(kAnzahl, threads, kWeite, GroessteZuerst(std::vector<int64_t>(kAnzahl, 1)), {},
+                            [&](std::size_t i, const Vorgaben&) {
+                                if (i >= zug.load() + kWeite) zuWeit = true;
+                                std::this_thread::sleep_for(std::chrono::microseconds(200));
+                                std::lock_guard<std::mutex> l(m);
+                                behandelt.insert(i);
+                                Vorausergebnis r;
+                                r.ergebnis.bytes = static_cast<int64_t>(i);
+                                return r;
+                            });
+        // The workers have begun before the first turn.
+        while (true) {
+            std::lock_guard<std::mutex> l(m);
+            if (!behandelt.empty()) break;
+        }
+        std::size_t selbst = 0;
+        for (std::size_t k = 0; k < kAnzahl; ++k) {
+            zug = k;
+            const std::optional<Vorausergebnis> r = voraus.NimmAn(k, {}, {});
+            if (r) {
+                EXPECT_EQ(r->ergebnis.bytes, static_cast<int64_t>(k));
+            } else {
+                ++selbst;
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+                std::lock_guard<std::mutex> l(m);
+                behandelt.insert(k);
+            }
+        }
+        voraus.Beende({});
+        EXPECT_FALSE(zuWeit.load());
+        EXPECT_EQ(behandelt.size(), kAnzahl);
+        for (std::size_t k = 0; k < kAnzahl; ++k) EXPECT_EQ(behandelt.count(k), 1u) << k;
+        EXPECT_LT(selbst, kAnzahl);  // the workers took part
+    }
+}
+
+// A worker's failure comes back as a failed result, not as an exception on
+// its thread; a stop from outside starts no further file.
+TEST(Vorausarbeit, FehlerUndStopp) {
+    std::atomic<bool> stop{false};
+    std::atomic<int> gestartet{0};
+    Vorausarbeit voraus(10, 2, 10, {}, {},
+                        [&](std::size_t i, const Vorgaben&) -> Vorausergebnis {
+                            ++gestartet;
+                            if (i == 1) throw std::runtime_error("kaputt");
+                            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                            return {};
+                        },
+                        &stop);
+    while (gestartet.load() < 2) std::this_thread::yield();
+    const std::optional<Vorausergebnis> zweite = voraus.NimmAn(1, {}, {});
+    ASSERT_TRUE(zweite);
+    EXPECT_TRUE(zweite->fehlgeschlagen);
+    stop = true;
+    voraus.Beende({});
+    const int danach = gestartet.load();
+    EXPECT_LT(danach, 10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(gestartet.load(), danach);
+}
+
+namespace {
+
+// Four photos that are shrunk, not copied.
+const char* const kNamen[] = {"a.jpg", "b.jpg", "c.jpg", "d.jpg"};
+
+std::vector<uint8_t> Foto(uint32_t saat) {
+    return ErzeugeJpeg({.breite = 900, .hoehe = 700, .muster = Muster::Rauschen, .saat = saat});
+}
+
+std::vector<fs::path> Vorlaeufige(const fs::path& ziel) {
+    std::vector<fs::path> v;
+    if (!fs::exists(ziel)) return v;
+    for (const auto& e : fs::directory_iterator(ziel))
+        if (e.path().filename().string().rfind(".quendrix-", 0) == 0) v.push_back(e.path());
+    return v;
+}
+
+// Waits until n outputs treated ahead wait in the target folder.
+bool WarteAufVorlaeufige(const fs::path& ziel, std::size_t n) {
+    const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (Vorlaeufige(ziel).size() < n) {
+        if (std::chrono::steady_clock::now() > ende) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    // The last one may still be written: give its worker time to hand it over.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return true;
+}
+
+struct Stand {
+    Laufende ende;
+    std::map<std::string, std::vector<uint8_t>> ausgaben;  // the target folder, temporary files included
+    std::set<ino_t> inodes;                                 // of the outputs
+};
+
+struct Fall {
+    const char* name;
+    bool bKaputt;        // b.jpg holds no JPEG data from the start
+    std::size_t voraus;  // outputs the look-ahead makes before the first turn
+    // Done at the second turn (before b.jpg), when the events are handled.
+    std::function<void(const fs::path& ordner, FakeGastgeber& g, Stapellauf& lauf)> beimZweiten;
+};
+
+// The run over a fresh folder on `threads` threads. With several, the
+// first turn waits until the look-ahead has made its outputs, whose
+// inodes are kept in vorweg.
+Stand Laufe(const Fall& fall, int threads, std::set<ino_t>* vorweg = nullptr) {
+    TempOrdner t;
+    for (uint32_t i = 0; i < 4; ++i)
+        SchreibeBytes(t / kNamen[i], fall.bKaputt && i == 1 ? std::vector<uint8_t>(90000, 'x') : Foto(i + 1));
+    FakeGastgeber g;
+    g.Zeige(t.Str());
+    Stapellauf lauf(g);
+    const fs::path ziel = t / "Komprimiert";
+    g.beiEreignissen = [&](int aufruf) {
+        if (aufruf == 1 && threads > 1) {
+            EXPECT_TRUE(WarteAufVorlaeufige(ziel, fall.voraus)) << fall.name;
+            // A second link keeps each inode taken, so a file made later
+            // cannot get the number of one removed.
+            fs::create_directory(t / "vorweg");
+            int n = 0;
+            if (vorweg)
+                for (const fs::path& p : Vorlaeufige(ziel)) {
+                    struct stat st {};
+                    if (::stat(p.c_str(), &st) != 0) continue;
+                    fs::create_hard_link(p, t / "vorweg" / std::to_string(n++));
+                    vorweg->insert(st.st_ino);
+                }
+        }
+        if (aufruf == 2 && fall.beimZweiten) fall.beimZweiten(t.Pfad(), g, lauf);
+    };
+    Stand s;
+    s.ende = lauf.Starte({}, {.threads = threads}).ende;
+    if (fs::exists(ziel))
+        for (const auto& e : fs::directory_iterator(ziel)) {
+            s.ausgaben[e.path().filename().string()] = LeseBytes(e.path());
+            struct stat st {};
+            if (::stat(e.path().c_str(), &st) == 0) s.inodes.insert(st.st_ino);
+        }
+    return s;
+}
+
+std::set<std::string> Namen(const Stand& s) {
+    std::set<std::string> n;
+    for (const auto& [name, bytes] : s.ausgaben) n.insert(name);
+    return n;
+}
+
+}  // namespace
+
+// What the look-ahead made is kept only when it holds at the file's turn;
+// otherwise it is removed, and the folder ends as a run on one thread
+// leaves it: the same names, the same bytes, no temporary file.
+TEST(VorausLauf, VerworfenWasNichtMehrGilt) {
+    const Fall faelle[] = {
+        {"nichts geändert", false, 4, {}},
+        {"Stopp", false, 4, [](const fs::path&, FakeGastgeber&, Stapellauf& l) { l.SBuSTOPClick(); }},
+        {"Fehler bei einer späteren Datei", true, 3, {}},
+        {"Feld geändert", false, 4, [](const fs::path&, FakeGastgeber& g, Stapellauf&) { g.pixel = 300; }},
+        {"Quelle umbenannt", false, 4,
+         [](const fs::path& o, FakeGastgeber&, Stapellauf&) { fs::rename(o / "c.jpg", o / "c2.jpg"); }},
+        {"Quelle ersetzt", false, 4,
+         [](const fs::path& o, FakeGastgeber&, Stapellauf&) { SchreibeBytes(o / "c.jpg", Foto(9)); }},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        std::set<ino_t> vorweg;
+        const Stand zwei = Laufe(fall, 2, &vorweg);
+        const Stand eins = Laufe(fall, 1);
+        EXPECT_EQ(zwei.ende, eins.ende);
+        EXPECT_EQ(Namen(zwei), Namen(eins));
+        EXPECT_TRUE(zwei.ausgaben == eins.ausgaben);
+        // Taken where nothing changed, made anew where it did.
+        std::size_t genommen = 0;
+        for (ino_t i : zwei.inodes) genommen += vorweg.count(i);
+        const std::string n = fall.name;
+        if (n == "nichts geändert") {
+            EXPECT_EQ(eins.ende, Laufende::Fertig);
+            EXPECT_EQ(genommen, 4u);
+        } else if (n == "Stopp") {
+            EXPECT_EQ(eins.ende, Laufende::Gestoppt);
+            EXPECT_EQ(Namen(eins), std::set<std::string>{"klein_a.jpg"});
+        } else if (n == "Fehler bei einer späteren Datei") {
+            EXPECT_EQ(eins.ende, Laufende::Fehlgeschlagen);
+            EXPECT_EQ(Namen(eins), std::set<std::string>{"klein_a.jpg"});
+        } else if (n == "Feld geändert") {
+            EXPECT_EQ(genommen, 1u);  // only a.jpg's
+            EXPECT_EQ(Namen(eins).size(), 4u);
+        } else if (n == "Quelle umbenannt") {
+            EXPECT_EQ(eins.ende, Laufende::Fehlgeschlagen);
+            EXPECT_EQ(Namen(eins), (std::set<std::string>{"klein_a.jpg", "klein_b.jpg"}));
+        } else if (n == "Quelle ersetzt") {
+            EXPECT_EQ(genommen, 3u);  // all but c.jpg's
+            EXPECT_EQ(Namen(eins).size(), 4u);
+        }
+    }
+}
