@@ -6,8 +6,10 @@
 # are medians over the rounds: times as a ratio to the floor (djpeg's full
 # float-DCT decode of the same files in the same round), the peak resident
 # memory of each tool (/usr/bin/time %M), and the shares quendrix-batch
-# --timings reports. Prints figures; asserts nothing.
-# Usage: bench/run.sh [BUILD_DIR]   (RUNDEN=n for the number of rounds)
+# --timings reports; then bench/fenster.sh, the desktop program's window
+# against quendrix-batch --jobs 1. Prints figures; asserts nothing.
+# Usage: bench/run.sh [BUILD_DIR]   (RUNDEN=n for the number of rounds,
+#        FENSTER_RUNDEN=n for those of the window)
 set -euo pipefail
 build=$(realpath "${1:-build}")
 runden=${RUNDEN:-5}
@@ -166,3 +168,5 @@ printf '  Dateigröße + 64 MB: %.1f MB\n' \
     "$(stat -c %s "$korpus"/riesig/*.jpg | awk '{print $1 / 1048576 + 64}')"
 printf '\n'
 "$messung" "$korpus/kamera/kamera_01.jpg"
+# The desktop program in an X window against --jobs 1 (FENSTER_RUNDEN).
+"$(dirname "$0")/fenster.sh" "$build"
