@@ -6,8 +6,10 @@
 # are medians over the rounds: times as a ratio to the floor (djpeg's full
 # float-DCT decode of the same files in the same round), the peak resident
 # memory of each tool (/usr/bin/time %M), and the shares quendrix-batch
-# --timings reports. Prints figures; asserts nothing.
-# Usage: bench/run.sh [BUILD_DIR]   (RUNDEN=n for the number of rounds)
+# --timings reports; then bench/fenster.sh, the desktop program's window
+# against quendrix-batch --jobs 1. Prints figures; asserts nothing.
+# Usage: bench/run.sh [BUILD_DIR]   (RUNDEN=n for the number of rounds,
+#        FENSTER_RUNDEN=n for those of the window)
 set -euo pipefail
 build=$(realpath "${1:-build}")
 runden=${RUNDEN:-5}
@@ -15,42 +17,11 @@ batch="$build/quendrix-batch"
 messung="$build/quendrix-messung"
 arbeit=$(realpath -m bench/out)
 korpus="$arbeit/korpus"
-tapeten_quelle=/usr/share/backgrounds/mate
 mkdir -p "$arbeit"
 
 # ------------------------------------------------------------ the corpus
-# Kept once made: bench/out/korpus/FERTIG marks a whole corpus.
-#  tapeten: the JPG wallpapers of mate-backgrounds as they are.
-#  kamera:  each wallpaper filled into 4000 x 3000, a fixed grain added to
-#           each channel (Gaussian, sigma 6, seeded by its number and the
-#           channel) and saved at quality 92 with 4:2:0 chroma, baseline, no
-#           metadata: 12-megapixel photos as a camera saves them.
-#  riesig:  one 20000 x 15000 baseline file, the first camera picture
-#           replicated 5 x 5 and saved the same way.
-baue_korpus() {
-    echo "Baue den Korpus in $korpus ..." >&2
-    rm -rf "$korpus" && mkdir -p "$korpus/tapeten" "$korpus/kamera" "$korpus/riesig" "$korpus/tmp"
-    find "$tapeten_quelle" -type f -iname '*.jpg' -print0 | sort -z | xargs -0 -I{} cp {} "$korpus/tapeten/"
-    local n=0 f name kanal tmp="$korpus/tmp"
-    for f in "$korpus"/tapeten/*.jpg; do
-        n=$((n + 1))
-        name=$(printf 'kamera_%02d.jpg' "$n")
-        vips thumbnail "$f" "$tmp/bild.v" 4000 --height 3000 --crop centre --size both
-        for kanal in 1 2 3; do
-            vips gaussnoise "$tmp/rauschen$kanal.v" 4000 3000 --sigma 6 --seed $((100 * kanal + n))
-        done
-        vips bandjoin "$tmp/rauschen1.v $tmp/rauschen2.v $tmp/rauschen3.v" "$tmp/rauschen.v"
-        vips add "$tmp/bild.v" "$tmp/rauschen.v" "$tmp/summe.v"
-        vips cast "$tmp/summe.v" "$tmp/fertig.v" uchar
-        vips jpegsave "$tmp/fertig.v" "$korpus/kamera/$name" --Q 92 --subsample-mode on --strip
-        rm -f "$tmp"/*.v
-    done
-    vips replicate "$korpus/kamera/kamera_01.jpg" "$tmp/riesig.v" 5 5
-    vips jpegsave "$tmp/riesig.v" "$korpus/riesig/riesig_20000x15000.jpg" --Q 92 --subsample-mode on --strip
-    rm -rf "$tmp"
-    touch "$korpus/FERTIG"
-}
-[[ -f "$korpus/FERTIG" ]] || baue_korpus
+# Made once by a fixed recipe; see bench/korpus.sh.
+"$(dirname "$0")/korpus.sh" "$korpus"
 
 # ------------------------------------------------------------ measuring
 protokoll="$arbeit/protokoll"
@@ -188,7 +159,7 @@ miss riesig boden jobs1 jobs2 vips
 
 printf 'Quendrix-Benchmark: %s Kerne, %d Runden je Satz (Werkzeuge im Wechsel), Mediane der Runden\n' \
     "$(nproc)" "$runden"
-printf 'Korpus: %s (Rezept in bench/run.sh)\n' "$korpus"
+printf 'Korpus: %s (Rezept in bench/korpus.sh)\n' "$korpus"
 printf 'Last der Maschine (1, 5, 15 min): vorher %s, nachher %s\n' "$last_vorher" "$(cut -d' ' -f1-3 /proc/loadavg)"
 bericht kamera "Kamerafotos 4000x3000, Qualität 92, 4:2:0" "${werkzeuge[@]}"
 bericht tapeten "Hintergründe aus mate-backgrounds" "${werkzeuge[@]}"
@@ -197,3 +168,5 @@ printf '  Dateigröße + 64 MB: %.1f MB\n' \
     "$(stat -c %s "$korpus"/riesig/*.jpg | awk '{print $1 / 1048576 + 64}')"
 printf '\n'
 "$messung" "$korpus/kamera/kamera_01.jpg"
+# The desktop program in an X window against --jobs 1 (FENSTER_RUNDEN).
+"$(dirname "$0")/fenster.sh" "$build"

@@ -10,6 +10,9 @@ pakete=(g++ make cmake pkg-config dpkg-dev libjpeg62-turbo-dev libexif-dev
         qt6-base-dev libgtest-dev googletest fonts-dejavu-core fonts-dejavu-extra)
 if [[ "${1:-}" == bench ]]; then
     pakete+=(libjpeg-turbo-progs imagemagick libvips-tools time mate-backgrounds)
+    # bench/fenster.sh: a private X server, clicks, and xev (x11-utils)
+    # to see windows appear.
+    pakete+=(xvfb xdotool x11-utils)
 fi
 # Sanitizer builds and libFuzzer: clang with its runtimes, llvm-symbolizer
 # for readable reports.
