@@ -13,8 +13,11 @@
 
 #include "engine/Verkleinern.h"
 #include "image/Bild.h"
+#include "image/Flaechenmittel.h"
 #include "platform/Dateisystem.h"
 #include "platform/Fehler.h"
+#include "referenz/Codec.h"
+#include "referenz/Schritte.h"
 
 namespace {
 

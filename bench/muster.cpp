@@ -10,6 +10,7 @@
 
 #include "image/Bild.h"
 #include "platform/Fehler.h"
+#include "referenz/Codec.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/Verkleinern.h"
+#include "engine/Vorgaben.h"
 
 namespace quendrix {
 

@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "image/Ausrichtung.h"
+#include "image/Bild.h"
+#include "image/Kodierung.h"
+#include "image/VerkleinerndeDekodierung.h"
 #include "platform/Dateisystem.h"
 #include "platform/Fehler.h"
 
@@ -147,23 +150,6 @@ Groesse NeueGroesse(int32_t breite, int32_t hoehe, int32_t p) {
     g.breite = std::max<int32_t>(g.breite, 1);
     g.hoehe = std::max<int32_t>(g.hoehe, 1);
     return g;
-}
-
-void PasseBildgroesseAn(TJPEGImage& Bild, int32_t p) {
-    const int32_t W = PixelWidth(Bild);
-    const int32_t H = PixelHeight(Bild);
-    if (p >= W && p >= H) return;
-    const Groesse neu = NeueGroesse(W, H, p);
-    TBitmap quelle = ToBitmap(Bild);
-    TBitmap verkleinert = HalftoneStretch(quelle, neu.breite, neu.hoehe);
-    FromBitmap(Bild, verkleinert);
-}
-
-Ergebnis SpeichereMitZielgroesse(const TJPEGImage& Bild, const std::string& ziel, int64_t zielBytes) {
-    std::vector<uint8_t> bytes;
-    Ergebnis e = KodiereMitZielgroesse(Bild, zielBytes, bytes);
-    SchreibeDateiSicher(ziel, bytes.data(), bytes.size());
-    return e;
 }
 
 Ergebnis KodiereMitZielgroesse(const TJPEGImage& Bild, int64_t zielBytes, std::vector<uint8_t>& bytes, Suchweise weise) {

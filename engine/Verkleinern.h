@@ -6,12 +6,14 @@
 // may be treated at once on separate threads.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/Vorgaben.h"
-#include "image/Bild.h"
 #include "platform/Dateisystem.h"
 
 namespace quendrix {
+
+class TJPEGImage;
 
 struct Groesse {
     int32_t breite = 0;
@@ -42,14 +44,6 @@ Ergebnis VerarbeiteDatei(const std::string& quelle, const std::string& ziel, con
 // the shorter one is truncated but at least 1. Unchanged when both sides
 // are within p.
 Groesse NeueGroesse(int32_t breite, int32_t hoehe, int32_t p);
-
-// Reduces the picture's pixels to NeueGroesse (nothing when they fit).
-void PasseBildgroesseAn(TJPEGImage& Bild, int32_t p);
-
-// Searches the quality from 100 downwards and writes the first encoding
-// below zielBytes; when even quality 1 is not below, that smallest
-// encoding is written.
-Ergebnis SpeichereMitZielgroesse(const TJPEGImage& Bild, const std::string& ziel, int64_t zielBytes);
 
 // The search without the writing: the chosen encoding is left in bytes.
 // Every attempt encodes the picture's pixels afresh at its quality, the

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "image/Bild.h"
+#include "image/Pixelbild.h"
 
 namespace quendrix {
 

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Bitmaps, pictures and memory buffer operations: everything of the codec
-// that does not call libjpeg.
+// Bitmaps and pictures: everything of them that does not call libjpeg.
 #include "image/Bild.h"
 
-#include "platform/Dateisystem.h"
+#include <memory>
+
+#include "image/Pixelbild.h"
 
 namespace quendrix {
 
@@ -39,28 +40,6 @@ void FromBitmap(TJPEGImage& bild, const TBitmap& bitmap) {
     neu->Assign(bitmap);
     bild.daten_ = std::make_shared<TJPEGData>();
     bild.bitmap_ = std::move(neu);
-}
-
-TJPEGImage CopyPicture(const TJPEGImage& bild) {
-    TJPEGImage kopie;
-    kopie.daten_ = bild.daten_;
-    if (bild.bitmap_) {
-        kopie.bitmap_ = std::make_unique<TBitmap>();
-        kopie.bitmap_->Assign(*bild.bitmap_);
-        kopie.reservierung_ = bild.reservierung_;
-    }
-    return kopie;
-}
-
-void ClearBuffer(TMemoryStream& puffer) { puffer.Clear(); }
-
-int64_t BufferSize(const TMemoryStream& puffer) { return puffer.Size(); }
-
-void SaveBufferToFile(const TMemoryStream& puffer, const std::string& pfad) {
-    // An empty buffer still leaves an empty file behind.
-    static const uint8_t nichts = 0;
-    const uint8_t* daten = puffer.Size() > 0 ? puffer.Memory() : &nichts;
-    SchreibeDateiSicher(pfad, daten, static_cast<std::size_t>(puffer.Size()));
 }
 
 }  // namespace quendrix

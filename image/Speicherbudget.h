@@ -45,7 +45,7 @@ public:
     uint64_t Hoechststand() const;
 
     // The one budget of the process: what the largest real photo takes
-    // (see Jpeg.cpp).
+    // (see image/Bibliothek.h).
     static constexpr uint64_t kProzess = uint64_t{2} << 30;
     static Speicherbudget& Prozess();
 

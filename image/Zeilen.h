@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Rows of the codec's own formats turned into 24-bit BGR, shared by the
-// reduction of a bitmap and the streamed decode so both see the same bytes.
+// streamed decode and the reduction of a whole bitmap (referenz/Codec.h) so
+// both see the same bytes.
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-#include "image/Bild.h"
+#include "image/Pixelbild.h"
 
 namespace quendrix {
 

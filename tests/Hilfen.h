@@ -12,7 +12,10 @@
 
 #include "Testbilder.h"
 #include "image/Bild.h"
+#include "image/Pixelbild.h"
 #include "platform/Fehler.h"
+#include "platform/Speicherstrom.h"
+#include "referenz/Codec.h"
 
 namespace quendrix::test {
 

@@ -16,7 +16,7 @@
 #include "Umwandlung.h"
 #include "Unit1.h"
 #include "Unit2.h"
-#include "engine/Verkleinern.h"
+#include "engine/Vorgaben.h"
 #include "platform/Dateisystem.h"
 #include "platform/Fehler.h"
 #include "platform/Texte.h"

@@ -11,6 +11,7 @@
 
 #include "Hilfen.h"
 #include "image/Speicherbudget.h"
+#include "image/VerkleinerndeDekodierung.h"
 #include "platform/Fehler.h"
 
 namespace quendrix::test {

@@ -4,6 +4,7 @@
 
 #include "Hilfen.h"
 #include "platform/Dateisystem.h"
+#include "referenz/Codec.h"
 
 namespace quendrix::test {
 namespace {

@@ -2,6 +2,7 @@
 // Which library error each kind of broken or unsupported file gives, and
 // in which operation.
 #include "Hilfen.h"
+#include "referenz/Codec.h"
 
 namespace quendrix::test {
 namespace {

@@ -5,6 +5,8 @@
 
 #include "Hilfen.h"
 #include "image/Ausrichtung.h"
+#include "image/Flaechenmittel.h"
+#include "referenz/Codec.h"
 
 namespace quendrix::test {
 namespace {

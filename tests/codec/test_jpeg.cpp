@@ -2,6 +2,8 @@
 // Decoding and encoding with generated fixtures.
 #include "Hilfen.h"
 #include "image/Ausrichtung.h"
+#include "image/Kodierung.h"
+#include "referenz/Codec.h"
 
 namespace quendrix::test {
 namespace {

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "Hilfen.h"
+#include "referenz/Codec.h"
 
 namespace quendrix::test {
 namespace {

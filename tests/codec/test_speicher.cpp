@@ -9,6 +9,7 @@
 #include <new>
 
 #include "Hilfen.h"
+#include "image/VerkleinerndeDekodierung.h"
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define QUENDRIX_SANITIZER_AKTIV 1

@@ -6,6 +6,8 @@
 #include <filesystem>
 
 #include "Hilfen.h"
+#include "image/VerkleinerndeDekodierung.h"
+#include "referenz/Codec.h"
 
 namespace quendrix::test {
 namespace {

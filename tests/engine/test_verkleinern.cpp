@@ -10,6 +10,7 @@
 #include "image/Bild.h"
 #include "platform/Fehler.h"
 #include "platform/Texte.h"
+#include "referenz/Codec.h"
 
 using namespace quendrix;
 using namespace quendrix::test;

@@ -11,6 +11,8 @@
 #include "engine/Verkleinern.h"
 #include "image/Ausrichtung.h"
 #include "platform/Fehler.h"
+#include "referenz/Codec.h"
+#include "referenz/Schritte.h"
 
 namespace quendrix::test {
 namespace {

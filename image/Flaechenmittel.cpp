@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Halftone stretch: an exact area-average (box) filter.
+// The area-average reduction: an exact box filter.
 //
 // Along each axis, with Q source and Z target pixels, a source pixel spans
 // [i*Z, (i+1)*Z) and a target pixel [t*Q, (t+1)*Q) in units of 1/Z source
@@ -19,8 +19,7 @@
 #include <cstring>
 #include <vector>
 
-#include "image/Bild.h"
-#include "image/Zeilen.h"
+#include "image/Flaechenmittel.h"
 
 namespace quendrix {
 
@@ -294,36 +293,6 @@ void Flaechenmittel::SchliesseZeileAb(int64_t t, std::vector<Summe>& rand, std::
         aus[3 * x + 1] = teile(s1);
         aus[3 * x + 2] = teile(s2);
     }
-}
-
-TBitmap HalftoneStretch(const TBitmap& quelle, int32_t breite, int32_t hoehe) {
-    const Pixelbild& q = quelle.Pixel();
-    // Nothing to map: an empty target, or an empty source that leaves the
-    // target black.
-    if (breite <= 0 || hoehe <= 0 || q.breite <= 0 || q.hoehe <= 0) {
-        Pixelbild ziel;
-        ziel.breite = std::max<int32_t>(breite, 0);
-        ziel.hoehe = std::max<int32_t>(hoehe, 0);
-        ziel.daten.assign(ziel.Zeilenlaenge() * static_cast<std::size_t>(ziel.hoehe), 0);
-        return TBitmap(std::move(ziel));
-    }
-
-    // 8-bit rows are turned into 24-bit ones through the palette first.
-    const bool achtBit = q.format == Pixelformat::pf8bit;
-    const Farbtabelle farben = FarbtabelleAus(q.palette);
-    std::vector<uint8_t> bgr(achtBit ? static_cast<std::size_t>(q.breite) * 3 : 0);
-
-    Flaechenmittel mittel;
-    mittel.Beginne(q.breite, q.hoehe, breite, hoehe);
-    for (int32_t y = 0; y < q.hoehe; ++y) {
-        const uint8_t* zeile = q.Zeile(y);
-        if (achtBit) {
-            PaletteNachBgr(zeile, q.breite, farben, bgr.data());
-            zeile = bgr.data();
-        }
-        mittel.NimmZeile(zeile);
-    }
-    return TBitmap(mittel.NimmErgebnis());
 }
 
 }  // namespace quendrix

@@ -1,0 +1,85 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "referenz/Codec.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "image/Flaechenmittel.h"
+#include "image/Kodierung.h"
+#include "image/Zeilen.h"
+#include "platform/Dateisystem.h"
+
+namespace quendrix {
+
+TJPEGImage LoadJpeg(const std::string& pfad) { return LadeJpegAusSpeicher(LeseDatei(pfad)); }
+
+TBitmap HalftoneStretch(const TBitmap& quelle, int32_t breite, int32_t hoehe) {
+    const Pixelbild& q = quelle.Pixel();
+    // Nothing to map: an empty target, or an empty source that leaves the
+    // target black.
+    if (breite <= 0 || hoehe <= 0 || q.breite <= 0 || q.hoehe <= 0) {
+        Pixelbild ziel;
+        ziel.breite = std::max<int32_t>(breite, 0);
+        ziel.hoehe = std::max<int32_t>(hoehe, 0);
+        ziel.daten.assign(ziel.Zeilenlaenge() * static_cast<std::size_t>(ziel.hoehe), 0);
+        return TBitmap(std::move(ziel));
+    }
+
+    // 8-bit rows are turned into 24-bit ones through the palette first.
+    const bool achtBit = q.format == Pixelformat::pf8bit;
+    const Farbtabelle farben = FarbtabelleAus(q.palette);
+    std::vector<uint8_t> bgr(achtBit ? static_cast<std::size_t>(q.breite) * 3 : 0);
+
+    Flaechenmittel mittel;
+    mittel.Beginne(q.breite, q.hoehe, breite, hoehe);
+    for (int32_t y = 0; y < q.hoehe; ++y) {
+        const uint8_t* zeile = q.Zeile(y);
+        if (achtBit) {
+            PaletteNachBgr(zeile, q.breite, farben, bgr.data());
+            zeile = bgr.data();
+        }
+        mittel.NimmZeile(zeile);
+    }
+    return TBitmap(mittel.NimmErgebnis());
+}
+
+TJPEGImage CopyPicture(const TJPEGImage& bild) {
+    TJPEGImage kopie;
+    kopie.daten_ = bild.daten_;
+    if (bild.bitmap_) {
+        kopie.bitmap_ = std::make_unique<TBitmap>();
+        kopie.bitmap_->Assign(*bild.bitmap_);
+        kopie.reservierung_ = bild.reservierung_;
+    }
+    return kopie;
+}
+
+void EncodeJpeg(TJPEGImage& bild, uint8_t qualitaet, TMemoryStream& puffer) {
+    bild.qualitaet_ = qualitaet;
+    // Pictures that shared the old record keep it.
+    bild.daten_ = std::make_shared<TJPEGData>();
+    if (!bild.bitmap_) return;
+    const Pixelbild& p = bild.bitmap_->Pixel();
+    if (p.breite <= 0 || p.hoehe <= 0) return;
+    TJPEGData& daten = *bild.daten_;
+    daten.breite = p.breite;
+    daten.hoehe = p.hoehe;
+    KodiereJpeg(p, qualitaet, daten.bytes);
+    puffer.Write(daten.bytes.data(), daten.bytes.size());
+}
+
+void ClearBuffer(TMemoryStream& puffer) { puffer.Clear(); }
+
+int64_t BufferSize(const TMemoryStream& puffer) { return puffer.Size(); }
+
+void SaveBufferToFile(const TMemoryStream& puffer, const std::string& pfad) {
+    // An empty buffer still leaves an empty file behind.
+    static const uint8_t nichts = 0;
+    const uint8_t* daten = puffer.Size() > 0 ? puffer.Memory() : &nichts;
+    SchreibeDateiSicher(pfad, daten, static_cast<std::size_t>(puffer.Size()));
+}
+
+}  // namespace quendrix

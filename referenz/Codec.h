@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The reference codec: the whole-picture path, step by step, that the
+// tests compare the product's streamed path against. A picture is loaded
+// from its file (LoadJpeg), decoded whole (DecodePixels), its whole bitmap
+// reduced (HalftoneStretch) and encoded through a memory stream
+// (EncodeJpeg); the streamed decode (image/VerkleinerndeDekodierung.h) and
+// the encoding into reused buffers must give the same bytes. Kept simple on
+// purpose, and not used by the programs: quendrix and quendrix-batch do not
+// link it, only the tests and the sample and measuring tools of bench/ do.
+// The steps the product shares with it (DecodePixels, ToBitmap, FromBitmap,
+// KodiereJpeg) live in image/.
+#include <cstdint>
+#include <string>
+
+#include "image/Bild.h"
+#include "image/Pixelbild.h"
+#include "platform/Speicherstrom.h"
+
+namespace quendrix {
+
+// The whole file as the picture's JPEG bytes; the header gives width,
+// height and the grey flag. Decodes nothing. An empty file loads as 0 x 0.
+TJPEGImage LoadJpeg(const std::string& pfad);
+
+// Area-average reduction of the whole source onto a new 24-bit bitmap of
+// breite x hoehe: every target pixel is the exact area-weighted mean of the
+// source pixels under it. Sides of 0 give an empty bitmap.
+TBitmap HalftoneStretch(const TBitmap& quelle, int32_t breite, int32_t hoehe);
+
+// New picture with quality 90, sharing the data record and the pixel image.
+TJPEGImage CopyPicture(const TJPEGImage& bild);
+
+// Sets the quality, encodes the pixel image afresh (KodiereJpeg) into a new
+// data record and writes those bytes into the buffer at its position. A
+// missing or empty pixel image gives 0 bytes and no error. Quality bytes: 0
+// acts as 1, 101 to 255 act as 100.
+void EncodeJpeg(TJPEGImage& bild, uint8_t qualitaet, TMemoryStream& puffer);
+
+void ClearBuffer(TMemoryStream& puffer);
+int64_t BufferSize(const TMemoryStream& puffer);
+// Writes all bytes of the buffer to the file, whole or not at all
+// (SchreibeDateiSicher).
+void SaveBufferToFile(const TMemoryStream& puffer, const std::string& pfad);
+
+}  // namespace quendrix

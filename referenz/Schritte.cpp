@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "referenz/Schritte.h"
+
+#include <vector>
+
+#include "image/Pixelbild.h"
+#include "platform/Dateisystem.h"
+#include "referenz/Codec.h"
+
+namespace quendrix {
+
+void PasseBildgroesseAn(TJPEGImage& Bild, int32_t p) {
+    const int32_t W = PixelWidth(Bild);
+    const int32_t H = PixelHeight(Bild);
+    if (p >= W && p >= H) return;
+    const Groesse neu = NeueGroesse(W, H, p);
+    TBitmap quelle = ToBitmap(Bild);
+    TBitmap verkleinert = HalftoneStretch(quelle, neu.breite, neu.hoehe);
+    FromBitmap(Bild, verkleinert);
+}
+
+Ergebnis SpeichereMitZielgroesse(const TJPEGImage& Bild, const std::string& ziel, int64_t zielBytes) {
+    std::vector<uint8_t> bytes;
+    Ergebnis e = KodiereMitZielgroesse(Bild, zielBytes, bytes);
+    SchreibeDateiSicher(ziel, bytes.data(), bytes.size());
+    return e;
+}
+
+}  // namespace quendrix
