@@ -104,6 +104,13 @@ void Vorausarbeit::Halt() {
     std::lock_guard<std::mutex> sperre(sperre_);
     halt_ = true;
     arbeit_da_.notify_all();
+    // Finished results go at once (the clean-up question may stay open for
+    // a while); those under way when their workers are done.
+    for (std::size_t i = 0; i < anzahl_; ++i)
+        if (stand_[i] == Stand::Fertig) {
+            ergebnisse_[i].reset();
+            stand_[i] = Stand::Genommen;
+        }
 }
 
 void Vorausarbeit::Beende(const std::function<void()>& warte) {

@@ -54,7 +54,8 @@ public:
     std::optional<Vorausergebnis> NimmAn(std::size_t index, const Vorgaben& vorgaben,
                                          const std::function<void()>& warte);
 
-    // No file is started any more.
+    // No file is started any more, and the results finished and not taken
+    // are removed, with their outputs.
     void Halt();
     // Halt(), then waits for the files under way (calling warte as NimmAn
     // does) and removes every result not taken, with its output.

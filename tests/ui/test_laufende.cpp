@@ -1,0 +1,110 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the main window makes of a run's end and of its files treated ahead:
+// the boxes naming files after the completion box, and a field changed
+// while later files had been treated ahead already.
+#include <QTest>
+#include <chrono>
+#include <thread>
+
+#include "Ganzzahlfeld.h"
+#include "Hauptfenster.h"
+#include "UiTest.h"
+#include "engine/Verkleinern.h"
+#include "platform/Dateisystem.h"
+#include "platform/Texte.h"
+
+using namespace quendrix;
+using namespace quendrix::ui;
+namespace fs = std::filesystem;
+using test::Fenster;
+
+namespace {
+
+std::vector<uint8_t> Foto(uint32_t saat) {
+    return test::ErzeugeJpeg({.breite = 900, .hoehe = 700, .muster = test::Muster::Rauschen, .saat = saat});
+}
+
+std::size_t Vorlaeufige(const fs::path& ziel) {
+    std::size_t n = 0;
+    if (fs::exists(ziel))
+        for (const auto& e : fs::directory_iterator(ziel)) n += e.path().filename().string().rfind(".quendrix-", 0) == 0;
+    return n;
+}
+
+}  // namespace
+
+class TestLaufende : public test::Fenstertest {
+    Q_OBJECT
+
+private slots:
+    // After the completion box, one box per list, each in list order: above
+    // the target, skipped as no JPEG, damaged.
+    void listenNachDerFertigBox() {
+        const fs::path o = tmp_->Pfad() / "fotos";
+        fs::create_directories(o);
+        test::SchreibeBytes(o / "a.jpg", Foto(1));
+        test::SchreibeBytes(o / "b.jpg", {'k', 'e', 'i', 'n'});
+        const std::vector<uint8_t> ganz = Foto(2);
+        test::SchreibeBytes(o / "c.jpg", std::vector<uint8_t>(ganz.begin(), ganz.begin() + ganz.size() / 2));
+        Fenster f;
+        f.Gehe(o);
+        f.form1.SpinEditFileGroesse->setText(QStringLiteral("1"));
+        f.Starte();
+
+        const auto groesse = [&](const char* n) { return static_cast<int64_t>(fs::file_size(o / "Komprimiert" / n)); };
+        const std::string ueber = std::string(texte::kUeberZielKopf) + "\n" +
+                                  texte::UeberZielZeile("a.jpg", groesse("klein_a.jpg"), 1) + "\n" +
+                                  texte::UeberZielZeile("c.jpg", groesse("klein_c.jpg"), 1);
+        const std::string uebersprungen = std::string(texte::kUebersprungenKopf) + "\n" + texte::UebersprungenZeile("b.jpg");
+        const std::string beschaedigt = std::string(texte::kBeschaedigtKopf) + "\n" + texte::BeschaedigtZeile("c.jpg");
+        QCOMPARE(umgebung_->boxen.size(), std::size_t{4});
+        QCOMPARE(umgebung_->boxen[0].text, QString::fromStdString(texte::kKomprimiert));
+        QCOMPARE(umgebung_->boxen[1].text, QString::fromStdString(ueber));
+        QCOMPARE(umgebung_->boxen[2].text, QString::fromStdString(uebersprungen));
+        QCOMPARE(umgebung_->boxen[3].text, QString::fromStdString(beschaedigt));
+        QCOMPARE(f.form1.Label4->text(), QString::fromStdString(texte::kFertig));
+        QVERIFY(!f.form1.SBuSTOP->isVisible());
+    }
+
+    // The pixel size changed between two files, after the window's run had
+    // treated every file ahead: the files from the next one on are made
+    // anew with the new value, the same bytes as the one-file treatment
+    // gives, and nothing treated ahead is left.
+    void feldAenderungNachDerVorausarbeit() {
+        const fs::path o = tmp_->Pfad() / "fotos";
+        fs::create_directories(o);
+        const char* namen[] = {"a.jpg", "b.jpg", "c.jpg"};
+        for (uint32_t i = 0; i < 3; ++i) test::SchreibeBytes(o / namen[i], Foto(i + 1));
+        Fenster f;
+        f.Gehe(o);
+        const bool mehrereKerne = std::thread::hardware_concurrency() > 1;
+        f.form1.beiEreignissen = [&](int aufruf) {
+            if (aufruf == 1 && mehrereKerne) {
+                const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+                while (Vorlaeufige(o / "Komprimiert") < 3 && std::chrono::steady_clock::now() < ende)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                QCOMPARE(Vorlaeufige(o / "Komprimiert"), std::size_t{3});
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            if (aufruf == 2) f.form1.SpinEditBildGroesse->setText(QStringLiteral("300"));
+        };
+        f.Starte();
+        QCOMPARE(umgebung_->boxen.size(), std::size_t{1});
+        QCOMPARE(Vorlaeufige(o / "Komprimiert"), std::size_t{0});
+
+        const fs::path vergleich = tmp_->Pfad() / "vergleich";
+        fs::create_directories(vergleich);
+        for (int i = 0; i < 3; ++i) {
+            Vorgaben v;
+            v.pixel = i == 0 ? 600 : 300;
+            const std::string ausgabe = (vergleich / (std::string("klein_") + namen[i])).string();
+            VerarbeiteDatei((o / namen[i]).string(), ausgabe, v);
+            QVERIFY2(test::LeseBytes(o / "Komprimiert" / (std::string("klein_") + namen[i])) ==
+                         test::LeseBytes(ausgabe),
+                     namen[i]);
+        }
+    }
+};
+
+QTEST_MAIN(TestLaufende)
+#include "test_laufende.moc"
