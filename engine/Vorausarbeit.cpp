@@ -61,8 +61,16 @@ void Vorausarbeit::Arbeite() {
         }
         ergebnis.vorgaben = vorgaben;
         sperre.lock();
-        ergebnisse_[i] = std::move(ergebnis);
-        stand_[i] = Stand::Fertig;
+        if (halt_) {
+            // Finished after the end: no turn takes it, its output goes now.
+            stand_[i] = Stand::Genommen;
+            sperre.unlock();
+            ergebnis = Vorausergebnis{};
+            sperre.lock();
+        } else {
+            ergebnisse_[i] = std::move(ergebnis);
+            stand_[i] = Stand::Fertig;
+        }
         fertig_.notify_all();
     }
 }
