@@ -35,7 +35,8 @@ std::optional<int32_t> PositiveZahl(const std::string& text) {
 int32_t JobsFuerDateigrenze(int64_t offeneDateien) {
     constexpr int64_t kGrundbedarf = 10;  // streams, folders, terminal, and room to spare
     constexpr int64_t kJeThread = 2;      // source and temporary output
-    const int64_t jobs = (offeneDateien - kGrundbedarf) / kJeThread;
+    // The run's own thread treats a file too when no worker took it.
+    const int64_t jobs = (offeneDateien - kGrundbedarf) / kJeThread - 1;
     return static_cast<int32_t>(std::clamp<int64_t>(jobs, 1, kHoechstensJobs));
 }
 

@@ -12,9 +12,10 @@ namespace quendrix {
 // More threads than this gain nothing on any machine and only cost memory.
 inline constexpr int32_t kHoechstensJobs = 64;
 
-// The threads a run may have when the process may open offeneDateien files
-// at once: each holds its source and its temporary output open, beside
-// the standard streams, the two folders of the run and the terminal. At
+// The worker threads a run may have when the process may open
+// offeneDateien files at once: each holds its source and its temporary
+// output open, and so may the run's own thread beside them, next to the
+// standard streams, the two folders of the run and the terminal. At
 // least 1.
 int32_t JobsFuerDateigrenze(int64_t offeneDateien);
 
