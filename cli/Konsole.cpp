@@ -106,7 +106,7 @@ bool Konsole::AusgabenLoeschen(const std::string& zielOrdner) {
 }
 
 void Konsole::DateiAnDerReihe(std::size_t index) {
-    zaehler_ = texte::Arbeitet(static_cast<int64_t>(index) + 1, eintraegeImLauf_);
+    zaehler_ = texte::Arbeitet(static_cast<int64_t>(index) + 1, EntryCount());
 }
 
 void Konsole::LaufGestoppt() { Zeile(texte::kAbbruch); }
@@ -194,11 +194,12 @@ void Konsole::ZeigeZeitanteile() const {
 
 void Konsole::ZeigeFortschrittszeile() {
     constexpr std::size_t kBreite = 24;
-    const std::size_t voll = dateien_ ? fertig_ * kBreite / dateien_ : kBreite;
+    const std::size_t dateien = namen_.size();
+    const std::size_t voll = dateien ? fertig_ * kBreite / dateien : kBreite;
     std::string zeile = "[" + std::string(voll, '#') + std::string(kBreite - voll, '.') + "] " + zaehler_;
-    if (fertig_ > 0 && fertig_ < dateien_) {
+    if (fertig_ > 0 && fertig_ < dateien) {
         const double sekunden = std::chrono::duration<double>(std::chrono::steady_clock::now() - beginn_).count();
-        const double rest = sekunden / static_cast<double>(fertig_) * static_cast<double>(dateien_ - fertig_);
+        const double rest = sekunden / static_cast<double>(fertig_) * static_cast<double>(dateien - fertig_);
         zeile += "  " + texte::Restzeit(static_cast<long>(rest + 0.5));
     }
     zeile += "  " + Druckbar(aktuell_);

@@ -40,13 +40,9 @@ public:
     // anything but yes.
     bool AusgabenLoeschen(const std::string& zielOrdner) override;
 
-    void LaufBeginnt(int32_t eintraege) override { eintraegeImLauf_ = eintraege; }
     // On the error output, also in quiet mode.
     void OrdnerProblem(const std::string& grund) override;
-    void NamenslisteGeaendert(const std::vector<std::string>& namen) override {
-        namen_ = namen;
-        dateien_ = namen.size();
-    }
+    void NamenslisteGeaendert(const std::vector<std::string>& namen) override { namen_ = namen; }
     void DateiAnDerReihe(std::size_t index) override;
     void DateiBeginnt(std::size_t index, const std::string& name) override;
     void DateiFertig(std::size_t index, const Ergebnis& ergebnis) override;
@@ -71,11 +67,10 @@ private:
     std::vector<Ordnereintrag> eintraege_;
     const bool terminal_;  // a person watches standard output
     bool zeileOffen_ = false;
-    int32_t eintraegeImLauf_ = 0;
     std::string zaehler_;  // the run's counter text, shown with the file
     std::string aktuell_;  // the file begun last
     std::vector<std::string> namen_;  // the run's name list
-    std::size_t dateien_ = 0, fertig_ = 0;
+    std::size_t fertig_ = 0;
     Zeitanteile zeiten_;  // summed over the files finished
     std::chrono::steady_clock::time_point beginn_;
 };

@@ -142,17 +142,21 @@ bool Quelldatei::BeginntWieJpeg() const {
     return n == 3 && anfang[0] == 0xFF && anfang[1] == 0xD8 && anfang[2] == 0xFF;
 }
 
-Dateikennung Quelldatei::Kennung() const {
-    const struct stat& st = griff_->st;
+namespace {
+
+Dateikennung KennungAus(const struct stat& st) {
     return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), static_cast<int64_t>(st.st_size),
             static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
 }
 
+}  // namespace
+
+Dateikennung Quelldatei::Kennung() const { return KennungAus(griff_->st); }
+
 bool LiesKennung(const std::string& pfad, Dateikennung& kennung) {
     struct stat st {};
     if (::stat(pfad.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    kennung = {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), static_cast<int64_t>(st.st_size),
-               static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+    kennung = KennungAus(st);
     return true;
 }
 

@@ -126,8 +126,7 @@ public:
     VorlaeufigeAusgabe Halte();
 
     void Uebernehme() {
-        if (::fsync(fd()) != 0 && errno != EINVAL) throw EWriteError(texte::kSchreibfehler);
-        if (fd_->Schliesse() != 0) throw EWriteError(texte::kSchreibfehler);
+        SchliesseGeschrieben();
         if (::renameat(ordner_, name_.c_str(), ordner_, ziel_.c_str()) != 0) throw ErstellFehler(errno);
         name_.clear();
     }
@@ -144,6 +143,12 @@ public:
     }
 
 private:
+    // On the disk and closed: delayed write errors show here.
+    void SchliesseGeschrieben() {
+        if (::fsync(fd()) != 0 && errno != EINVAL) throw EWriteError(texte::kSchreibfehler);
+        if (fd_->Schliesse() != 0) throw EWriteError(texte::kSchreibfehler);
+    }
+
     int ordner_;
     std::string ziel_, zielpfad_;
     std::string name_;

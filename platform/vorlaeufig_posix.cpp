@@ -101,8 +101,7 @@ struct VorlaeufigeAusgabe::Griff {
 };
 
 VorlaeufigeAusgabe posix::VorlaeufigeDatei::Halte() {
-    if (::fsync(fd()) != 0 && errno != EINVAL) throw EWriteError(texte::kSchreibfehler);
-    if (fd_->Schliesse() != 0) throw EWriteError(texte::kSchreibfehler);
+    SchliesseGeschrieben();
     auto griff = std::make_unique<VorlaeufigeAusgabe::Griff>();
     griff->ordner = ordner_;
     griff->name = std::move(name_);

@@ -272,21 +272,17 @@ void TForm1::LaufFertig(const Bilanz& bilanz) {
     ZeigeFertig();
     Information(texte::kKomprimiert);
     // Each list in a box of its own, only when not empty.
-    if (!bilanz.ueberZiel.empty()) {
-        std::string text = texte::kUeberZielKopf;
-        for (const UeberZiel& d : bilanz.ueberZiel) text += "\n" + texte::UeberZielZeile(d.name, d.bytes, d.kB);
+    const auto liste = [this](const char* kopf, const auto& dateien, const auto& zeile) {
+        if (dateien.empty()) return;
+        std::string text = kopf;
+        for (const auto& d : dateien) text += "\n" + zeile(d);
         Information(text);
-    }
-    if (!bilanz.uebersprungen.empty()) {
-        std::string text = texte::kUebersprungenKopf;
-        for (const Vermerkt& d : bilanz.uebersprungen) text += "\n" + texte::UebersprungenZeile(d.name);
-        Information(text);
-    }
-    if (!bilanz.beschaedigt.empty()) {
-        std::string text = texte::kBeschaedigtKopf;
-        for (const Vermerkt& d : bilanz.beschaedigt) text += "\n" + texte::BeschaedigtZeile(d.name);
-        Information(text);
-    }
+    };
+    liste(texte::kUeberZielKopf, bilanz.ueberZiel,
+          [](const UeberZiel& d) { return texte::UeberZielZeile(d.name, d.bytes, d.kB); });
+    liste(texte::kUebersprungenKopf, bilanz.uebersprungen,
+          [](const Vermerkt& d) { return texte::UebersprungenZeile(d.name); });
+    liste(texte::kBeschaedigtKopf, bilanz.beschaedigt, [](const Vermerkt& d) { return texte::BeschaedigtZeile(d.name); });
     ZeigeStopKnopf(false);
 }
 
