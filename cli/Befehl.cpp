@@ -36,6 +36,7 @@ int FuehreBefehlAus(int argc, char** argv, const std::atomic<bool>& stop) {
         weise.threads = optionen->jobs;
         weise.stop = &stop;
         weise.weiterNachFehler = optionen->weiterNachFehler;
+        weise.alleLinksFolgen = optionen->alleLinksFolgen;
         switch (lauf.Starte(optionen->vorgaben, weise).ende) {
         case Laufende::Fertig: return lauf.Vermerke.fehlgeschlagen.empty() ? 0 : 1;
         case Laufende::Gestoppt: return StopCode();

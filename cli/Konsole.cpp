@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/Konsole.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 
@@ -35,7 +36,40 @@ std::size_t Utf8Laenge(const std::string& text, std::size_t i) {
     return n;
 }
 
+// The code point of the valid UTF-8 sequence of length n at text[i].
+uint32_t Zeichenwert(const std::string& text, std::size_t i, std::size_t n) {
+    static const unsigned char kMaske[5] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+    uint32_t wert = static_cast<unsigned char>(text[i]) & kMaske[n];
+    for (std::size_t k = 1; k < n; ++k) wert = (wert << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    return wert;
+}
+
+// Columns a character takes on a terminal: none for a combining mark, two
+// for the wide characters of East Asian scripts and most emoji, else one.
+// A table of its own, so the line does not depend on the locale.
+std::size_t Spalten(uint32_t c) {
+    if ((c >= 0x0300 && c <= 0x036F) || (c >= 0x200B && c <= 0x200F) || (c >= 0xFE00 && c <= 0xFE0F)) return 0;
+    if ((c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF && c != 0x303F) || (c >= 0xAC00 && c <= 0xD7A3) ||
+        (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+        (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x1F300 && c <= 0x1F64F) || (c >= 0x1F900 && c <= 0x1F9FF) ||
+        (c >= 0x20000 && c <= 0x3FFFD))
+        return 2;
+    return 1;
+}
+
 }  // namespace
+
+std::string AufSpalten(const std::string& text, std::size_t spalten) {
+    std::size_t belegt = 0, i = 0;
+    while (i < text.size()) {
+        const std::size_t n = static_cast<unsigned char>(text[i]) < 0x80 ? 1 : std::max<std::size_t>(Utf8Laenge(text, i), 1);
+        const std::size_t breite = n == 1 ? 1 : Spalten(Zeichenwert(text, i, n));
+        if (belegt + breite > spalten) break;
+        belegt += breite;
+        i += n;
+    }
+    return text.substr(0, i);
+}
 
 std::string Druckbar(const std::string& text) {
     static const char ziffern[] = "0123456789abcdef";
@@ -111,13 +145,21 @@ void Konsole::DateiAnDerReihe(std::size_t index) {
 
 void Konsole::LaufGestoppt() { Zeile(texte::kAbbruch); }
 
-void Konsole::NachDemStopp() { Zeile(texte::kFertig); }
+void Konsole::NachDemStopp(const Bilanz& bilanz) {
+    Zeile(texte::kFertig);
+    ZeigeBilanz(bilanz);
+}
 
 void Konsole::LaufFertig(const Bilanz& bilanz) {
     Zeile(texte::kFertig);
     Zeile(texte::kKomprimiert);
+    ZeigeBilanz(bilanz);
+}
+
+void Konsole::ZeigeBilanz(const Bilanz& bilanz) {
+    LoescheFortschrittszeile();
     for (const UeberZiel& d : bilanz.ueberZiel) std::cerr << Druckbar(texte::UeberZielZeile(d.name, d.bytes, d.kB)) << "\n";
-    for (const Vermerkt& d : bilanz.uebersprungen) std::cerr << Druckbar(texte::UebersprungenZeile(d.name)) << "\n";
+    for (const Vermerkt& d : bilanz.uebersprungen) std::cerr << Druckbar(texte::UebersprungenZeile(d.name, d.grund)) << "\n";
     for (const Vermerkt& d : bilanz.beschaedigt) std::cerr << Druckbar(texte::BeschaedigtZeile(d.name)) << "\n";
     if (!bilanz.fehlgeschlagen.empty()) {
         std::cerr << texte::kFehlgeschlagenKopf << "\n";
@@ -154,9 +196,10 @@ void Konsole::DateiFehlgeschlagen(const Fehlschlag& fehlschlag) {
     if (terminal_) ZeigeFortschrittszeile();
 }
 
-void Konsole::LaufFehlgeschlagen(const Fehlschlag& fehlschlag) {
+void Konsole::LaufFehlgeschlagen(const Fehlschlag& fehlschlag, const Bilanz& bilanz) {
     LoescheFortschrittszeile();
     std::cerr << Fehlerzeile(fehlschlag) << std::endl;
+    ZeigeBilanz(bilanz);
 }
 
 namespace {
@@ -203,8 +246,9 @@ void Konsole::ZeigeFortschrittszeile() {
         zeile += "  " + texte::Restzeit(static_cast<long>(rest + 0.5));
     }
     zeile += "  " + Druckbar(aktuell_);
-    const auto spalten = static_cast<std::size_t>(Terminalbreite());
-    if (zeile.size() >= spalten) zeile.resize(spalten - 1);
+    // One column short of the width: a full line would wrap at once on
+    // some terminals.
+    zeile = AufSpalten(zeile, static_cast<std::size_t>(std::max(Terminalbreite(), 2)) - 1);
     std::cout << "\r\033[K" << zeile << std::flush;
     zeileOffen_ = true;
 }

@@ -23,6 +23,11 @@ namespace quendrix {
 // 8-bit mode takes them as C1 controls).
 std::string Druckbar(const std::string& text);
 
+// The longest start of a printable text (as Druckbar makes it) that fills
+// at most `spalten` terminal columns: cut between characters, never inside
+// a UTF-8 sequence; a wide character counts two columns.
+std::string AufSpalten(const std::string& text, std::size_t spalten);
+
 class Konsole : public IGastgeber {
 public:
     // The console is the command's one host, made once before the run.
@@ -48,18 +53,22 @@ public:
     void DateiFertig(std::size_t index, const Ergebnis& ergebnis) override;
     // "name: Fehlertext" on the error output, also in quiet mode.
     void DateiFehlgeschlagen(const Fehlschlag& fehlschlag) override;
-    // The end lines, then one line per file above the target, skipped or
-    // damaged on the error output, then the files that failed.
+    // The end lines, then the balance (ZeigeBilanz).
     void LaufFertig(const Bilanz& bilanz) override;
     void LaufGestoppt() override;
-    void NachDemStopp() override;
-    // "name: Fehlertext" on the error output, also in quiet mode.
-    void LaufFehlgeschlagen(const Fehlschlag& fehlschlag) override;
+    // "Fertig!" (the run is over, not complete), then the balance.
+    void NachDemStopp(const Bilanz& bilanz) override;
+    // "name: Fehlertext" on the error output, also in quiet mode, then the
+    // balance of the files before it.
+    void LaufFehlgeschlagen(const Fehlschlag& fehlschlag, const Bilanz& bilanz) override;
 
 private:
     void ZeigeFortschrittszeile();
     void LoescheFortschrittszeile();
     void ZeigeZeitanteile() const;
+    // One line per file above the target, skipped or damaged on the error
+    // output, then the files that failed.
+    void ZeigeBilanz(const Bilanz& bilanz);
     // A line of the run's own on standard output (none in quiet mode).
     void Zeile(const std::string& text);
 

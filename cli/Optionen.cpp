@@ -34,7 +34,9 @@ std::optional<int32_t> PositiveZahl(const std::string& text) {
 
 int32_t JobsFuerDateigrenze(int64_t offeneDateien) {
     constexpr int64_t kGrundbedarf = 10;  // streams, folders, terminal, and room to spare
-    constexpr int64_t kJeThread = 2;      // source and temporary output
+    // A source and a temporary output being written, and the two outputs
+    // per thread that wait for their turn, held open to keep them locked.
+    constexpr int64_t kJeThread = 4;
     // The run's own thread treats a file too when no worker took it.
     const int64_t jobs = (offeneDateien - kGrundbedarf) / kJeThread - 1;
     return static_cast<int32_t>(std::clamp<int64_t>(jobs, 1, kHoechstensJobs));
@@ -81,6 +83,10 @@ std::optional<Optionen> LiesOptionen(int argc, char** argv) {
         }
         if (arg == "--timings") {
             o.zeitanteile = true;
+            continue;
+        }
+        if (arg == "--links-folgen") {
+            o.alleLinksFolgen = true;
             continue;
         }
         std::string name = arg, wert;

@@ -14,9 +14,9 @@ inline constexpr int32_t kHoechstensJobs = 64;
 
 // The worker threads a run may have when the process may open
 // offeneDateien files at once: each holds its source and its temporary
-// output open, and so may the run's own thread beside them, next to the
-// standard streams, the two folders of the run and the terminal. At
-// least 1.
+// output open, and the outputs it made ahead until their turn, and so may
+// the run's own thread beside them, next to the standard streams, the
+// folders of the run and the terminal. At least 1.
 int32_t JobsFuerDateigrenze(int64_t offeneDateien);
 
 struct Optionen {
@@ -25,6 +25,7 @@ struct Optionen {
     bool leise = false;
     bool weiterNachFehler = false;  // --keep-going
     bool zeitanteile = false;     // --timings
+    bool alleLinksFolgen = false;  // --links-folgen
     std::string ordner;  // absolute
 };
 

@@ -28,6 +28,7 @@ struct UeberZiel {
 struct Vermerkt {
     std::size_t index = 0;  // in the run's name list
     std::string name;
+    Auslassung grund = Auslassung::Keine;  // why a skipped one was left out
 };
 
 // A file that could not be treated, with its error.
@@ -37,10 +38,10 @@ struct Fehlschlag {
     std::exception_ptr fehler;
 };
 
-// What a finished run has to tell beside its outputs, each list in list
-// order: the files that stayed above the target, those not copied because
-// their content is no JPEG, those decoded with corrupt or missing data, and
-// (in a run that goes on after errors) those that failed.
+// What a run has to tell beside its outputs, each list in list order: the
+// files that stayed above the target, those left out (with the reason),
+// those decoded with corrupt or missing data, and (in a run that goes on
+// after errors) those that failed.
 struct Bilanz {
     std::vector<UeberZiel> ueberZiel;
     std::vector<Vermerkt> uebersprungen;
@@ -78,7 +79,8 @@ public:
     // end), or NamenslisteGeaendert and for each file DateiAnDerReihe and,
     // unless a stop is taken up there, DateiBeginnt followed by DateiFertig
     // or DateiFehlgeschlagen; the end is LaufFertig, LaufGestoppt with the
-    // question and NachDemStopp, or LaufFehlgeschlagen.
+    // question and NachDemStopp, or LaufFehlgeschlagen. Every end but
+    // OrdnerProblem carries the balance of the files treated until then.
 
     // A run over the folder view's `eintraege` entries starts.
     virtual void LaufBeginnt(int32_t /*eintraege*/) {}
@@ -101,9 +103,9 @@ public:
     // The stop request was taken up; the question follows, then
     // NachDemStopp once the clean-up (if any) is done.
     virtual void LaufGestoppt() {}
-    virtual void NachDemStopp() {}
+    virtual void NachDemStopp(const Bilanz& /*bilanz*/) {}
     // The file could not be treated and ended the run.
-    virtual void LaufFehlgeschlagen(const Fehlschlag& /*fehlschlag*/) {}
+    virtual void LaufFehlgeschlagen(const Fehlschlag& /*fehlschlag*/, const Bilanz& /*bilanz*/) {}
 };
 
 }  // namespace quendrix

@@ -17,16 +17,21 @@ namespace {
 // the run takes; the target folder is let go with it.
 class Laufmarke {
 public:
-    Laufmarke(bool& laeuft, std::optional<Ausgabeordner>& ziel) : laeuft_(laeuft), ziel_(ziel) { laeuft_ = true; }
+    Laufmarke(bool& laeuft, std::optional<Quellordner>& quellen, std::optional<Ausgabeordner>& ziel)
+        : laeuft_(laeuft), quellen_(quellen), ziel_(ziel) {
+        laeuft_ = true;
+    }
     ~Laufmarke() {
         laeuft_ = false;
         ziel_.reset();
+        quellen_.reset();
     }
     Laufmarke(const Laufmarke&) = delete;
     Laufmarke& operator=(const Laufmarke&) = delete;
 
 private:
     bool& laeuft_;
+    std::optional<Quellordner>& quellen_;
     std::optional<Ausgabeordner>& ziel_;
 };
 
@@ -64,7 +69,7 @@ std::size_t Vorausweite(int threads) {
     return static_cast<std::size_t>(std::clamp(2 * threads, 1, 64));
 }
 
-bool Stapellauf::Beginne() {
+bool Stapellauf::Beginne(const Laufweise& weise) {
     StopGedrueckt = false;
     Vermerke = {};
     const int32_t N = gastgeber_.EntryCount();
@@ -75,7 +80,7 @@ bool Stapellauf::Beginne() {
     Plan.QuellOrdner = neu.QuellOrdner;
     Plan.ZielOrdner = neu.ZielOrdner;
     try {
-        ziel_ = ErstelleZielOrdner(Plan);
+        ziel_ = ErstelleZielOrdner(Plan, quellen_, weise.alleLinksFolgen);
     } catch (const EZielordnerFehler& f) {
         gastgeber_.OrdnerProblem(f.what());
         return false;
@@ -93,7 +98,8 @@ bool Stapellauf::Beginne() {
 void Stapellauf::Notiere(std::size_t index, const Ergebnis& ergebnis, const Vorgaben& vorgaben) {
     const std::string& name = Plan.Namensliste[index];
     if (ergebnis.ueberZiel) Vermerke.ueberZiel.push_back(UeberZiel{index, name, ergebnis.bytes, vorgaben.kB});
-    if (ergebnis.uebersprungen) Vermerke.uebersprungen.push_back(Vermerkt{index, name});
+    if (ergebnis.uebersprungen != Auslassung::Keine)
+        Vermerke.uebersprungen.push_back(Vermerkt{index, name, ergebnis.uebersprungen});
     if (ergebnis.beschaedigt) Vermerke.beschaedigt.push_back(Vermerkt{index, name});
 }
 
@@ -105,13 +111,13 @@ Ergebnis Stapellauf::Behandle(std::size_t k, const Vorgaben& vorgaben, Vorausarb
         // the file is treated again, so its error is the one of this moment.
         if (vorweg && !vorweg->fehlgeschlagen && vorweg->vorgaben == vorgaben) {
             Dateikennung jetzt;
-            if (LiesKennung(Plan.Quelle(k), jetzt) && jetzt == vorweg->ergebnis.quelle) {
+            if (quellen_->LiesKennung(Plan.Namensliste[k], jetzt) && jetzt == vorweg->ergebnis.quelle) {
                 vorweg->ausgabe.Uebernimm();
                 return vorweg->ergebnis;
             }
         }
     }
-    return VerarbeiteDatei(Plan.Quelle(k), *ziel_, Plan.Ausgabename(k), vorgaben);
+    return VerarbeiteDatei(*quellen_, Plan.Namensliste[k], *ziel_, Plan.Ausgabename(k), vorgaben);
 }
 
 Ausgang Stapellauf::Stoppe(Vorausarbeit* voraus) {
@@ -123,14 +129,14 @@ Ausgang Stapellauf::Stoppe(Vorausarbeit* voraus) {
     // the folder empty.
     if (voraus) voraus->Beende([this] { gastgeber_.Warte(); });
     if (loeschen) LoescheAusgaben(Plan, *ziel_);
-    gastgeber_.NachDemStopp();
+    gastgeber_.NachDemStopp(Vermerke);
     return {Laufende::Gestoppt, {}};
 }
 
 Ausgang Stapellauf::Starte(const Vorgaben& lauf, const Laufweise& weise) {
     if (laeuft_) return {Laufende::Abgewiesen, {}};
-    const Laufmarke marke(laeuft_, ziel_);
-    if (!Beginne()) return {Laufende::OhneZielordner, {}};
+    const Laufmarke marke(laeuft_, quellen_, ziel_);
+    if (!Beginne(weise)) return {Laufende::OhneZielordner, {}};
 
     // Declared after the mark: its workers are done before the target
     // folder is let go.
@@ -141,7 +147,8 @@ Ausgang Stapellauf::Starte(const Vorgaben& lauf, const Laufweise& weise) {
             gastgeber_.VorgabenFuerDatei(lauf),
             [this](std::size_t k, const Vorgaben& vorgaben) {
                 Vorausergebnis r;
-                r.ergebnis = VerarbeiteDatei(Plan.Quelle(k), *ziel_, Plan.Ausgabename(k), vorgaben, &r.ausgabe);
+                r.ergebnis = VerarbeiteDatei(*quellen_, Plan.Namensliste[k], *ziel_, Plan.Ausgabename(k), vorgaben,
+                                             &r.ausgabe);
                 return r;
             },
             weise.stop);
@@ -168,7 +175,7 @@ Ausgang Stapellauf::Starte(const Vorgaben& lauf, const Laufweise& weise) {
                 continue;
             }
             if (voraus) voraus->Beende([this] { gastgeber_.Warte(); });
-            gastgeber_.LaufFehlgeschlagen(f);
+            gastgeber_.LaufFehlgeschlagen(f, Vermerke);
             return {Laufende::Fehlgeschlagen, std::move(f)};
         }
         Notiere(k, e, vorgaben);

@@ -28,6 +28,9 @@ struct Laufweise {
     // A file that fails is told (DateiFehlgeschlagen), kept in the balance,
     // and the run goes on with the others.
     bool weiterNachFehler = false;
+    // Links to files outside the chosen folder are read too (a folder of
+    // links kept on purpose); by default they are skipped.
+    bool alleLinksFolgen = false;
 };
 
 enum class Laufende {
@@ -69,14 +72,16 @@ public:
 private:
     // The steps before the first file; false when the target folder could
     // not be made (the host has been told).
-    bool Beginne();
+    bool Beginne(const Laufweise& weise);
     Ergebnis Behandle(std::size_t index, const Vorgaben& vorgaben, Vorausarbeit* voraus);
     void Notiere(std::size_t index, const Ergebnis& ergebnis, const Vorgaben& vorgaben);
     Ausgang Stoppe(Vorausarbeit* voraus);
 
     IGastgeber& gastgeber_;
     bool laeuft_ = false;
-    // The run's target folder, held open from its start to its end.
+    // The chosen folder and the run's target folder in it, held open from
+    // the run's start to its end.
+    std::optional<Quellordner> quellen_;
     std::optional<Ausgabeordner> ziel_;
 };
 

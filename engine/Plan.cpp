@@ -26,11 +26,12 @@ std::vector<std::string> JpgNamen(const std::vector<std::string>& eintragsPfade)
     return namen;
 }
 
-Ausgabeordner ErstelleZielOrdner(const Laufplan& plan) {
+Ausgabeordner ErstelleZielOrdner(const Laufplan& plan, std::optional<Quellordner>& quellen, bool alleLinksFolgen) {
     // A virtual folder's plain name (or no folder at all) would otherwise be
     // taken relative to the working folder.
     if (!IstAbsolut(plan.QuellOrdner)) throw EZielordnerFehler(texte::kKeinOrdnerImDateisystem);
-    return Ausgabeordner::ErstelleIn(plan.QuellOrdner, texte::kZielUnterordner);
+    quellen.emplace(plan.QuellOrdner, alleLinksFolgen);
+    return Ausgabeordner::ErstelleIn(*quellen, texte::kZielUnterordner);
 }
 
 void LoescheAusgaben(const Laufplan& plan, const Ausgabeordner& ziel) {

@@ -4,6 +4,7 @@
 // the chosen folder, its target folder and the JPG names in list order, from
 // which every source and output path follows.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,11 +33,13 @@ Laufplan PlaneOrdner(const std::string& quellOrdner);
 // The names of the entries (full paths, in list order) that pass IstJPGName.
 std::vector<std::string> JpgNamen(const std::vector<std::string>& eintragsPfade);
 
-// Creates the target folder in the chosen one, or opens it, held open for
-// the run's writes (Ausgabeordner::ErstelleIn: never through a link).
-// EZielordnerFehler with the reason when the chosen path is not absolute (a
-// virtual folder's plain name, or none) or the folder cannot be made.
-Ausgabeordner ErstelleZielOrdner(const Laufplan& plan);
+// Opens the chosen folder into quellen, held open for the run's reads, and
+// creates the target folder in it, or opens it, held open for the run's
+// writes (Ausgabeordner::ErstelleIn: never through a link). EZielordnerFehler
+// with the reason when the chosen path is not absolute (a virtual folder's
+// plain name, or none) or a folder cannot be opened or made.
+Ausgabeordner ErstelleZielOrdner(const Laufplan& plan, std::optional<Quellordner>& quellen,
+                                 bool alleLinksFolgen = false);
 
 // The clean-up after a stop: deletes the output of every name of the plan
 // that is a file in the target folder, then removes the folder if it is

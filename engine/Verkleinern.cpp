@@ -78,8 +78,8 @@ TJPEGImage DekodiereAufrecht(std::vector<uint8_t> bytes, int32_t p, bool achtBit
 
 }  // namespace
 
-Ergebnis VerarbeiteDatei(const std::string& quelle, const Ausgabeordner& ziel, const std::string& name,
-                         const Vorgaben& vorgaben, VorlaeufigeAusgabe* halte) {
+Ergebnis VerarbeiteDatei(const Quellordner& quellen, const std::string& quelle, const Ausgabeordner& ziel,
+                         const std::string& name, const Vorgaben& vorgaben, VorlaeufigeAusgabe* halte) {
     // Checked before anything is written: with a target of 0 or less no
     // encoding can ever be small enough, and a pixel size of 0 or less
     // leaves no picture.
@@ -90,7 +90,12 @@ Ergebnis VerarbeiteDatei(const std::string& quelle, const Ausgabeordner& ziel, c
 
     // Size, copy and bytes all come from the one opened file.
     Uhr::time_point anfang = Uhr::now();
-    const Quelldatei datei(quelle);
+    const Quelldatei datei(quellen, quelle);
+    if (datei.Auslassen() != Auslassung::Keine) {
+        Ergebnis e;
+        e.uebersprungen = datei.Auslassen();
+        return e;
+    }
     const int64_t S = datei.Groesse();
     const int64_t T = Zielbytes(vorgaben.kB);
     if (S <= T) {
@@ -99,12 +104,15 @@ Ergebnis VerarbeiteDatei(const std::string& quelle, const Ausgabeordner& ziel, c
         // A copy goes out byte for byte with the folder that is then sent
         // away: only a JPEG is copied, never whatever a .jpg name hides.
         if (!datei.BeginntWieJpeg()) {
-            e.uebersprungen = true;
+            e.uebersprungen = Auslassung::KeinJpeg;
         } else {
-            datei.KopiereNach(ziel, name, halte);
+            e.beschaedigt = !datei.KopiereNach(ziel, name, halte);
             e.kopiert = true;
             e.bytes = S;
         }
+        // What was written is the state read after writing: a file
+        // rewritten meanwhile matches no later look at it.
+        if (datei.KennungJetzt() != e.quelle) e.quelle = {};
         e.zeiten.einAusgabe = NanosSeit(anfang);
         return e;
     }
@@ -125,13 +133,17 @@ Ergebnis VerarbeiteDatei(const std::string& quelle, const Ausgabeordner& ziel, c
     e.hoehe = PixelHeight(Bild);
     e.beschaedigt = beschaedigt;
     e.quelle = datei.Kennung();
+    if (datei.KennungJetzt() != e.quelle) e.quelle = {};
     e.zeiten = zeiten;
     return e;
 }
 
 Ergebnis VerarbeiteDatei(const std::string& quelle, const std::string& ziel, const Vorgaben& vorgaben) {
     const auto [ordner, name] = OrdnerUndName(ziel);
-    return VerarbeiteDatei(quelle, ordner, name, vorgaben);
+    const std::size_t trenner = quelle.find_last_of(kTrenner);
+    if (trenner == std::string::npos) return VerarbeiteDatei(Quellordner("."), quelle, ordner, name, vorgaben);
+    const Quellordner quellen(trenner == 0 ? std::string(1, kTrenner) : quelle.substr(0, trenner));
+    return VerarbeiteDatei(quellen, quelle.substr(trenner + 1), ordner, name, vorgaben);
 }
 
 Groesse NeueGroesse(int32_t breite, int32_t hoehe, int32_t p) {

@@ -23,9 +23,11 @@ struct Groesse {
 // Target size in bytes.
 inline int64_t Zielbytes(int32_t kB) { return static_cast<int64_t>(kB) * 1000; }
 
-// Copies or shrinks quelle into the file `name` of the target folder. Only a
-// file whose content starts as a JPEG does is copied; any other is skipped
-// (uebersprungen). Both kinds of output get the source's permission bits
+// Copies or shrinks the file `quelle` of the chosen folder into the file
+// `name` of the target folder. A link to a file outside the chosen folder
+// and a folder are skipped unread (uebersprungen with the reason); only a
+// file whose content starts as a JPEG does is copied, any other is skipped
+// too. A copy that ends before its last scan is beschaedigt. Both kinds of output get the source's permission bits
 // (under the umask) and modification time. Errors (EInOutError, EJPEG,
 // EFCreateError, EWriteError, EEingabeFehler for a size of 0 or less) pass
 // through; the source is never changed. A picture to be reduced is decoded
@@ -35,9 +37,10 @@ inline int64_t Zielbytes(int32_t kB) { return static_cast<int64_t>(kB) * 1000; }
 // picture. Each thread keeps its decode buffers from file to file. With
 // halte, a written output is handed over there under its temporary name
 // instead of getting its own (a file treated ahead of its turn).
-Ergebnis VerarbeiteDatei(const std::string& quelle, const Ausgabeordner& ziel, const std::string& name,
-                         const Vorgaben& vorgaben, VorlaeufigeAusgabe* halte = nullptr);
-// The same with the output named by its path (its folder opened anew).
+Ergebnis VerarbeiteDatei(const Quellordner& quellen, const std::string& quelle, const Ausgabeordner& ziel,
+                         const std::string& name, const Vorgaben& vorgaben, VorlaeufigeAusgabe* halte = nullptr);
+// The same with the source and the output named by their paths (their
+// folders opened anew; the source's folder is the chosen one).
 Ergebnis VerarbeiteDatei(const std::string& quelle, const std::string& ziel, const Vorgaben& vorgaben);
 
 // The size after the reduction to pixel size p: the longer side becomes p,

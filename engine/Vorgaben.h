@@ -30,10 +30,12 @@ struct Ergebnis {
     // Even the smallest encoding (quality 1) was not below the target; it
     // was written all the same.
     bool ueberZiel = false;
-    // Small enough to be copied, but its content is no JPEG (a key, a text
-    // file under a .jpg name): nothing was written.
-    bool uebersprungen = false;
-    // The decoder met corrupt or missing data; what it gave was written.
+    // Left out, and why: small enough to be copied but no JPEG (a key, a
+    // text file under a .jpg name), a link to a file outside the chosen
+    // folder, a folder. Nothing was written.
+    Auslassung uebersprungen = Auslassung::Keine;
+    // The decoder met corrupt or missing data, or a copied file ends before
+    // its last scan does; what it gave was written.
     bool beschaedigt = false;
     // The source as it was opened: what the output was made from.
     Dateikennung quelle;

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Auslassung.h"
+
 namespace quendrix {
 
 // Separator between folder and name on this system.
@@ -30,10 +32,12 @@ std::string Verbinde(const std::string& ordner, const std::string& name);
 std::string Dateiname(const std::string& pfad);
 
 bool IstAbsolut(const std::string& pfad);
-// The path made absolute against the working folder (not normalised).
+// The path made absolute against the working folder, without "." parts
+// and doubled or trailing separators; ".." stays.
 std::string Absolut(const std::string& pfad);
 
 class Ausgabeordner;
+class Quellordner;
 // The folder of a target path, opened (links followed), and the target's
 // name in it, for callers that name outputs by path. EFCreateError naming
 // the target when the folder cannot be opened.
@@ -51,6 +55,8 @@ public:
     // itself never: a link there is refused, so nothing is written to where
     // it points. EZielordnerFehler with the reason (a link, a file of that
     // name, the system's text) when it cannot be made or opened.
+    static Ausgabeordner ErstelleIn(const Quellordner& gewaehlt, const std::string& name);
+    // The same with the chosen folder opened by its path.
     static Ausgabeordner ErstelleIn(const std::string& gewaehlt, const std::string& name);
 
     Ausgabeordner(Ausgabeordner&&) noexcept;
@@ -68,7 +74,10 @@ public:
     // folder made by ErstelleIn. False when it stays.
     bool EntferneWennLeer() const;
     // Removes the temporary files that runs left here when they were ended
-    // without a chance to clean up; those of processes still running stay.
+    // without a chance to clean up: only names of the exact form a run
+    // gives them, and only those no live process holds locked (whatever
+    // process id the name holds, on whatever machine or in whatever
+    // process namespace that process runs).
     void EntferneVerwaisteVorlaeufige() const;
 
     struct Griff;
@@ -106,16 +115,45 @@ private:
 };
 
 // What tells one state of a file from another: the file (device, inode),
-// its size and its last write to the nanosecond.
+// its size, its last write and its last status change to the nanosecond.
+// The status change time cannot be set back, so a file rewritten in place
+// with its old size and write time is still told apart. The default value
+// is no file's.
 struct Dateikennung {
     uint64_t geraet = 0, knoten = 0;
     int64_t groesse = -1;
     int64_t geaendertNs = 0;
+    int64_t statusNs = 0;
     bool operator==(const Dateikennung&) const = default;
 };
-// That of the regular file at pfad now (a link is followed, as opening it
-// does); false when there is none.
-bool LiesKennung(const std::string& pfad, Dateikennung& kennung);
+// The chosen folder, held open: its files are opened relative to it, never
+// through its path again. A link in it is followed only to a file that
+// lies inside it (or in a folder below it), unless every link is to be
+// followed: a photo from elsewhere must not end up in the folder that is
+// then sent away.
+class Quellordner {
+public:
+    // EZielordnerFehler "<pfad>: <system text>" when it cannot be opened.
+    explicit Quellordner(const std::string& pfad, bool alleLinksFolgen = false);
+    Quellordner(Quellordner&&) noexcept;
+    Quellordner& operator=(Quellordner&&) noexcept;
+    ~Quellordner();
+
+    // The path it was opened by, for messages.
+    const std::string& Pfad() const { return pfad_; }
+    bool AlleLinksFolgen() const { return alleLinksFolgen_; }
+    // That of the regular file `name` in it now (a link is followed, as
+    // opening it does); false when there is none.
+    bool LiesKennung(const std::string& name, Dateikennung& kennung) const;
+
+    struct Griff;
+    const Griff& griff() const { return *griff_; }
+
+private:
+    std::string pfad_;
+    bool alleLinksFolgen_ = false;
+    std::unique_ptr<Griff> griff_;
+};
 
 // A source file, opened once for reading: its size, its bytes and its copy
 // all come from the same open file, so a file replaced in between is never
@@ -125,13 +163,23 @@ class Quelldatei {
 public:
     // EInOutError (IOFehler) when the file cannot be opened.
     explicit Quelldatei(const std::string& pfad);
+    // The file `name` of the chosen folder. A link that leads out of the
+    // folder, and a folder, are opened but not read: Auslassen() tells why,
+    // and nothing else may be asked of them. Whether a link leads out is
+    // decided from the file that was opened, so nothing swapped in after a
+    // check is read.
+    Quelldatei(const Quellordner& ordner, const std::string& name);
     ~Quelldatei();
     Quelldatei(const Quelldatei&) = delete;
     Quelldatei& operator=(const Quelldatei&) = delete;
 
+    // Ausserhalb or Ordner for a file that is not to be read, else Keine.
+    Auslassung Auslassen() const { return auslassung_; }
     int64_t Groesse() const;
     // The opened file's, as it was when opened.
     Dateikennung Kennung() const;
+    // The opened file's now: unlike Kennung() when it was written meanwhile.
+    Dateikennung KennungJetzt() const;
     // True when the content starts as every JPEG file does (FF D8 FF).
     bool BeginntWieJpeg() const;
     // The whole content; EReadError "Stream-Lesefehler" when fewer bytes
@@ -140,8 +188,10 @@ public:
     // Copies exactly Groesse() bytes to `name` in ordner through a temporary
     // file (as SchreibeDateiSicher does). EInOutError naming both files,
     // EWriteError or EFCreateError as SchreibeDateiSicher. With halte, the
-    // written file is handed over there instead of getting its name.
-    void KopiereNach(const Ausgabeordner& ordner, const std::string& name, VorlaeufigeAusgabe* halte = nullptr) const;
+    // written file is handed over there instead of getting its name. True
+    // when the bytes end as a whole JPEG does: an end marker after the
+    // last scan (a look at the structure, nothing is decoded).
+    bool KopiereNach(const Ausgabeordner& ordner, const std::string& name, VorlaeufigeAusgabe* halte = nullptr) const;
     // Writes bytes made from this file (its shrunk picture) to `name` in
     // ordner as SchreibeDateiSicher does. Like a copy, the output gets this
     // file's permission bits under the umask (never setuid, setgid, sticky
@@ -154,6 +204,7 @@ public:
 private:
     struct Griff;
     std::string pfad_;
+    Auslassung auslassung_ = Auslassung::Keine;
     std::unique_ptr<Griff> griff_;
 };
 
@@ -167,8 +218,8 @@ std::vector<uint8_t> LeseDatei(const std::string& pfad);
 // gets mode 0666 under the umask. The temporary file is removed on every
 // failure. EFCreateError "Datei "%s" kann nicht erstellt werden. %s" (the
 // target's absolute path) when no file can be created or renamed,
-// EWriteError "Stream-Schreibfehler" when fewer bytes can be written than
-// given.
+// EWriteError "Stream-Schreibfehler" with the system's reason when fewer
+// bytes can be written than given.
 void SchreibeDateiSicher(const Ausgabeordner& ordner, const std::string& name, const uint8_t* daten,
                          std::size_t anzahl);
 // The same with the target named by its path (its folder opened anew);

@@ -15,9 +15,10 @@ int Terminalbreite();
 
 // Asks a yes/no question on the controlling terminal itself, so the question
 // is seen and answered even when standard input or output are redirected.
-// Nothing when there is no terminal, or when reading ends without a line
-// (end of input, or a signal such as a second Ctrl+C); the caller then takes
-// the default answer.
+// Nothing when there is no terminal, when the process runs in the
+// terminal's background (reading would stop it for ever, `quendrix-batch
+// ORDNER &`), or when reading ends without a line (end of input, or a
+// signal such as a second Ctrl+C); the caller then takes the default answer.
 std::optional<std::string> FrageAmTerminal(const std::string& frage);
 
 }  // namespace quendrix

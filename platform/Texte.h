@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/Auslassung.h"
+
 namespace quendrix::texte {
 
 // ---------------------------------------------------------------- file system
@@ -63,6 +65,8 @@ inline std::string EAFehler(int code, const std::string& grund) {
 }
 
 inline constexpr const char* kSchreibfehler = "Stream-Schreibfehler";
+// The same with the system's reason (a full disk, a quota).
+inline std::string SchreibfehlerMitGrund(const std::string& grund) { return std::string(kSchreibfehler) + ": " + grund; }
 inline constexpr const char* kLesefehler = "Stream-Lesefehler";
 inline constexpr const char* kSpeichermangel = "Zu wenig Arbeitsspeicher";
 inline constexpr const char* kStreamSpeichermangel =
@@ -128,10 +132,24 @@ inline constexpr const char* kUeberZielKopf =
 inline std::string UeberZielZeile(const std::string& name, int64_t bytes, int32_t kB) {
     return name + ": " + std::to_string(bytes) + " Bytes, Zielgröße " + std::to_string(kB) + " kB";
 }
-// Small enough to be copied, but no JPEG file: not copied.
-inline constexpr const char* kUebersprungenKopf =
-    "Diese Dateien wurden nicht kopiert, weil ihr Inhalt kein JPEG-Bild ist:";
+// Files left out, each with its reason: small enough to be copied but no
+// JPEG file; a link to a file outside the chosen folder (not read, so no
+// photo from elsewhere goes out with the folder); a folder with a JPG name.
+inline constexpr const char* kUebersprungenKopf = "Diese Dateien wurden übersprungen:";
 inline std::string UebersprungenZeile(const std::string& name) { return name + ": übersprungen, keine JPEG-Datei"; }
+inline constexpr const char* kVerweistNachAussen = "verweist auf eine Datei außerhalb des Ordners";
+inline std::string AusserhalbZeile(const std::string& name) {
+    return name + ": übersprungen, " + kVerweistNachAussen;
+}
+inline std::string OrdnerZeile(const std::string& name) { return name + ": übersprungen, ist ein Ordner"; }
+// The line for a file left out for that reason.
+inline std::string UebersprungenZeile(const std::string& name, Auslassung grund) {
+    switch (grund) {
+    case Auslassung::Ausserhalb: return AusserhalbZeile(name);
+    case Auslassung::Ordner: return OrdnerZeile(name);
+    default: return UebersprungenZeile(name);
+    }
+}
 // Decoded with corrupt or missing data: written all the same.
 inline constexpr const char* kBeschaedigtKopf =
     "Diese Dateien sind beschädigt oder unvollständig; ihre verkleinerten Bilder können Fehler zeigen:";
@@ -151,7 +169,8 @@ inline std::string JpgAnzahl(int32_t anzahl) { return "Anzahl der JPG-Dateien = 
 
 // ---------------------------------------------------------------- quendrix-batch
 inline constexpr const char* kAufruf =
-    "Aufruf: quendrix-batch [--pixel N] [--kb N] [--jobs N] [--keep-going] [--best-quality] [--timings] [--quiet] ORDNER\n";
+    "Aufruf: quendrix-batch [--pixel N] [--kb N] [--jobs N] [--keep-going] [--best-quality] [--timings]\n"
+    "                      [--links-folgen] [--quiet] ORDNER\n";
 inline constexpr const char* kHilfe =
     "Verkleinert alle JPG-Dateien in ORDNER und legt sie als \"klein_\" + Name im\n"
     "Unterordner \"Komprimiert\" ab. Kleine Dateien werden kopiert, größere auf die\n"
@@ -170,6 +189,11 @@ inline constexpr const char* kHilfe =
     "              in Stufen von 100 abwärts, und sie je Datei ausgeben\n"
     "  --timings   am Ende die Anteile von Dekodieren, Verkleinern, Kodieren und\n"
     "              Ein-/Ausgabe an der Arbeitszeit ausgeben (auf die Fehlerausgabe)\n"
+    "  --links-folgen\n"
+    "              auch symbolische Links auf Dateien außerhalb von ORDNER lesen;\n"
+    "              ohne diese Option werden sie übersprungen und am Ende genannt,\n"
+    "              damit kein fremdes Foto (etwa aus einem entpackten Archiv) in\n"
+    "              \"Komprimiert\" landet\n"
     "  --quiet     nur Fehler ausgeben\n"
     "  --help      diese Hilfe zeigen\n"
     "  --version   die Version zeigen\n"

@@ -32,20 +32,46 @@ using namespace posix;
 
 namespace {
 
-// Opens a file for reading without blocking (a named pipe would wait for a
-// writer for ever) and keeps its status. errno is set when it fails.
-bool OeffneZumLesen(const std::string& pfad, Deskriptor& f, struct stat& st) {
-    f.Uebernimm(OeffneOhneUnterbrechung(pfad.c_str(), O_RDONLY | O_NONBLOCK));
+// Keeps the file opened as fd when it is one to read: only a regular file
+// has a size to trust and an end, so a folder, a pipe or a device (a link
+// to /dev/zero) is refused like a folder. errno is set when it fails.
+bool NimmZumLesen(int fd, Deskriptor& f, struct stat& st) {
+    f.Uebernimm(fd);
     if (!f.gueltig()) return false;
     if (::fstat(f.fd(), &st) != 0) return false;
-    // Only a regular file has a size to trust and an end: a folder, a pipe
-    // or a device (a link to /dev/zero) is refused like a folder.
     if (!S_ISREG(st.st_mode)) {
         errno = EISDIR;
         return false;
     }
     ::fcntl(f.fd(), F_SETFL, ::fcntl(f.fd(), F_GETFL) & ~O_NONBLOCK);
     return true;
+}
+
+// Opens a file for reading without blocking (a named pipe would wait for a
+// writer for ever) and keeps its status. errno is set when it fails.
+bool OeffneZumLesen(const std::string& pfad, Deskriptor& f, struct stat& st) {
+    return NimmZumLesen(OeffneOhneUnterbrechung(pfad.c_str(), O_RDONLY | O_NONBLOCK), f, st);
+}
+
+// Where an open file or folder lies now, as the system resolved it when it
+// was opened (every link followed); empty when the system does not say.
+std::string WoGeoeffnet(int fd) {
+    const std::string eintrag = "/proc/self/fd/" + std::to_string(fd);
+    std::vector<char> puffer(PATH_MAX + 1);
+    const ssize_t n = ::readlink(eintrag.c_str(), puffer.data(), puffer.size());
+    if (n <= 0 || static_cast<std::size_t>(n) >= puffer.size() || puffer[0] != '/') return {};
+    return std::string(puffer.data(), static_cast<std::size_t>(n));
+}
+
+// True when the open file lies inside the open folder or a folder below it.
+// Decided from what was opened, not from the link's text, so a chain of
+// links or a linked subfolder is judged by where it ends. When the system
+// cannot say where either lies, the file counts as outside.
+bool LiegtIn(int ordner, int datei) {
+    const std::string wo = WoGeoeffnet(datei), drin = WoGeoeffnet(ordner);
+    if (wo.empty() || drin.empty()) return false;
+    if (drin == "/") return true;
+    return wo.size() > drin.size() && wo.compare(0, drin.size(), drin) == 0 && wo[drin.size()] == '/';
 }
 
 // Reads exactly anzahl bytes; false when the file ends before.
@@ -105,13 +131,35 @@ std::string Dateiname(const std::string& pfad) {
 
 bool IstAbsolut(const std::string& pfad) { return !pfad.empty() && pfad[0] == '/'; }
 
+namespace {
+
+// The path without its "." parts and doubled or trailing separators, which
+// name nothing and only make a message harder to read; ".." stays (behind a
+// link it does not lead where the text suggests).
+std::string OhnePunktteile(const std::string& pfad) {
+    std::string aus = IstAbsolut(pfad) ? "/" : "";
+    std::size_t anfang = 0;
+    while (anfang <= pfad.size()) {
+        std::size_t ende = pfad.find('/', anfang);
+        if (ende == std::string::npos) ende = pfad.size();
+        const std::string teil = pfad.substr(anfang, ende - anfang);
+        if (!teil.empty() && teil != ".") {
+            if (!aus.empty() && aus.back() != '/') aus += '/';
+            aus += teil;
+        }
+        anfang = ende + 1;
+    }
+    return aus.empty() ? "." : aus;
+}
+
+}  // namespace
+
 std::string Absolut(const std::string& pfad) {
-    if (IstAbsolut(pfad)) return pfad;
+    if (IstAbsolut(pfad)) return OhnePunktteile(pfad);
     std::vector<char> puffer(PATH_MAX);
     if (!::getcwd(puffer.data(), puffer.size())) return pfad;
-    std::string cwd = puffer.data();
-    if (pfad.empty()) return cwd;
-    return cwd == "/" ? "/" + pfad : Verbinde(cwd, pfad);
+    const std::string cwd = puffer.data();
+    return OhnePunktteile(cwd + "/" + pfad);
 }
 
 struct Quelldatei::Griff {
@@ -121,6 +169,28 @@ struct Quelldatei::Griff {
 
 Quelldatei::Quelldatei(const std::string& pfad) : pfad_(pfad), griff_(std::make_unique<Griff>()) {
     if (!OeffneZumLesen(pfad, griff_->fd, griff_->st)) throw IOFehler(errno);
+}
+
+Quelldatei::Quelldatei(const Quellordner& ordner, const std::string& name)
+    : pfad_(Verbinde(ordner.Pfad(), name)), griff_(std::make_unique<Griff>()) {
+    const int od = ordner.griff().ordner.fd();
+    // An entry of the folder itself is inside; only a link needs a look at
+    // where it led.
+    int fd = OeffneInOrdner(od, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW);
+    if (fd < 0 && errno == ELOOP) {
+        fd = OeffneInOrdner(od, name.c_str(), O_RDONLY | O_NONBLOCK);
+        if (fd >= 0 && !ordner.AlleLinksFolgen() && !LiegtIn(od, fd)) {
+            griff_->fd.Uebernimm(fd);
+            auslassung_ = Auslassung::Ausserhalb;
+            return;
+        }
+    }
+    if (fd >= 0 && ::fstat(fd, &griff_->st) == 0 && S_ISDIR(griff_->st.st_mode)) {
+        griff_->fd.Uebernimm(fd);
+        auslassung_ = Auslassung::Ordner;
+        return;
+    }
+    if (!NimmZumLesen(fd, griff_->fd, griff_->st)) throw IOFehler(errno);
 }
 
 Quelldatei::~Quelldatei() = default;
@@ -144,46 +214,96 @@ bool Quelldatei::BeginntWieJpeg() const {
 
 namespace {
 
+int64_t Nanos(const struct timespec& t) { return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec; }
+
 Dateikennung KennungAus(const struct stat& st) {
     return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), static_cast<int64_t>(st.st_size),
-            static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+            Nanos(st.st_mtim), Nanos(st.st_ctim)};
 }
 
 }  // namespace
 
 Dateikennung Quelldatei::Kennung() const { return KennungAus(griff_->st); }
 
-bool LiesKennung(const std::string& pfad, Dateikennung& kennung) {
+Dateikennung Quelldatei::KennungJetzt() const {
     struct stat st {};
-    if (::stat(pfad.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (::fstat(griff_->fd.fd(), &st) != 0) return {};
+    return KennungAus(st);
+}
+
+Quellordner::Quellordner(const std::string& pfad, bool alleLinksFolgen)
+    : pfad_(pfad), alleLinksFolgen_(alleLinksFolgen), griff_(std::make_unique<Griff>()) {
+    griff_->ordner.Uebernimm(OeffneOhneUnterbrechung(pfad.c_str(), O_RDONLY | O_DIRECTORY));
+    if (!griff_->ordner.gueltig()) throw EZielordnerFehler(texte::ZielNichtMoeglich(pfad, Systemfehlertext(errno)));
+}
+Quellordner::Quellordner(Quellordner&&) noexcept = default;
+Quellordner& Quellordner::operator=(Quellordner&&) noexcept = default;
+Quellordner::~Quellordner() = default;
+
+bool Quellordner::LiesKennung(const std::string& name, Dateikennung& kennung) const {
+    struct stat st {};
+    if (::fstatat(griff_->ordner.fd(), name.c_str(), &st, 0) != 0 || !S_ISREG(st.st_mode)) return false;
     kennung = KennungAus(st);
     return true;
 }
 
-void Quelldatei::KopiereNach(const Ausgabeordner& ordner, const std::string& name, VorlaeufigeAusgabe* halte) const {
+namespace {
+
+// Follows the markers of a JPEG as its bytes pass, piece by piece: whether
+// an end marker (FF D9) came after the last start of a scan (FF DA). Inside
+// a scan FF is always followed by 00 or a restart marker, so neither pair
+// turns up by chance there.
+class Endpruefung {
+public:
+    void Sieh(const uint8_t* daten, std::size_t anzahl) {
+        for (std::size_t i = 0; i < anzahl; ++i) {
+            if (vorigesFF_) {
+                if (daten[i] == 0xDA) scan_ = true, ende_ = false;
+                else if (daten[i] == 0xD9 && scan_) ende_ = true;
+            }
+            vorigesFF_ = daten[i] == 0xFF;
+        }
+    }
+    bool Vollstaendig() const { return ende_; }
+
+private:
+    bool vorigesFF_ = false, scan_ = false, ende_ = false;
+};
+
+// A new output's permission bits: the source's, so a temporary file is
+// never readable by more users than the finished output (the umask narrows
+// both alike).
+mode_t BitsFuerAusgabe(const struct stat& quelle) { return quelle.st_mode & 0777; }
+
+}  // namespace
+
+bool Quelldatei::KopiereNach(const Ausgabeordner& ordner, const std::string& name, VorlaeufigeAusgabe* halte) const {
     auto kopierFehler = [&](int err) {
         return EInOutError(err, texte::KannNichtKopieren(pfad_, Verbinde(ordner.Pfad(), name), Systemfehlertext(err)));
     };
     const int fd = griff_->fd.fd();
     if (::lseek(fd, 0, SEEK_SET) != 0) throw kopierFehler(errno);
-    VorlaeufigeDatei temp(ordner, name, 0777);
+    VorlaeufigeDatei temp(ordner, name, BitsFuerAusgabe(griff_->st));
     // Exactly the size that was read: a file that grows meanwhile is not
     // copied beyond what the size test saw.
     std::vector<uint8_t> puffer(1 << 16);
+    Endpruefung ende;
     auto rest = static_cast<uint64_t>(Groesse());
     while (rest > 0) {
         const std::size_t stueck = static_cast<std::size_t>(std::min<uint64_t>(rest, puffer.size()));
         if (!LiesGenau(fd, puffer.data(), stueck)) throw EReadError(texte::kLesefehler);
+        ende.Sieh(puffer.data(), stueck);
         temp.Schreibe(puffer.data(), stueck);
         rest -= stueck;
     }
     temp.UebernimmMerkmale(griff_->st);
     temp.Beende(halte);
+    return ende.Vollstaendig();
 }
 
 void Quelldatei::SchreibeAbleitung(const Ausgabeordner& ordner, const std::string& name, const uint8_t* daten,
                                    std::size_t anzahl, VorlaeufigeAusgabe* halte) const {
-    VorlaeufigeDatei temp(ordner, name, 0777);
+    VorlaeufigeDatei temp(ordner, name, BitsFuerAusgabe(griff_->st));
     temp.Schreibe(daten, anzahl);
     temp.UebernimmMerkmale(griff_->st);
     temp.Beende(halte);
@@ -233,12 +353,17 @@ Ausgabeordner& Ausgabeordner::operator=(Ausgabeordner&&) noexcept = default;
 Ausgabeordner::~Ausgabeordner() = default;
 
 Ausgabeordner Ausgabeordner::ErstelleIn(const std::string& gewaehlt, const std::string& name) {
-    const std::string pfad = Verbinde(gewaehlt, name);
+    return ErstelleIn(Quellordner(gewaehlt), name);
+}
+
+Ausgabeordner Ausgabeordner::ErstelleIn(const Quellordner& quelle, const std::string& name) {
+    const std::string pfad = Verbinde(quelle.Pfad(), name);
     auto griff = std::make_unique<Griff>();
     griff->name = name;
-    griff->gewaehlt.Uebernimm(OeffneOhneUnterbrechung(gewaehlt.c_str(), O_RDONLY | O_DIRECTORY));
+    // The same folder the sources are read from, whatever its path says now.
+    griff->gewaehlt.Uebernimm(::fcntl(quelle.griff().ordner.fd(), F_DUPFD_CLOEXEC, 0));
     if (!griff->gewaehlt.gueltig())
-        throw EZielordnerFehler(texte::ZielNichtMoeglich(gewaehlt, Systemfehlertext(errno)));
+        throw EZielordnerFehler(texte::ZielNichtMoeglich(quelle.Pfad(), Systemfehlertext(errno)));
     const int eltern = griff->gewaehlt.fd();
     if (::mkdirat(eltern, name.c_str(), 0777) != 0 && errno != EEXIST)
         throw EZielordnerFehler(texte::ZielNichtMoeglich(pfad, Systemfehlertext(errno)));

@@ -4,6 +4,7 @@
 // descriptor, opening without EINTR, the open folder of an Ausgabeordner and
 // the temporary file an output is written through.
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -77,9 +78,17 @@ inline bool SchreibeAlles(int fd, const uint8_t* daten, std::size_t anzahl) {
     return true;
 }
 
-// Temporary names: hidden, the program's prefix, the process id (so a later
-// run can tell a live run's file from one left behind), then random letters.
+// Temporary names: hidden, the program's prefix, the process id, then
+// kZufallsLaenge random letters and digits. A live run holds every one of
+// its temporary files locked (flock) from its creation until it is renamed
+// or removed; that lock, not the process id, tells another process that the
+// file is in use, across process namespaces and machines that share the
+// folder.
 inline constexpr const char* kVorlaeufigPraefix = ".quendrix-";
+inline constexpr std::size_t kZufallsLaenge = 10;
+
+// True for a name of exactly the form above.
+bool IstVorlaeufigerName(const std::string& name);
 
 // A slot of the list of temporary files that a signal handler removes.
 struct Platz;
@@ -90,16 +99,18 @@ void Abmelden(Platz* p);
 // the target only through Uebernehme(), and is removed otherwise. It is
 // created with mode 0666 under the process's umask, like any new file, so
 // the umask is never touched (it is shared by all threads). Every step works
-// relative to the open folder and follows no link.
+// relative to the open folder and follows no link. The file is held open
+// and locked until it has its name or is gone.
 class VorlaeufigeDatei {
 public:
     // Created with anlegemodus under the umask: 0666 for a file of its own,
-    // 0777 for one that takes a source's bits (UebernimmMerkmale), so those
-    // bits can only be narrowed by the umask, never widened.
+    // the source's bits for one that takes them (UebernimmMerkmale), so it
+    // is never readable by more users than the finished output.
     VorlaeufigeDatei(const Ausgabeordner& ordner, const std::string& ziel, mode_t anlegemodus = 0666);
+    // Removed while still locked.
     ~VorlaeufigeDatei() {
-        fd_.reset();
         if (!name_.empty()) ::unlinkat(ordner_, name_.c_str(), 0);
+        fd_.reset();
         Abmelden(platz_);
     }
     VorlaeufigeDatei(const VorlaeufigeDatei&) = delete;
@@ -108,7 +119,7 @@ public:
     int fd() const { return fd_->fd(); }
 
     void Schreibe(const uint8_t* daten, std::size_t anzahl) {
-        if (!SchreibeAlles(fd(), daten, anzahl)) throw EWriteError(texte::kSchreibfehler);
+        if (!SchreibeAlles(fd(), daten, anzahl)) throw Schreibfehler(errno);
     }
 
     // The source's permission bits under the umask, and its modification
@@ -121,14 +132,17 @@ public:
         ::futimens(fd(), zeiten);
     }
 
-    // Synced, closed and handed over under its temporary name, for a later
-    // Uebernimm() of the output it becomes.
+    // Synced and handed over under its temporary name, still open and
+    // locked, for a later Uebernimm() of the output it becomes.
     VorlaeufigeAusgabe Halte();
 
+    // Renamed while still locked: under its temporary name it is never
+    // without the lock.
     void Uebernehme() {
-        SchliesseGeschrieben();
+        Synchronisiere();
         if (::renameat(ordner_, name_.c_str(), ordner_, ziel_.c_str()) != 0) throw ErstellFehler(errno);
         name_.clear();
+        if (fd_->Schliesse() != 0) throw Schreibfehler(errno);
     }
     // Finishes through Uebernehme() or, with halte, through Halte().
     void Beende(VorlaeufigeAusgabe* halte) {
@@ -142,11 +156,14 @@ public:
         return EFCreateError(texte::KannNichtErstellen(zielpfad_, Systemfehlertext(err)));
     }
 
+    static EWriteError Schreibfehler(int err) {
+        return EWriteError(texte::SchreibfehlerMitGrund(Systemfehlertext(err)));
+    }
+
 private:
-    // On the disk and closed: delayed write errors show here.
-    void SchliesseGeschrieben() {
-        if (::fsync(fd()) != 0 && errno != EINVAL) throw EWriteError(texte::kSchreibfehler);
-        if (fd_->Schliesse() != 0) throw EWriteError(texte::kSchreibfehler);
+    // On the disk: delayed write errors show here.
+    void Synchronisiere() {
+        if (::fsync(fd()) != 0 && errno != EINVAL) throw Schreibfehler(errno);
     }
 
     int ordner_;
@@ -159,6 +176,10 @@ private:
 }  // namespace quendrix::posix
 
 namespace quendrix {
+
+struct Quellordner::Griff {
+    posix::Deskriptor ordner;
+};
 
 struct Ausgabeordner::Griff {
     posix::Deskriptor ordner;

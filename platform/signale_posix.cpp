@@ -16,12 +16,15 @@ static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_alw
               "set from a signal handler");
 
 extern "C" void BeiSignal(int signal) {
+    // The kind first: whoever sees the stop finds the signal that asked for
+    // it (the first one) already there.
+    int keines = 0;
+    gSignal.compare_exchange_strong(keines, signal);
     if (gStop.exchange(true)) {
         // Asked twice: end now, leaving no half-written file behind.
         EntferneVorlaeufigeSofort();
         ::_exit(128 + signal);
     }
-    gSignal = signal;
 }
 
 }  // namespace

@@ -25,6 +25,8 @@ std::optional<std::string> FrageAmTerminal(const std::string& frage) {
         int fd;
         ~Schliesser() { ::close(fd); }
     } schliesser{fd};
+    // Only the terminal's foreground process group may read from it.
+    if (::tcgetpgrp(fd) != ::getpgrp()) return std::nullopt;
 
     const std::string text = frage + " ";
     if (::write(fd, text.data(), text.size()) < 0) return std::nullopt;

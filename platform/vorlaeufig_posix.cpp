@@ -5,6 +5,7 @@
 // a later run finds them left behind.
 #include <dirent.h>
 #include <signal.h>
+#include <sys/file.h>
 
 #include <atomic>
 #include <cstring>
@@ -50,15 +51,48 @@ void Abmelden(Platz* p) {
 
 namespace {
 
+constexpr char kZeichen[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
 std::string ZufallsTeil() {
-    static const char zeichen[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     thread_local std::mt19937_64 zufall{std::random_device{}()};
-    std::string teil(10, 'x');
-    for (char& c : teil) c = zeichen[zufall() % (sizeof zeichen - 1)];
+    std::string teil(kZufallsLaenge, 'x');
+    for (char& c : teil) c = kZeichen[zufall() % (sizeof kZeichen - 1)];
     return teil;
 }
 
+bool NurZiffern(const std::string& s, std::size_t von, std::size_t bis) {
+    if (bis <= von) return false;
+    for (std::size_t i = von; i < bis; ++i)
+        if (s[i] < '0' || s[i] > '9') return false;
+    return true;
+}
+
+// True when `name` in the folder is still the open file fd: a file removed
+// (or replaced) by someone else before it was locked is not.
+bool NameIstNoch(int ordner, const std::string& name, int fd) {
+    struct stat offen {}, eintrag {};
+    return ::fstat(fd, &offen) == 0 && ::fstatat(ordner, name.c_str(), &eintrag, AT_SYMLINK_NOFOLLOW) == 0 &&
+           offen.st_dev == eintrag.st_dev && offen.st_ino == eintrag.st_ino;
+}
+
+int SperreOhneWarten(int fd) {
+    int r;
+    do r = ::flock(fd, LOCK_EX | LOCK_NB);
+    while (r != 0 && errno == EINTR);
+    return r;
+}
+
 }  // namespace
+
+bool IstVorlaeufigerName(const std::string& name) {
+    const std::string praefix = kVorlaeufigPraefix;
+    if (name.compare(0, praefix.size(), praefix) != 0) return false;
+    const std::size_t strich = name.find('-', praefix.size());
+    if (strich == std::string::npos || strich - praefix.size() > 10 || !NurZiffern(name, praefix.size(), strich))
+        return false;
+    const std::string zufall = name.substr(strich + 1);
+    return zufall.size() == kZufallsLaenge && zufall.find_first_not_of(kZeichen) == std::string::npos;
+}
 
 VorlaeufigeDatei::VorlaeufigeDatei(const Ausgabeordner& ordner, const std::string& ziel, mode_t anlegemodus)
     : ordner_(ordner.griff().ordner.fd()), ziel_(ziel), zielpfad_(Absolut(Verbinde(ordner.Pfad(), ziel))) {
@@ -67,12 +101,27 @@ VorlaeufigeDatei::VorlaeufigeDatei(const Ausgabeordner& ordner, const std::strin
         name_ = anfang + ZufallsTeil();
         const int fd =
             OeffneInOrdner(ordner_, name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, anlegemodus);
-        if (fd >= 0) {
-            fd_ = std::make_unique<Deskriptor>(fd);
-            platz_ = Melde(ordner_, name_);
-            return;
+        if (fd < 0) {
+            if (errno != EEXIST) break;
+            continue;
         }
-        if (errno != EEXIST) break;
+        auto datei = std::make_unique<Deskriptor>(fd);
+        // Between the creation and the lock another run's sweep may have
+        // taken the unlocked file for a leftover: then it is removed or
+        // about to be, and another name is tried.
+        if (SperreOhneWarten(fd) != 0) {
+            if (errno != EWOULDBLOCK) {
+                const int err = errno;
+                ::unlinkat(ordner_, name_.c_str(), 0);
+                name_.clear();
+                throw ErstellFehler(err);
+            }
+            continue;
+        }
+        if (!NameIstNoch(ordner_, name_, fd)) continue;
+        fd_ = std::move(datei);
+        platz_ = Melde(ordner_, name_);
+        return;
     }
     const int err = errno;
     name_.clear();
@@ -88,11 +137,13 @@ using posix::gVorlaeufige;
 using posix::kVorlaeufigPraefix;
 using posix::OeffneInOrdner;
 
-// The file stays registered for the removal on a signal until it is taken.
+// The file stays registered for the removal on a signal, and open and
+// locked, until it is taken or removed.
 struct VorlaeufigeAusgabe::Griff {
     int ordner = -1;  // the Ausgabeordner's, which outlives it
     std::string name, ziel, zielpfad;
     Platz* platz = nullptr;
+    std::unique_ptr<posix::Deskriptor> datei;
 
     ~Griff() {
         if (!name.empty()) ::unlinkat(ordner, name.c_str(), 0);
@@ -101,8 +152,9 @@ struct VorlaeufigeAusgabe::Griff {
 };
 
 VorlaeufigeAusgabe posix::VorlaeufigeDatei::Halte() {
-    SchliesseGeschrieben();
+    Synchronisiere();
     auto griff = std::make_unique<VorlaeufigeAusgabe::Griff>();
+    griff->datei = std::move(fd_);
     griff->ordner = ordner_;
     griff->name = std::move(name_);
     griff->ziel = ziel_;
@@ -126,7 +178,10 @@ void VorlaeufigeAusgabe::Uebernimm() {
     if (::renameat(griff_->ordner, griff_->name.c_str(), griff_->ordner, griff_->ziel.c_str()) != 0)
         throw EFCreateError(texte::KannNichtErstellen(griff_->zielpfad, Systemfehlertext(errno)));
     griff_->name.clear();
+    const int geschlossen = griff_->datei ? griff_->datei->Schliesse() : 0;
+    const int err = errno;
     griff_.reset();
+    if (geschlossen != 0) throw posix::VorlaeufigeDatei::Schreibfehler(err);
 }
 
 void Ausgabeordner::EntferneVerwaisteVorlaeufige() const {
@@ -138,23 +193,19 @@ void Ausgabeordner::EntferneVerwaisteVorlaeufige() const {
         ::close(fd);
         return;
     }
-    const std::string praefix = kVorlaeufigPraefix;
+    const int ordner = griff_->ordner.fd();
     while (const dirent* e = ::readdir(d)) {
         const std::string name = e->d_name;
-        if (name.compare(0, praefix.size(), praefix) != 0) continue;
-        // ".quendrix-<pid>-<letters>": kept while that process lives. Names
-        // without a process id come from older versions and are removed.
-        const std::size_t strich = name.find('-', praefix.size());
-        if (strich != std::string::npos) {
-            const std::string pid = name.substr(praefix.size(), strich - praefix.size());
-            if (!pid.empty() && pid.find_first_not_of("0123456789") == std::string::npos && pid.size() < 10) {
-                const pid_t p = static_cast<pid_t>(std::stol(pid));
-                if (p == ::getpid() || ::kill(p, 0) == 0 || errno == EPERM) continue;
-            }
-        }
-        ::unlinkat(griff_->ordner.fd(), e->d_name, 0);
-    }
-    ::closedir(d);
+        if (!posix::IstVorlaeufigerName(name)) continue;
+        // Only a regular file; a live run's is locked. The lock taken here
+        // keeps a run that just made the file from using it: it finds its
+        // name gone and takes another.
+        posix::Deskriptor datei(OeffneInOrdner(ordner, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW));
+        struct stat st {};
+        if (!datei.gueltig() || ::fstat(datei.fd(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (posix::SperreOhneWarten(datei.fd()) != 0) continue;
+        if (posix::NameIstNoch(ordner, name, datei.fd())) ::unlinkat(ordner, name.c_str(), 0);
+    }    ::closedir(d);
 }
 
 void EntferneVorlaeufigeSofort() noexcept {

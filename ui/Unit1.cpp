@@ -271,6 +271,11 @@ void TForm1::ZeigeFertig() {
 void TForm1::LaufFertig(const Bilanz& bilanz) {
     ZeigeFertig();
     Information(texte::kKomprimiert);
+    ZeigeBilanz(bilanz);
+    ZeigeStopKnopf(false);
+}
+
+void TForm1::ZeigeBilanz(const Bilanz& bilanz) {
     // Each list in a box of its own, only when not empty.
     const auto liste = [this](const char* kopf, const auto& dateien, const auto& zeile) {
         if (dateien.empty()) return;
@@ -281,9 +286,8 @@ void TForm1::LaufFertig(const Bilanz& bilanz) {
     liste(texte::kUeberZielKopf, bilanz.ueberZiel,
           [](const UeberZiel& d) { return texte::UeberZielZeile(d.name, d.bytes, d.kB); });
     liste(texte::kUebersprungenKopf, bilanz.uebersprungen,
-          [](const Vermerkt& d) { return texte::UebersprungenZeile(d.name); });
+          [](const Vermerkt& d) { return texte::UebersprungenZeile(d.name, d.grund); });
     liste(texte::kBeschaedigtKopf, bilanz.beschaedigt, [](const Vermerkt& d) { return texte::BeschaedigtZeile(d.name); });
-    ZeigeStopKnopf(false);
 }
 
 void TForm1::LaufGestoppt() {
@@ -291,7 +295,14 @@ void TForm1::LaufGestoppt() {
     ZeigeStopKnopf(false);
 }
 
-void TForm1::NachDemStopp() { ZeigeFertig(); }
+void TForm1::NachDemStopp(const Bilanz& bilanz) {
+    ZeigeFertig();
+    ZeigeBilanz(bilanz);
+}
+
+// The lists of the files before it come first; the error box follows at
+// the handler's boundary.
+void TForm1::LaufFehlgeschlagen(const Fehlschlag& /*fehlschlag*/, const Bilanz& bilanz) { ZeigeBilanz(bilanz); }
 
 void TForm1::closeEvent(QCloseEvent* e) {
     // Closing never hides the main window: it asks the application to end,

@@ -92,7 +92,8 @@ public:
     void DateiFertig(std::size_t index, const Ergebnis& ergebnis) override;
     void LaufFertig(const Bilanz& bilanz) override;
     void LaufGestoppt() override;
-    void NachDemStopp() override;
+    void NachDemStopp(const Bilanz& bilanz) override;
+    void LaufFehlgeschlagen(const Fehlschlag& fehlschlag, const Bilanz& bilanz) override;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -102,6 +103,8 @@ private:
     void Information(const std::string& text);
     // The status after a run: "Fertig!" on the button face, the bar at 0.
     void ZeigeFertig();
+    // One box per list of the balance that is not empty.
+    void ZeigeBilanz(const Bilanz& bilanz);
 
     const Vorgaben vorgaben_;
     // The run uses every core: the files after the current one are treated

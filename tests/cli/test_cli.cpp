@@ -292,27 +292,50 @@ TEST(Befehl, VerlinktesKomprimiertWirdAbgelehnt) {
     EXPECT_TRUE(fs::is_empty(t / "autostart"));
 }
 
-// Files skipped because they are no JPEG, and damaged photos, are named on
-// the error output after the run, one line each in list order; the run
-// counts as done.
+// Files skipped (links that lead out of the folder, files that are no
+// JPEG), and damaged photos, are named on the error output after the run,
+// one line each in list order with the reason; the run counts as done.
+// With --links-folgen a link to elsewhere is read like any file.
 TEST(Befehl, UebersprungeneUndBeschaedigteAufDerFehlerausgabe) {
+    using namespace quendrix::texte;
     TempOrdner t, geheim;
     SchreibeBytes(geheim / "id_ed25519", {'-', '-', '-', '-', '-', 'B', 'E', 'G', 'I', 'N'});
+    SchreibeBytes(geheim / "Ausweis.jpg", Foto(300, 200, 9));
     fs::create_symlink(geheim / "id_ed25519", t / "IMG_0001.jpg");
     const auto foto = Foto(900, 600, 4);
     SchreibeBytes(t / "IMG_0002.jpg", std::vector<uint8_t>(foto.begin(), foto.begin() + foto.size() * 2 / 3));
     SchreibeBytes(t / "IMG_0003.jpg", foto);
     SchreibeBytes(t / "IMG_0004.jpg.part", {'x'});
-    for (const char* jobs : {"1", "3"}) {
-        Ausgabe a = Fuehre({"--jobs", jobs, "--quiet", t.Str()});
-        EXPECT_EQ(a.code, 0) << jobs;
-        EXPECT_EQ(a.err, quendrix::texte::UebersprungenZeile("IMG_0001.jpg") + "\n" +
-                             quendrix::texte::UebersprungenZeile("IMG_0004.jpg.part") + "\n" +
-                             quendrix::texte::BeschaedigtZeile("IMG_0002.jpg") + "\n")
-            << jobs;
+    fs::create_symlink(geheim / "Ausweis.jpg", t / "IMG_0005.jpg");
+    fs::create_directory(t / "IMG_0006.jpg");
+    const struct {
+        const char* jobs;
+        bool folgen;
+        std::string err;
+    } faelle[] = {
+        {"1", false,
+         AusserhalbZeile("IMG_0001.jpg") + "\n" + UebersprungenZeile("IMG_0004.jpg.part") + "\n" +
+             AusserhalbZeile("IMG_0005.jpg") + "\n" + BeschaedigtZeile("IMG_0002.jpg") + "\n"},
+        {"3", false,
+         AusserhalbZeile("IMG_0001.jpg") + "\n" + UebersprungenZeile("IMG_0004.jpg.part") + "\n" +
+             AusserhalbZeile("IMG_0005.jpg") + "\n" + BeschaedigtZeile("IMG_0002.jpg") + "\n"},
+        {"3", true,
+         UebersprungenZeile("IMG_0001.jpg") + "\n" + UebersprungenZeile("IMG_0004.jpg.part") + "\n" +
+             BeschaedigtZeile("IMG_0002.jpg") + "\n"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(testing::Message() << f.jobs << (f.folgen ? " --links-folgen" : ""));
+        fs::remove_all(t / "Komprimiert");
+        std::vector<std::string> argumente = {"--jobs", f.jobs, "--quiet", t.Str()};
+        if (f.folgen) argumente.insert(argumente.begin(), "--links-folgen");
+        Ausgabe a = Fuehre(argumente);
+        EXPECT_EQ(a.code, 0);
+        // The folder first: it stands first in the list.
+        EXPECT_EQ(a.err, OrdnerZeile("IMG_0006.jpg") + "\n" + f.err);
         EXPECT_FALSE(fs::exists(t / "Komprimiert" / "klein_IMG_0001.jpg"));
         EXPECT_FALSE(fs::exists(t / "Komprimiert" / "klein_IMG_0004.jpg.part"));
         EXPECT_TRUE(fs::exists(t / "Komprimiert" / "klein_IMG_0002.jpg"));
+        EXPECT_EQ(fs::exists(t / "Komprimiert" / "klein_IMG_0005.jpg"), f.folgen);
     }
 }
 
@@ -347,22 +370,48 @@ TEST(Befehl, CEinsSteuerzeichenMaskiert) {
 
 namespace {
 
+pid_t gImHintergrund = -1;
+extern "C" void ReicheWeiter(int signal) { kill(gImHintergrund, signal); }
+
 // The command on a terminal of its own (a pseudo-terminal), as a person
-// runs it: everything it writes there is read into bildschirm.
+// runs it: everything it writes there is read into bildschirm. spalten: the
+// terminal's width (0: none said). imHintergrund: started as a shell starts
+// `quendrix-batch … &`, in a process group of its own beside the
+// terminal's foreground; a signal to pid reaches it, and the exit code 97
+// says it was stopped by the terminal.
 struct AmTerminal {
     pid_t pid = -1;
     int master = -1;
     std::string bildschirm;
 
-    explicit AmTerminal(const std::vector<std::string>& argumente) {
-        pid = forkpty(&master, nullptr, nullptr, nullptr);
-        if (pid == 0) {
-            std::vector<char*> argv{const_cast<char*>(QUENDRIX_BATCH)};
-            for (const auto& a : argumente) argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            execv(QUENDRIX_BATCH, argv.data());
-            _exit(98);
+    explicit AmTerminal(const std::vector<std::string>& argumente, unsigned short spalten = 0,
+                        bool imHintergrund = false) {
+        winsize groesse{24, spalten, 0, 0};
+        pid = forkpty(&master, nullptr, nullptr, spalten ? &groesse : nullptr);
+        if (pid != 0) return;
+        std::vector<char*> argv{const_cast<char*>(QUENDRIX_BATCH)};
+        for (const auto& a : argumente) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        if (imHintergrund) {
+            const pid_t kind = fork();
+            if (kind == 0) {
+                setpgid(0, 0);
+                execv(QUENDRIX_BATCH, argv.data());
+                _exit(98);
+            }
+            setpgid(kind, kind);
+            gImHintergrund = kind;
+            signal(SIGINT, ReicheWeiter);
+            int status = 0;
+            while (waitpid(kind, &status, WUNTRACED) < 0) {}
+            if (WIFSTOPPED(status)) {
+                kill(kind, SIGKILL);
+                _exit(97);
+            }
+            _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 96);
         }
+        execv(QUENDRIX_BATCH, argv.data());
+        _exit(98);
     }
     // Reads the terminal until the text appears or the program ends.
     bool WarteAuf(const std::string& text) {
@@ -411,6 +460,52 @@ TEST(Befehl, AntwortAufDieAufraeumfrage) {
         EXPECT_EQ(terminal.Warte(), 130) << terminal.bildschirm;
         EXPECT_EQ(fs::exists(t / "Komprimiert"), !f.geloescht);
         EXPECT_NE(terminal.bildschirm.find("Fertig!"), std::string::npos);
+    }
+}
+
+// Started in the background (`quendrix-batch ORDNER &`), Ctrl+C asks no
+// question, which would stop the command for ever: it stops and keeps
+// everything, as without a terminal.
+TEST(Befehl, ImHintergrundOhneFrage) {
+    TempOrdner t;
+    LegeFotosAn(t, 30, 1200, 900);
+    AmTerminal terminal({"--jobs", "1", t.Str()}, 0, true);
+    ASSERT_GE(terminal.pid, 0);
+    ASSERT_TRUE(terminal.WarteAuf("bild101.jpg")) << terminal.bildschirm;
+    kill(terminal.pid, SIGINT);
+    EXPECT_EQ(terminal.Warte(), 130) << terminal.bildschirm;
+    EXPECT_EQ(terminal.bildschirm.find("[j/N]"), std::string::npos) << terminal.bildschirm;
+    EXPECT_TRUE(fs::exists(t / "Komprimiert" / "klein_bild100.jpg"));
+}
+
+// A long name is cut to the terminal's width between characters: the
+// line stays valid UTF-8 however the width falls, and takes no more
+// columns than the terminal has (a wide character counts two).
+TEST(Befehl, FortschrittszeileSchneidetZwischenZeichen) {
+    for (const unsigned short spalten : {60, 61, 62, 63}) {
+        SCOPED_TRACE(spalten);
+        TempOrdner t;
+        std::string name;
+        for (int i = 0; i < 12; ++i) name += "\xc3\xa4\xe6\x97\xa5";  // ä (1 column), 日 (2 columns)
+        SchreibeBytes(t / (name + ".jpg"), Foto(900, 600, 1));
+        AmTerminal terminal({"--jobs", "1", t.Str()}, spalten);
+        ASSERT_GE(terminal.pid, 0);
+        EXPECT_EQ(terminal.Warte(), 0) << terminal.bildschirm;
+        const std::string& b = terminal.bildschirm;
+        const std::size_t anfang = b.find("\r\x1b[K[");
+        ASSERT_NE(anfang, std::string::npos) << b;
+        const std::string zeile = b.substr(anfang + 4, b.find('\r', anfang + 4) - anfang - 4);
+        std::size_t belegt = 0;
+        for (std::size_t i = 0; i < zeile.size();) {
+            const auto c = static_cast<unsigned char>(zeile[i]);
+            const std::size_t n = c < 0x80 ? 1 : c >= 0xE0 ? 3 : 2;
+            ASSERT_LE(i + n, zeile.size()) << "cut inside a character: " << zeile;
+            for (std::size_t k = 1; k < n; ++k) ASSERT_EQ(static_cast<unsigned char>(zeile[i + k]) & 0xC0, 0x80) << zeile;
+            belegt += n == 3 ? 2 : 1;
+            i += n;
+        }
+        EXPECT_LT(belegt, spalten) << zeile;
+        EXPECT_GE(belegt, spalten - 2u) << zeile;
     }
 }
 
@@ -510,7 +605,7 @@ TEST(Befehl, SignaleUndGeschlosseneAusgabe) {
         LegeFotosAn(t, 30, 1200, 900);
         // Left behind by a run that was killed.
         fs::create_directory(t / "Komprimiert");
-        SchreibeBytes(t / "Komprimiert" / ".quendrix-AbC123", {'x'});
+        SchreibeBytes(t / "Komprimiert" / ".quendrix-4194399-AbCdEfGh12", {'x'});
         Laufender l({"--jobs", "2", t.Str()});
         ASSERT_GT(l.pid, 0);
         const std::string erste = l.LiesZeile();

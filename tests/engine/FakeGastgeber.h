@@ -26,7 +26,7 @@ struct FakeGastgeber : IGastgeber {
     // "lauf-fehler:<name>".
     std::vector<std::string> protokoll;
     std::vector<Ergebnis> ergebnisse;  // of DateiFertig, in order
-    Bilanz bilanz;                     // of LaufFertig
+    Bilanz bilanz;                     // of the run's end
     int ereignisse = 0;
 
     // Lists a real folder with the shared enumeration.
@@ -69,8 +69,14 @@ struct FakeGastgeber : IGastgeber {
         bilanz = b;
     }
     void LaufGestoppt() override { protokoll.push_back("gestoppt"); }
-    void NachDemStopp() override { protokoll.push_back("nach-stopp"); }
-    void LaufFehlgeschlagen(const Fehlschlag& f) override { protokoll.push_back("lauf-fehler:" + f.name); }
+    void NachDemStopp(const Bilanz& b) override {
+        protokoll.push_back("nach-stopp");
+        bilanz = b;
+    }
+    void LaufFehlgeschlagen(const Fehlschlag& f, const Bilanz& b) override {
+        protokoll.push_back("lauf-fehler:" + f.name);
+        bilanz = b;
+    }
 };
 
 // The events of files k treated one after the other without a stop.

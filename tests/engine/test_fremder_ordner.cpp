@@ -134,9 +134,13 @@ TEST(FremderOrdner, NurJpegsWerdenKopiert) {
 // A photo cut off in transfer still gives its output (it may be all the
 // user has), but the run names it; an intact one is not named. Both ways
 // of decoding (reduced on the way, and whole when it fits the pixel size)
-// see the damage.
+// see the damage, and so does a copy, from its structure alone.
 TEST(FremderOrdner, BeschaedigteFotosWerdenGenannt) {
-    for (const int pixel : {600, 2000}) {
+    const struct {
+        int32_t pixel, kB;
+    } faelle[] = {{600, 30}, {2000, 30}, {600, 5000}};
+    for (const auto [pixel, kB] : faelle) {
+        SCOPED_TRACE(testing::Message() << pixel << " px, " << kB << " kB");
         TempOrdner t;
         const std::vector<uint8_t> ganz = GrossesFoto(5);
         SchreibeBytes(t / "a_ganz.jpg", ganz);
@@ -144,7 +148,7 @@ TEST(FremderOrdner, BeschaedigteFotosWerdenGenannt) {
         FakeGastgeber g;
         g.Zeige(t.Str());
         g.pixel = pixel;
-        g.kB = 30;
+        g.kB = kB;
         Stapellauf lauf(g);
         lauf.Starte({});
         EXPECT_TRUE(fs::exists(t / "Komprimiert" / "klein_b_abgeschnitten.jpg")) << pixel;
@@ -184,3 +188,56 @@ TEST(FremderOrdner, VerkleinerteAusgabeHatRechteUndZeitDerQuelle) {
         }
     }
 }
+
+// A link in an unpacked archive that leads out of the chosen folder (by an
+// absolute path, by "..", through a linked subfolder or a chain of links)
+// is not read: nothing of the file it names reaches "Komprimiert", and the
+// run names it with its reason. Links that stay inside are followed, and a
+// run told to follow every link reads them all.
+TEST(FremderOrdner, LinksNachAussenWerdenNichtGelesen) {
+    for (const bool alleFolgen : {false, true}) {
+        SCOPED_TRACE(alleFolgen);
+        TempOrdner t;
+        fs::create_directories(t / "privat");
+        fs::create_directories(t / "Urlaub" / "echt");
+        const fs::path u = t / "Urlaub";
+        SchreibeBytes(t / "privat" / "Ausweis.jpg", GrossesFoto(11));
+        SchreibeBytes(t / "privat" / "klein.jpg", ErzeugeJpeg({}));
+        SchreibeBytes(u / "IMG_0001.jpg", ErzeugeJpeg({}));
+        SchreibeBytes(u / "echt" / "foto.jpg", GrossesFoto(12));
+        fs::create_symlink("../privat/Ausweis.jpg", u / "IMG_0002.jpg");
+        fs::create_symlink(t / "privat" / "klein.jpg", u / "IMG_0003.jpg");
+        fs::create_directory_symlink(t / "privat", u / ".ordner");
+        fs::create_symlink(".ordner/klein.jpg", u / "IMG_0004.jpg");
+        fs::create_symlink("IMG_0002.jpg", u / "IMG_0005.jpg");
+        fs::create_symlink("echt/foto.jpg", u / "IMG_0006.jpg");
+        fs::create_symlink(u / "echt" / "foto.jpg", u / "IMG_0007.jpg");
+        fs::create_symlink("../Urlaub/IMG_0001.jpg", u / "IMG_0008.jpg");
+
+        FakeGastgeber g;
+        g.Zeige(u.string());
+        g.kB = 20;
+        Stapellauf lauf(g);
+        Laufweise weise;
+        weise.alleLinksFolgen = alleFolgen;
+        EXPECT_EQ(lauf.Starte({}, weise).ende, Laufende::Fertig);
+
+        std::set<std::string> erwartet = {"klein_IMG_0001.jpg", "klein_IMG_0006.jpg", "klein_IMG_0007.jpg",
+                                          "klein_IMG_0008.jpg"};
+        std::vector<std::string> draussen;
+        if (alleFolgen) {
+            for (const char* n : {"klein_IMG_0002.jpg", "klein_IMG_0003.jpg", "klein_IMG_0004.jpg", "klein_IMG_0005.jpg"})
+                erwartet.insert(n);
+        } else {
+            draussen = {"IMG_0002.jpg", "IMG_0003.jpg", "IMG_0004.jpg", "IMG_0005.jpg"};
+        }
+        EXPECT_EQ(Namen(u / "Komprimiert"), erwartet);
+        std::vector<std::string> uebersprungen;
+        for (const Vermerkt& v : g.bilanz.uebersprungen) {
+            uebersprungen.push_back(v.name);
+            EXPECT_EQ(v.grund, Auslassung::Ausserhalb) << v.name;
+        }
+        EXPECT_EQ(uebersprungen, draussen);
+    }
+}
+

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 
@@ -197,6 +199,32 @@ TEST(Lauf, FehlerInEinerDateiBeendetDenLauf) {
     EXPECT_FALSE(lauf.Laeuft());
 }
 
+// A run that is stopped or ends at an error still tells the files before
+// that were skipped or damaged.
+TEST(Lauf, JedesEndeNenntDieBilanz) {
+    for (const bool stop : {true, false}) {
+        SCOPED_TRACE(stop ? "Stopp" : "Fehler");
+        TempOrdner t;
+        const std::vector<uint8_t> ganz = KleinesJpeg();
+        SchreibeBytes(t / "a.jpg", std::vector<uint8_t>(ganz.begin(), ganz.begin() + ganz.size() * 6 / 10));
+        SchreibeBytes(t / "b.jpg", {'k', 'e', 'i', 'n'});
+        ASSERT_EQ(::mkfifo((t / "c.jpg").c_str(), 0600), 0);  // cannot be read: an error
+        FakeGastgeber g;
+        g.Zeige(t.Str());
+        Stapellauf lauf(g);
+        g.beiEreignissen = [&](int aufruf) {
+            if (stop && aufruf == 3) lauf.SBuSTOPClick();
+        };
+        EXPECT_EQ(lauf.Starte({}).ende, stop ? Laufende::Gestoppt : Laufende::Fehlgeschlagen);
+        EXPECT_EQ(g.protokoll.back(), stop ? "nach-stopp" : "lauf-fehler:c.jpg");
+        ASSERT_EQ(g.bilanz.beschaedigt.size(), 1u);
+        EXPECT_EQ(g.bilanz.beschaedigt[0].name, "a.jpg");
+        ASSERT_EQ(g.bilanz.uebersprungen.size(), 1u);
+        EXPECT_EQ(g.bilanz.uebersprungen[0].name, "b.jpg");
+        EXPECT_EQ(g.bilanz.uebersprungen[0].grund, Auslassung::KeinJpeg);
+    }
+}
+
 // Going on after errors: each failed file is told and kept with its error,
 // the others are treated, and the run ends as done.
 TEST(Lauf, WeiterNachFehler) {
@@ -245,21 +273,22 @@ TEST(Lauf, StartreihenfolgeGroessteZuerst) {
     EXPECT_TRUE(Startreihenfolge(plan, 1).empty());
 }
 
-TEST(Lauf, OrdnerMitJpgNamenEndetMitZugriffsfehler) {
+// A folder with a JPG name (also through a link) is named as a folder after
+// the run, which goes on with the other files.
+TEST(Lauf, OrdnerMitJpgNamenWirdUebersprungen) {
     TempOrdner t;
     fs::create_directory(t / "Ferien.jpg");
+    fs::create_directory_symlink("Ferien.jpg", t / "Link.jpg");
+    SchreibeBytes(t / "foto.jpg", ErzeugeJpeg({}));
     FakeGastgeber g;
     g.Zeige(t.Str());
     Stapellauf lauf(g);
-    const Ausgang ausgang = lauf.Starte({});
-    ASSERT_EQ(ausgang.ende, Laufende::Fehlgeschlagen);
-    try {
-        std::rethrow_exception(ausgang.fehler.fehler);
-    } catch (const EInOutError& e) {
-        EXPECT_EQ(e.ErrorCode, 5);
-        EXPECT_STREQ(e.what(), texte::kZugriffVerweigert);
-    }
-    EXPECT_EQ(lauf.Plan.Namensliste, std::vector<std::string>{"Ferien.jpg"});
+    EXPECT_EQ(lauf.Starte({}).ende, Laufende::Fertig);
+    EXPECT_EQ(lauf.Plan.Namensliste, (std::vector<std::string>{"Ferien.jpg", "Link.jpg", "foto.jpg"}));
+    EXPECT_TRUE(fs::exists(t / "Komprimiert" / "klein_foto.jpg"));
+    ASSERT_EQ(g.bilanz.uebersprungen.size(), 2u);
+    for (const Vermerkt& v : g.bilanz.uebersprungen) EXPECT_EQ(v.grund, Auslassung::Ordner) << v.name;
+    EXPECT_EQ(g.bilanz.uebersprungen[0].name, "Ferien.jpg");
 }
 
 TEST(Lauf, ZweiterStartWaehrendEinesLaufsWirdIgnoriert) {

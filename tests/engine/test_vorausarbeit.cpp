@@ -3,7 +3,9 @@
 // threads against the same runs on one, where something changes after the
 // look-ahead has made its outputs.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -183,6 +185,23 @@ std::set<std::string> Namen(const Stand& s) {
 
 }  // namespace
 
+// Other bytes of the same length written into the file itself, and its old
+// times put back: only the status change time tells the new state.
+void UeberschreibeGleichLang(const fs::path& p) {
+    struct stat vorher {};
+    ASSERT_EQ(::stat(p.c_str(), &vorher), 0);
+    std::vector<uint8_t> b = LeseBytes(p);
+    // Entropy-coded bytes changed without making or breaking a marker.
+    for (std::size_t i = b.size() / 2; i < b.size() / 2 + 400; ++i)
+        if (b[i] != 0xFF && b[i - 1] != 0xFF && (b[i] ^ 0x0F) != 0xFF) b[i] ^= 0x0F;
+    const int fd = ::open(p.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::pwrite(fd, b.data(), b.size(), 0), static_cast<ssize_t>(b.size()));
+    ::close(fd);
+    const struct timespec zeiten[2] = {vorher.st_atim, vorher.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), zeiten, 0), 0);
+}
+
 // What the look-ahead made is kept only when it holds at the file's turn;
 // otherwise it is removed, and the folder ends as a run on one thread
 // leaves it: the same names, the same bytes, no temporary file.
@@ -196,6 +215,8 @@ TEST(VorausLauf, VerworfenWasNichtMehrGilt) {
          [](const fs::path& o, FakeGastgeber&, Stapellauf&) { fs::rename(o / "c.jpg", o / "c2.jpg"); }},
         {"Quelle ersetzt", false, 4,
          [](const fs::path& o, FakeGastgeber&, Stapellauf&) { SchreibeBytes(o / "c.jpg", Foto(9)); }},
+        {"Quelle an Ort und Stelle überschrieben", false, 4,
+         [](const fs::path& o, FakeGastgeber&, Stapellauf&) { UeberschreibeGleichLang(o / "c.jpg"); }},
     };
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.name);
@@ -224,7 +245,7 @@ TEST(VorausLauf, VerworfenWasNichtMehrGilt) {
         } else if (n == "Quelle umbenannt") {
             EXPECT_EQ(eins.ende, Laufende::Fehlgeschlagen);
             EXPECT_EQ(Namen(eins), (std::set<std::string>{"klein_a.jpg", "klein_b.jpg"}));
-        } else if (n == "Quelle ersetzt") {
+        } else if (n == "Quelle ersetzt" || n == "Quelle an Ort und Stelle überschrieben") {
             EXPECT_EQ(genommen, 3u);  // all but c.jpg's
             EXPECT_EQ(Namen(eins).size(), 4u);
         }

@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <csignal>
 #include <chrono>
+#include <memory>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -62,8 +67,15 @@ TEST(Pfade, AlsTextVerbunden) {
     EXPECT_TRUE(IstAbsolut("/a"));
     EXPECT_FALSE(IstAbsolut("Computer"));
     EXPECT_FALSE(IstAbsolut(""));
-    EXPECT_EQ(Absolut("/x/../y"), "/x/../y");
-    EXPECT_EQ(Absolut("rel"), fs::current_path().string() + "/rel");
+    const std::string cwd = fs::current_path().string();
+    const struct {
+        const char* pfad;
+        std::string absolut;
+    } faelle[] = {
+        {"/x/../y", "/x/../y"}, {"rel", cwd + "/rel"},   {"./rel", cwd + "/rel"}, {".", cwd},
+        {"", cwd},              {"a/./b/", cwd + "/a/b"}, {"/a/./b/.", "/a/b"},  {"/", "/"},
+    };
+    for (const auto& f : faelle) EXPECT_EQ(Absolut(f.pfad), f.absolut) << f.pfad;
 }
 
 TEST(Ordnerliste, VersteckteRausOrdnerZuerstNatuerlicheFolge) {
@@ -177,7 +189,8 @@ TEST(SchreibeDateiSicher, VolleFestplatteLaesstKeineDateiZurueck) {
         SchreibeDateiSicher((t / "k.jpg").string(), daten.data(), daten.size());
         ADD_FAILURE() << "no error";
     } catch (const EWriteError& e) {
-        EXPECT_STREQ(e.what(), texte::kSchreibfehler);
+        // With its cause, as for a full disk.
+        EXPECT_EQ(e.what(), texte::SchreibfehlerMitGrund(Systemfehlertext(EFBIG)));
     }
     // The old output is untouched and no temporary file is left.
     EXPECT_EQ(LeseBytes(t / "k.jpg"), (std::vector<uint8_t>{'a', 'l', 't'}));
@@ -380,16 +393,112 @@ TEST(Quelldatei, GroesseUndKopieVonDerselbenDatei) {
     EXPECT_EQ(q.LiesAlles(), (std::vector<uint8_t>{'k', 'l'}));
 }
 
-// Left-behind temporary files go; those of a live process stay.
-TEST(EntferneVerwaisteVorlaeufige, NurDieVerwaisten) {
+// Left-behind temporary files go, whatever process id their name holds;
+// those a live process holds locked stay (its process id may be invisible
+// here, in another process namespace or on another machine), and so does
+// every name of another form.
+TEST(EntferneVerwaisteVorlaeufige, NurUngesperrteDerGenauenForm) {
     TempOrdner t;
-    // A process id that is surely not running: beyond the kernel's maximum.
-    for (const char* name : {".quendrix-AbC123", ".quendrix-99999999-xyzxyzxyzx", "klein_a.jpg", ".versteckt"})
-        SchreibeBytes(t / name, {'x'});
-    const std::string lebend = ".quendrix-" + std::to_string(::getpid()) + "-abcdefghij";
-    SchreibeBytes(t / lebend, {'x'});
+    const std::string eigene = ".quendrix-" + std::to_string(::getpid()) + "-abcdefghij";
+    const struct Fall {
+        std::string name;
+        bool gesperrt, bleibt;
+    } faelle[] = {
+        {".quendrix-99999999-xyzxyzxyzx", false, false},  // a process id that cannot run
+        {".quendrix-1-Q1w2E3r4T5", false, false},          // a process id that is always running
+        {eigene, false, false},
+        {".quendrix-99999998-gesperrt00", true, true},     // a live run elsewhere
+        {".quendrix-notizen", false, true},
+        {".quendrix-AbC123", false, true},
+        {".quendrix-12-abcdefghij.bak", false, true},
+        {".quendrix-12-abc", false, true},
+        {"klein_a.jpg", false, true},
+        {".versteckt", false, true},
+    };
+    std::vector<std::unique_ptr<int, void (*)(int*)>> sperren;
+    for (const Fall& f : faelle) {
+        SchreibeBytes(t / f.name, {'x'});
+        if (!f.gesperrt) continue;
+        const int fd = ::open((t / f.name).c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+        sperren.emplace_back(new int(fd), [](int* p) {
+            ::close(*p);
+            delete p;
+        });
+    }
+    fs::create_directory(t / ".quendrix-7-ordnerxxxx");
     OrdnerUndName((t / "x").string()).first.EntferneVerwaisteVorlaeufige();
-    std::set<std::string> namen;
-    for (const auto& e : fs::directory_iterator(t.Pfad())) namen.insert(e.path().filename().string());
-    EXPECT_EQ(namen, (std::set<std::string>{"klein_a.jpg", ".versteckt", lebend}));
+    for (const Fall& f : faelle) EXPECT_EQ(fs::exists(t / f.name), f.bleibt) << f.name;
+    EXPECT_TRUE(fs::is_directory(t / ".quendrix-7-ordnerxxxx"));
+}
+
+// An output written ahead waits under its temporary name, locked, so a
+// run elsewhere leaves it alone; it gets its name when taken.
+TEST(VorlaeufigeAusgabe, GesperrtBisZurUebernahme) {
+    TempOrdner t;
+    SchreibeBytes(t / "a.jpg", {0xFF, 0xD8, 0xFF, 0xD9});
+    const Ausgabeordner ordner = Ausgabeordner::ErstelleIn(t.Str(), "K");
+    VorlaeufigeAusgabe halte;
+    Quelldatei((t / "a.jpg").string()).KopiereNach(ordner, "klein_a.jpg", &halte);
+    std::vector<fs::path> vorlaeufige;
+    for (const auto& e : fs::directory_iterator(t / "K")) vorlaeufige.push_back(e.path());
+    ASSERT_EQ(vorlaeufige.size(), 1u);
+    {
+        const int fd = ::open(vorlaeufige[0].c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        EXPECT_NE(::flock(fd, LOCK_EX | LOCK_NB), 0);
+        ::close(fd);
+    }
+    ordner.EntferneVerwaisteVorlaeufige();
+    EXPECT_TRUE(fs::exists(vorlaeufige[0]));
+    halte.Uebernimm();
+    EXPECT_EQ(LeseBytes(t / "K" / "klein_a.jpg"), (std::vector<uint8_t>{0xFF, 0xD8, 0xFF, 0xD9}));
+}
+
+// Another user who opens a temporary output while it is written reads no
+// more than the finished output lets him: its permission bits are never
+// wider, from its creation on. A watcher looks at the folder while large
+// outputs are written, until it has seen temporary files of both kinds.
+TEST(Quelldatei, VorlaeufigeNieWeiterAlsIhreAusgabe) {
+    TempOrdner t;
+    std::vector<uint8_t> gross(24 << 20, 0x11);
+    gross[0] = 0xFF, gross[1] = 0xD8, gross[2] = 0xFF;
+    SchreibeBytes(t / "quelle.jpg", gross);
+    ASSERT_EQ(::chmod((t / "quelle.jpg").c_str(), 0600), 0);
+    const mode_t alt = ::umask(022);
+    const Ausgabeordner ordner = Ausgabeordner::ErstelleIn(t.Str(), "K");
+    const Quelldatei quelle((t / "quelle.jpg").string());
+    const std::function<void()> schreiber[] = {
+        [&] { quelle.KopiereNach(ordner, "klein.jpg"); },
+        [&] { quelle.SchreibeAbleitung(ordner, "klein.jpg", gross.data(), gross.size()); },
+    };
+    for (const auto& schreibe : schreiber) {
+        std::set<mode_t> gesehen;
+        for (int versuch = 0; versuch < 50 && gesehen.empty(); ++versuch) {
+            std::atomic<bool> fertig{false};
+            std::thread beobachter([&] {
+                while (!fertig) {
+                    DIR* d = ::opendir((t / "K").c_str());
+                    if (!d) continue;
+                    while (const dirent* e = ::readdir(d)) {
+                        struct stat st {};
+                        if (std::string(e->d_name).rfind(".quendrix-", 0) == 0 &&
+                            ::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0)
+                            gesehen.insert(st.st_mode & 07777);
+                    }
+                    ::closedir(d);
+                }
+            });
+            schreibe();
+            fertig = true;
+            beobachter.join();
+        }
+        ASSERT_FALSE(gesehen.empty()) << "no temporary file seen";
+        struct stat aus {};
+        ASSERT_EQ(::stat((t / "K" / "klein.jpg").c_str(), &aus), 0);
+        EXPECT_EQ(aus.st_mode & 07777, 0600u);
+        for (const mode_t m : gesehen) EXPECT_EQ(m & ~aus.st_mode & 07777, 0u) << std::oct << m;
+    }
+    ::umask(alt);
 }
