@@ -139,11 +139,10 @@ Ergebnis VerarbeiteDatei(const Quellordner& quellen, const std::string& quelle, 
 }
 
 Ergebnis VerarbeiteDatei(const std::string& quelle, const std::string& ziel, const Vorgaben& vorgaben) {
+    std::string quellname;
+    const Quellordner quellen = Quellordner::VonDatei(quelle, quellname);
     const auto [ordner, name] = OrdnerUndName(ziel);
-    const std::size_t trenner = quelle.find_last_of(kTrenner);
-    if (trenner == std::string::npos) return VerarbeiteDatei(Quellordner("."), quelle, ordner, name, vorgaben);
-    const Quellordner quellen(trenner == 0 ? std::string(1, kTrenner) : quelle.substr(0, trenner));
-    return VerarbeiteDatei(quellen, quelle.substr(trenner + 1), ordner, name, vorgaben);
+    return VerarbeiteDatei(quellen, quellname, ordner, name, vorgaben);
 }
 
 Groesse NeueGroesse(int32_t breite, int32_t hoehe, int32_t p) {

@@ -135,6 +135,10 @@ class Quellordner {
 public:
     // EZielordnerFehler "<pfad>: <system text>" when it cannot be opened.
     explicit Quellordner(const std::string& pfad, bool alleLinksFolgen = false);
+    // The folder of a file named by its path, for callers that name a
+    // single source so: EInOutError (IOFehler) when it cannot be opened, as
+    // opening the file by its path would fail. name: the file's name in it.
+    static Quellordner VonDatei(const std::string& pfad, std::string& name);
     Quellordner(Quellordner&&) noexcept;
     Quellordner& operator=(Quellordner&&) noexcept;
     ~Quellordner();
@@ -150,6 +154,7 @@ public:
     const Griff& griff() const { return *griff_; }
 
 private:
+    Quellordner(std::string pfad, std::unique_ptr<Griff> griff);
     std::string pfad_;
     bool alleLinksFolgen_ = false;
     std::unique_ptr<Griff> griff_;

@@ -236,6 +236,20 @@ Quellordner::Quellordner(const std::string& pfad, bool alleLinksFolgen)
     griff_->ordner.Uebernimm(OeffneOhneUnterbrechung(pfad.c_str(), O_RDONLY | O_DIRECTORY));
     if (!griff_->ordner.gueltig()) throw EZielordnerFehler(texte::ZielNichtMoeglich(pfad, Systemfehlertext(errno)));
 }
+Quellordner::Quellordner(std::string pfad, std::unique_ptr<Griff> griff)
+    : pfad_(std::move(pfad)), griff_(std::move(griff)) {}
+
+Quellordner Quellordner::VonDatei(const std::string& pfad, std::string& name) {
+    const std::size_t trenner = pfad.find_last_of(kTrenner);
+    name = trenner == std::string::npos ? pfad : pfad.substr(trenner + 1);
+    std::string ordner = trenner == std::string::npos ? "." : pfad.substr(0, trenner);
+    if (ordner.empty()) ordner = "/";
+    auto griff = std::make_unique<Griff>();
+    griff->ordner.Uebernimm(OeffneOhneUnterbrechung(ordner.c_str(), O_RDONLY | O_DIRECTORY));
+    if (!griff->ordner.gueltig()) throw IOFehler(errno);
+    return Quellordner(ordner, std::move(griff));
+}
+
 Quellordner::Quellordner(Quellordner&&) noexcept = default;
 Quellordner& Quellordner::operator=(Quellordner&&) noexcept = default;
 Quellordner::~Quellordner() = default;

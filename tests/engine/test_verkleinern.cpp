@@ -183,7 +183,6 @@ TEST(VerarbeiteDatei, FehlerBeimLesenDerGroesse) {
         const char* text;
     } faelle[] = {
         {t / "fehlt.jpg", 2, texte::kDateiNichtGefunden},
-        {t / "Ordner.jpg", 5, texte::kZugriffVerweigert},
         {t / "Ordner.jpg" / "x" / "a.jpg", 2, texte::kDateiNichtGefunden},
     };
     SchreibeBytes(t / "datei", {'x'});
@@ -203,6 +202,10 @@ TEST(VerarbeiteDatei, FehlerBeimLesenDerGroesse) {
         EXPECT_EQ(e.ErrorCode, 3);
         EXPECT_STREQ(e.what(), texte::kUngueltigerDateiname);
     }
+    // A folder is no error: it is skipped, and nothing is written.
+    EXPECT_EQ(VerarbeiteDatei((t / "Ordner.jpg").string(), (t / "k.jpg").string(), {}).uebersprungen,
+              Auslassung::Ordner);
+    EXPECT_FALSE(fs::exists(t / "k.jpg"));
 }
 
 TEST(VerarbeiteDatei, SchreibgeschuetzteQuelleWirdGelesen) {
