@@ -48,9 +48,10 @@ bool NimmZumLesen(int fd, Deskriptor& f, struct stat& st) {
 }
 
 // Opens a file for reading without blocking (a named pipe would wait for a
-// writer for ever) and keeps its status. errno is set when it fails.
+// writer for ever) and keeps its status; a terminal under a JPG name never
+// becomes the process's own (O_NOCTTY). errno is set when it fails.
 bool OeffneZumLesen(const std::string& pfad, Deskriptor& f, struct stat& st) {
-    return NimmZumLesen(OeffneOhneUnterbrechung(pfad.c_str(), O_RDONLY | O_NONBLOCK), f, st);
+    return NimmZumLesen(OeffneOhneUnterbrechung(pfad.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY), f, st);
 }
 
 // Where an open file or folder lies now, as the system resolved it when it
@@ -176,9 +177,9 @@ Quelldatei::Quelldatei(const Quellordner& ordner, const std::string& name)
     const int od = ordner.griff().ordner.fd();
     // An entry of the folder itself is inside; only a link needs a look at
     // where it led.
-    int fd = OeffneInOrdner(od, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW);
+    int fd = OeffneInOrdner(od, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW);
     if (fd < 0 && errno == ELOOP) {
-        fd = OeffneInOrdner(od, name.c_str(), O_RDONLY | O_NONBLOCK);
+        fd = OeffneInOrdner(od, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY);
         if (fd >= 0 && !ordner.AlleLinksFolgen() && !LiegtIn(od, fd)) {
             griff_->fd.Uebernimm(fd);
             auslassung_ = Auslassung::Ausserhalb;
