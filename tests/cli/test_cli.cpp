@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <pty.h>
 #include <unistd.h>
@@ -337,6 +338,18 @@ TEST(Befehl, UebersprungeneUndBeschaedigteAufDerFehlerausgabe) {
         EXPECT_TRUE(fs::exists(t / "Komprimiert" / "klein_IMG_0002.jpg"));
         EXPECT_EQ(fs::exists(t / "Komprimiert" / "klein_IMG_0005.jpg"), f.folgen);
     }
+}
+
+// A run that ends at an error still names the files skipped before it,
+// after the error's line.
+TEST(Befehl, FehlerNenntDieUebersprungenenDavor) {
+    TempOrdner t;
+    SchreibeBytes(t / "a.jpg", {'k', 'e', 'i', 'n'});
+    ASSERT_EQ(mkfifo((t / "b.jpg").c_str(), 0600), 0);
+    Ausgabe a = Fuehre({"--jobs", "1", "--quiet", t.Str()});
+    EXPECT_EQ(a.code, 1);
+    EXPECT_EQ(a.err, std::string("b.jpg: ") + quendrix::texte::kZugriffVerweigert + ".\n" +
+                         quendrix::texte::UebersprungenZeile("a.jpg") + "\n");
 }
 
 // --jobs never asks for more open files than the process may have: each
