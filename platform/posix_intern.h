@@ -97,7 +97,7 @@ void Abmelden(Platz* p);
 
 // A file under a temporary, hidden name in the target's folder; it becomes
 // the target only through Uebernehme(), and is removed otherwise. It is
-// created with mode 0666 under the process's umask, like any new file, so
+// created with its mode under the process's umask, like any new file, so
 // the umask is never touched (it is shared by all threads). Every step works
 // relative to the open folder and follows no link. The file is held open
 // and locked until it has its name or is gone.

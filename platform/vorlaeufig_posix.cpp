@@ -197,10 +197,10 @@ void Ausgabeordner::EntferneVerwaisteVorlaeufige() const {
     while (const dirent* e = ::readdir(d)) {
         const std::string name = e->d_name;
         if (!posix::IstVorlaeufigerName(name)) continue;
-        // Only a regular file; a live run's is locked. The lock taken here
-        // keeps a run that just made the file from using it: it finds its
-        // name gone and takes another.
-        posix::Deskriptor datei(OeffneInOrdner(ordner, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW));
+        // Only a regular file this process may open; a live run's is
+        // locked. The lock taken here keeps a run that just made the file
+        // from using it: it finds its name gone and takes another.
+        posix::Deskriptor datei(OeffneInOrdner(ordner, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW));
         struct stat st {};
         if (!datei.gueltig() || ::fstat(datei.fd(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
         if (posix::SperreOhneWarten(datei.fd()) != 0) continue;
