@@ -7,7 +7,7 @@
 #   pruefe.sh eintraege    PACKAGING_DIR
 #   pruefe.sh metainfo     PACKAGING_DIR
 #   pruefe.sh versionen    PACKAGING_DIR VERSION
-#   pruefe.sh handbuch     MAN_DIR QUENDRIX_BATCH
+#   pruefe.sh handbuch     MAN_DIR QUENDRIX_BATCH [BASH_COMPLETION]
 #   pruefe.sh installation BUILD_DIR
 #   pruefe.sh bauen        BUILD_DIR DEB_DIR
 #   pruefe.sh inhalt       DEB_DIR VERSION
@@ -151,7 +151,7 @@ versionen)
     ;;
 
 handbuch)
-    mandir=$1 batch=$2
+    mandir=$1 batch=$2 vervollstaendigung=${3:+$(readlink -f "$3")}
     # Rendered the way man shows them; every message of groff is a fault
     # (a broken macro, a line it cannot set).
     if command -v man >/dev/null 2>&1; then
@@ -169,13 +169,40 @@ handbuch)
         if [[ -s "$tmp/$name.fehler" ]]; then cat "$tmp/$name.fehler"; fehlt "$seite: Meldungen beim Setzen."; fi
         grep -q '^BEZEICHNUNG' "$tmp/$name.txt" || fehlt "$seite: keine Überschrift BEZEICHNUNG."
     done
-    # The page of quendrix-batch describes every option and every exit code
-    # its --help names.
+    # --help, the man page and the bash completion name the same options:
+    # all three are made from one list, and this notices when one of them
+    # is no longer (a stale build, a text written by hand).
     hilfe=$("$batch" --help) || fehlt "$batch --help schlug fehl."
     seite="$tmp/quendrix-batch.txt"
-    for option in $(grep -oE -- '--[a-z]+' <<<"$hilfe" | sort -u); do
-        grep -qE -- "^ +$option\\b" "$seite" || fehlt "die Option $option ist auf der Handbuchseite nicht beschrieben."
-    done
+    optionen() { grep -oE -- '(^|[ ,])--?[a-z][a-z-]*|(^| )--( |$)' | tr -d ' ,' | sort -u; }
+    aus_hilfe=$(grep -E '^  -' <<<"$hilfe" | sed -E 's/^  (-[^ ,]*( [A-Z]+)?(, -[a-z])?).*/\1/' | optionen)
+    aus_seite=$(sed -n '/^OPTIONEN/,/^[A-ZÄÖÜ]/p' "$seite" | grep -E '^       -' | sed -E 's/^ +//; s/ [A-Z]+$//' | optionen)
+    aus_aufruf=$(sed -n '1,/^$/p' <<<"$hilfe" | grep -oE '\[--?[a-z-]*' | tr -d '[' | sort -u)
+    aus_uebersicht=$(sed -n '/^ÜBERSICHT/,/^BESCHREIBUNG/p' "$seite" | grep -oE '\[--?[a-z-]*' | tr -d '[' | sort -u)
+    [[ -n $aus_hilfe ]] || fehlt "--help nennt keine Optionen."
+    [[ $aus_hilfe == "$aus_seite" ]] ||
+        fehlt "--help und Handbuchseite nennen verschiedene Optionen: $(diff <(echo "$aus_hilfe") <(echo "$aus_seite") | grep '^[<>]' | tr '\n' ' ')"
+    [[ $aus_aufruf == "$aus_uebersicht" ]] ||
+        fehlt "die Aufrufzeile von --help und die ÜBERSICHT der Handbuchseite weichen ab: $(diff <(echo "$aus_aufruf") <(echo "$aus_uebersicht") | grep '^[<>]' | tr '\n' ' ')"
+    if [[ -n $vervollstaendigung ]]; then
+        # What bash offers after "quendrix-batch -", after a value option
+        # and after "--".
+        biete() {
+            bash -c 'source "$1"; shift; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); _quendrix_batch; printf "%s\n" "${COMPREPLY[@]}"' \
+                _ "$vervollstaendigung" "$@"
+        }
+        aus_vervollstaendigung=$(cd "$tmp" && biete quendrix-batch - | sort -u)
+        [[ $aus_hilfe == "$aus_vervollstaendigung" ]] ||
+            fehlt "--help und die Bash-Vervollständigung nennen verschiedene Optionen: $(diff <(echo "$aus_hilfe") <(echo "$aus_vervollstaendigung") | grep '^[<>]' | tr '\n' ' ')"
+        mkdir -p "$tmp/-Fotos"
+        [[ -z $(cd "$tmp" && biete quendrix-batch --kb '') ]] || fehlt "nach --kb bietet die Vervollständigung etwas an."
+        [[ $(cd "$tmp" && biete quendrix-batch -- -F) == "-Fotos" ]] || fehlt "nach -- bietet die Vervollständigung den Ordner -Fotos nicht an."
+    fi
+    # Ctrl+C: the first sentence of --help is the man page's.
+    anhalten=$(grep -m1 '^Strg+C' <<<"$hilfe")
+    [[ -n $anhalten ]] || fehlt "--help sagt nichts über Strg+C."
+    sed -n '/^ANHALTEN/,/^[A-ZÄÖÜ]/p' "$seite" | tr -s ' \t\n' '   ' | grep -qF -- "$anhalten" ||
+        fehlt "die Handbuchseite sagt über Strg+C nicht: $anhalten"
     rueckgabe=$(sed -n '/^RÜCKGABEWERT/,/^[A-Z]/p' "$seite")
     # The list of --help runs from "Rückgabewerte:" to the end of its
     # paragraph, over several lines.
