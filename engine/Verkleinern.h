@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Vorgaben.h"
+#include "image/Abbruch.h"
 #include "platform/Dateisystem.h"
 
 namespace quendrix {
@@ -23,9 +24,13 @@ struct Groesse {
 // Target size in bytes.
 inline int64_t Zielbytes(int32_t kB) { return static_cast<int64_t>(kB) * 1000; }
 
-// Copies or shrinks quelle into the file `name` of the target folder. Only a
-// file whose content starts as a JPEG does is copied; any other is skipped
-// (uebersprungen). Both kinds of output get the source's permission bits
+// Copies or shrinks quelle into the file `name` of the target folder. A file
+// whose content does not start as a JPEG does is skipped (uebersprungen),
+// whatever its size, after reading its first bytes only. The bytes of a file
+// to be shrunk count against the process's memory budget while they are
+// held (EOutOfMemory when they alone exceed it). EAbgebrochen, with nothing
+// written, as soon as abbruch (when given) asks to end: the decode ends at
+// its next row of blocks. Both kinds of output get the source's permission bits
 // (under the umask) and modification time. Errors (EInOutError, EJPEG,
 // EFCreateError, EWriteError, EEingabeFehler for a size of 0 or less) pass
 // through; the source is never changed. A picture to be reduced is decoded
@@ -36,7 +41,8 @@ inline int64_t Zielbytes(int32_t kB) { return static_cast<int64_t>(kB) * 1000; }
 // halte, a written output is handed over there under its temporary name
 // instead of getting its own (a file treated ahead of its turn).
 Ergebnis VerarbeiteDatei(const std::string& quelle, const Ausgabeordner& ziel, const std::string& name,
-                         const Vorgaben& vorgaben, VorlaeufigeAusgabe* halte = nullptr);
+                         const Vorgaben& vorgaben, VorlaeufigeAusgabe* halte = nullptr,
+                         const Abbruch* abbruch = nullptr);
 // The same with the output named by its path (its folder opened anew).
 Ergebnis VerarbeiteDatei(const std::string& quelle, const std::string& ziel, const Vorgaben& vorgaben);
 

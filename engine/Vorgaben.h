@@ -30,8 +30,8 @@ struct Ergebnis {
     // Even the smallest encoding (quality 1) was not below the target; it
     // was written all the same.
     bool ueberZiel = false;
-    // Small enough to be copied, but its content is no JPEG (a key, a text
-    // file under a .jpg name): nothing was written.
+    // Its content is no JPEG (a key, a text file, a sidecar or a film under
+    // a .jpg name), whatever its size: nothing was written.
     bool uebersprungen = false;
     // The decoder met corrupt or missing data; what it gave was written.
     bool beschaedigt = false;

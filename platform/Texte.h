@@ -82,6 +82,37 @@ inline std::string KannNichtKopieren(const std::string& quelle, const std::strin
 
 // ---------------------------------------------------------------- codec
 inline std::string JpegFehler(int code) { return "JPEG-Fehler #" + std::to_string(code); }
+// The library's error with its reason: "JPEG-Fehler #1: arithmetisch kodiert, ...".
+inline std::string JpegFehler(int code, const std::string& grund) { return JpegFehler(code) + ": " + grund; }
+// Reasons of the library's errors, by kind.
+inline constexpr const char* kJpegKeinJpeg = "der Inhalt ist kein JPEG-Bild";
+inline constexpr const char* kJpegLeer = "die Datei ist leer";
+inline constexpr const char* kJpegKeinBild = "die Datei enthält kein Bild";
+inline constexpr const char* kJpegBildLeer = "das Bild ist 0 Pixel breit oder hoch";
+inline constexpr const char* kJpegZuFrueh = "die Datei endet zu früh";
+inline constexpr const char* kJpegArithmetisch = "arithmetisch kodiert, das wird nicht unterstützt";
+inline constexpr const char* kJpegPraezision =
+    "mehr als 8 Bit je Farbwert (etwa 12 Bit), das wird nicht unterstützt";
+inline constexpr const char* kJpegVerfahren =
+    "verlustfrei oder hierarchisch kodiert, das wird nicht unterstützt";
+inline constexpr const char* kJpegZuGross = "das Bild ist breiter oder höher als 65500 Pixel";
+inline constexpr const char* kJpegKomponenten = "das Bild hat zu viele Farbkomponenten";
+inline constexpr const char* kJpegAbtastung = "die Abtastfaktoren der Farbkomponenten sind ungültig";
+inline constexpr const char* kJpegFarbraum = "der Farbraum des Bildes wird nicht unterstützt";
+inline constexpr const char* kJpegTabellen = "eine Huffman- oder Quantisierungstabelle fehlt oder ist ungültig";
+inline constexpr const char* kJpegAufbau = "der Aufbau der Datei ist fehlerhaft";
+inline constexpr const char* kJpegAbgelehnt = "die JPEG-Bibliothek lehnt die Datei ab";
+// A file that claims more pixels than its data can hold.
+inline std::string ZuWenigDaten(int64_t breite, int64_t hoehe, int64_t bytes) {
+    return "Die Datei gibt " + std::to_string(breite) + " x " + std::to_string(hoehe) + " Pixel an, hat aber nur " +
+           std::to_string(bytes) + " Bytes Bilddaten, zu wenig für so viele Pixel; sie wird nicht dekodiert";
+}
+// A progressive file whose scans would cost far more work than its data justify.
+inline constexpr const char* kZuVielArbeit =
+    "Die Scans der Datei gehen viel öfter über das Bild, als ihre Daten es rechtfertigen; "
+    "sie wird nicht weiter dekodiert";
+// The work on a file ended by a stop or by the end of the run; never shown as a file's error.
+inline constexpr const char* kAbgebrochen = "Abgebrochen";
 
 // ---------------------------------------------------------------- run
 inline constexpr const char* kZielUnterordner = "Komprimiert";
@@ -128,9 +159,9 @@ inline constexpr const char* kUeberZielKopf =
 inline std::string UeberZielZeile(const std::string& name, int64_t bytes, int32_t kB) {
     return name + ": " + std::to_string(bytes) + " Bytes, Zielgröße " + std::to_string(kB) + " kB";
 }
-// Small enough to be copied, but no JPEG file: not copied.
+// Content that is no JPEG file, whatever its size: skipped.
 inline constexpr const char* kUebersprungenKopf =
-    "Diese Dateien wurden nicht kopiert, weil ihr Inhalt kein JPEG-Bild ist:";
+    "Diese Dateien wurden übersprungen, weil ihr Inhalt kein JPEG-Bild ist:";
 inline std::string UebersprungenZeile(const std::string& name) { return name + ": übersprungen, keine JPEG-Datei"; }
 // Decoded with corrupt or missing data: written all the same.
 inline constexpr const char* kBeschaedigtKopf =

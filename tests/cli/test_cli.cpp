@@ -18,6 +18,7 @@
 #include <sstream>
 
 #include "Testbilder.h"
+#include "platform/Fehler.h"
 #include "platform/Texte.h"
 
 using namespace quendrix::test;
@@ -222,11 +223,12 @@ TEST(Befehl, AusgabenUnabhaengigVonJobs) {
 TEST(Befehl, FehlerBeendetDenLaufMitCode1) {
     TempOrdner t;
     SchreibeBytes(t / "a.jpg", ErzeugeJpeg({}));
-    SchreibeBytes(t / "b.jpg", std::vector<uint8_t>(70000, 'x'));
+    SchreibeBytes(t / "b.jpg", ZwoelfBitJpeg(70000));
     SchreibeBytes(t / "c.jpg", ErzeugeJpeg({}));
     Ausgabe a = Fuehre({"--jobs", "1", t.Str()});
     EXPECT_EQ(a.code, 1);
-    EXPECT_EQ(a.err, "b.jpg: JPEG-Fehler #53.\n");
+    EXPECT_EQ(a.err, "b.jpg: " + quendrix::MitPunkt(quendrix::texte::JpegFehler(15, quendrix::texte::kJpegPraezision)) +
+                         "\n");
     EXPECT_TRUE(fs::exists(t / "Komprimiert" / "klein_a.jpg"));
     EXPECT_FALSE(fs::exists(t / "Komprimiert" / "klein_c.jpg"));
     EXPECT_EQ(a.out.find("Fertig!"), std::string::npos);
@@ -244,11 +246,12 @@ TEST(Befehl, FehlerBeendetDenLaufMitCode1) {
 TEST(Befehl, KeepGoingMachtNachFehlernWeiter) {
     TempOrdner t;
     SchreibeBytes(t / "a.jpg", ErzeugeJpeg({}));
-    SchreibeBytes(t / "b.jpg", std::vector<uint8_t>(70000, 'x'));
+    SchreibeBytes(t / "b.jpg", ZwoelfBitJpeg(70000));
     SchreibeBytes(t / "c.jpg", ErzeugeJpeg({}));
-    SchreibeBytes(t / "d.jpg", std::vector<uint8_t>(80000, 'y'));
+    SchreibeBytes(t / "d.jpg", ZwoelfBitJpeg(80000));
     SchreibeBytes(t / "e.jpg", {'x'});  // skipped: its line comes before the list
-    const std::string fehler = "b.jpg: JPEG-Fehler #53.\nd.jpg: JPEG-Fehler #53.\n";
+    const std::string grund = quendrix::MitPunkt(quendrix::texte::JpegFehler(15, quendrix::texte::kJpegPraezision));
+    const std::string fehler = "b.jpg: " + grund + "\nd.jpg: " + grund + "\n";
     for (const char* option : {"--keep-going", "-k"})
         for (const char* jobs : {"1", "2"}) {
             SCOPED_TRACE(testing::Message() << option << " --jobs " << jobs);
@@ -257,7 +260,7 @@ TEST(Befehl, KeepGoingMachtNachFehlernWeiter) {
             // On several threads the failures are told in the order they
             // happen; the list at the end keeps list order.
             const std::string inListenordnung = fehler;
-            const std::string umgekehrt = "d.jpg: JPEG-Fehler #53.\nb.jpg: JPEG-Fehler #53.\n";
+            const std::string umgekehrt = "d.jpg: " + grund + "\nb.jpg: " + grund + "\n";
             const std::string rest = quendrix::texte::UebersprungenZeile("e.jpg") + "\n" +
                                      quendrix::texte::kFehlgeschlagenKopf + "\n" + fehler;
             if (std::string(jobs) == "1")
