@@ -132,6 +132,7 @@ Ergebnis VerarbeiteDatei(const std::string& quelle, const Ausgabeordner& ziel, c
     std::vector<uint8_t> ausgabe;
     Ergebnis e = KodiereMitZielgroesse(Bild, T, ausgabe, vorgaben.suche);
     zeiten.kodieren += NanosSeit(anfang);
+    if (AbbruchVerlangt(abbruch)) throw EAbgebrochen(texte::kAbgebrochen);
     anfang = Uhr::now();
     datei.SchreibeAbleitung(ziel, name, ausgabe.data(), ausgabe.size(), halte);
     zeiten.einAusgabe += NanosSeit(anfang);

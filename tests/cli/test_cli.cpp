@@ -518,6 +518,8 @@ TEST(Befehl, SignaleUndGeschlosseneAusgabe) {
         ASSERT_GT(l.pid, 0);
         const std::string erste = l.LiesZeile();
         EXPECT_NE(erste.find("bild100.jpg"), std::string::npos) << erste;
+        // The second file's line: the first one's output is there.
+        l.LiesZeile();
         if (f.leserWeg) {
             close(l.aus);
             l.aus = -1;
@@ -599,14 +601,16 @@ TEST(Befehl, StrgCHaeltAn) {
     // Without a terminal the clean-up question is not asked.
     Laufender l({"--jobs", "1", t.Str()});
     ASSERT_GT(l.pid, 0);
-    // Stop once the first file has been announced.
+    // Stop once the second file has been announced.
     std::string out = l.LiesZeile() + "\n";
+    out += l.LiesZeile() + "\n";
     kill(l.pid, SIGINT);
     out += l.LiesRest();
     EXPECT_EQ(l.Warte(), 130);
     EXPECT_NE(out.find("ABBRUCH!\nFertig!\n"), std::string::npos) << out;
     EXPECT_EQ(out.find("komprimiert."), std::string::npos);
-    // Files in hand were finished, whole; the rest were not started.
+    // The file done before the stop stays, whole; the one in hand was ended
+    // at once and left nothing, the rest were not started.
     std::size_t ausgaben = 0;
     for (const auto& e : fs::directory_iterator(t / "Komprimiert")) {
         EXPECT_EQ(e.path().filename().string().rfind("klein_", 0), 0u) << e.path();
