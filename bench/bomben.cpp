@@ -110,15 +110,17 @@ int main(int argc, char** argv) {
         return 2;
     }
     const fs::path ziel = argv[1];
-    auto baseline = Kodiere({400, 400, 1, 75, 40, false, false});
-    Patche(baseline, 65500, 65500);
-    Schreibe(ziel / "baseline", "baseline_grau_65500.jpg", baseline);
-    auto progressiv = Kodiere({320, 320, 3, 75, 40, true, false});
-    Patche(progressiv, 17000, 17000);
-    Schreibe(ziel / "progressiv", "progressiv_444_17000.jpg", progressiv);
-    auto eob = Kodiere({1400, 1400, 1, 75, 0, true, true});
-    Patche(eob, 32000, 32000);
-    Schreibe(ziel / "eob", "eob_grau_32000.jpg", eob);
-    Schreibe(ziel / "foto", "foto_grau_32000x17996.jpg", Kodiere({32000, 17996, 1, 88, 2, false, false}));
+    // Each file is made once; the photo takes a while. The small ones are
+    // larger than the default target of 60 kB, so that they are decoded.
+    const auto mache = [&](const char* fall, const char* name, const Art& art, int breite, int hoehe) {
+        if (fs::exists(ziel / fall / name)) return;
+        auto b = Kodiere(art);
+        if (breite > 0) Patche(b, breite, hoehe);
+        Schreibe(ziel / fall, name, b);
+    };
+    mache("baseline", "baseline_grau_65500.jpg", {420, 420, 1, 75, 40, false, false}, 65500, 65500);
+    mache("progressiv", "progressiv_444_17000.jpg", {330, 330, 3, 75, 40, true, false}, 17000, 17000);
+    mache("eob", "eob_grau_32000.jpg", {1400, 1400, 1, 75, 0, true, true}, 32000, 32000);
+    mache("foto", "foto_grau_32000x17996.jpg", {32000, 17996, 1, 88, 2, false, false}, 0, 0);
     return 0;
 }

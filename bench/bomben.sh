@@ -5,12 +5,12 @@
 # claim far more (see bench/bomben.cpp), with time and peak memory from
 # /usr/bin/time -v. Prints a Markdown table.
 # Usage: bench/bomben.sh BUILD_DIR ORDNER [QUENDRIX_BATCH]
-#   ORDNER keeps the files (made once); QUENDRIX_BATCH defaults to BUILD_DIR's.
+#   ORDNER keeps the files (each made once); QUENDRIX_BATCH defaults to BUILD_DIR's.
 set -euo pipefail
 build=$(realpath "${1:?Aufruf: bench/bomben.sh BUILD_DIR ORDNER [QUENDRIX_BATCH]}")
 ordner=$(realpath -m "${2:?Aufruf: bench/bomben.sh BUILD_DIR ORDNER [QUENDRIX_BATCH]}")
 befehl=$(realpath "${3:-$build/quendrix-batch}")
-[[ -f "$ordner/FERTIG" ]] || { "$build/quendrix-bomben" "$ordner" >&2 && touch "$ordner/FERTIG"; }
+"$build/quendrix-bomben" "$ordner" >&2
 
 echo "| file | size | time | peak memory | exit | message |"
 echo "|---|---|---|---|---|---|"

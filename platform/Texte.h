@@ -205,7 +205,8 @@ inline constexpr const char* kHilfe =
     "  --help      diese Hilfe zeigen\n"
     "  --version   die Version zeigen\n"
     "\n"
-    "Strg+C hält den Lauf nach den Dateien an, die gerade bearbeitet werden.\n"
+    "Strg+C hält den Lauf sofort an: Dateien in Arbeit werden abgebrochen und nicht\n"
+    "geschrieben, fertige bleiben.\n"
     "SIGTERM und SIGHUP halten ebenso an, ohne zu fragen; ein zweites Signal beendet sofort.\n"
     "Rückgabewerte: 0 fertig, 1 Fehler, 2 falscher Aufruf, 130 mit Strg+C angehalten\n"
     "(143 mit SIGTERM, 129 mit SIGHUP).\n";
