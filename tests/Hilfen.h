@@ -90,7 +90,9 @@ inline int JpegFehler(const std::function<void()>& f) {
         if (std::string(e.what()).rfind(texte::JpegFehler(e.Code), 0) != 0) return e.Code;
         const char* grund = GrundZumCode(e.Code);
         EXPECT_NE(grund, nullptr) << e.Code;
-        if (grund) EXPECT_EQ(e.what(), texte::JpegFehler(e.Code, grund));
+        if (grund) {
+            EXPECT_EQ(e.what(), texte::JpegFehler(e.Code, grund));
+        }
         return e.Code;
     }
     return 0;
