@@ -14,7 +14,7 @@
 
 #include "engine/Gastgeber.h"
 #include "engine/Plan.h"
-#include "image/Abbruch.h"
+#include "platform/Abbruch.h"
 
 namespace quendrix {
 

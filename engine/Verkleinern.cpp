@@ -120,7 +120,7 @@ Ergebnis VerarbeiteDatei(const std::string& quelle, const Ausgabeordner& ziel, c
     Speicherbudget::Reservierung fuerBytes =
         Speicherbudget::Prozess().Reserviere(static_cast<uint64_t>(S), abbruch);
     if (AbbruchVerlangt(abbruch)) throw EAbgebrochen(texte::kAbgebrochen);
-    std::vector<uint8_t> bytes = datei.LiesAlles();
+    std::vector<uint8_t> bytes = datei.LiesAlles(abbruch);
     Zeitanteile zeiten;
     zeiten.einAusgabe = NanosSeit(anfang);
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "engine/Vorgaben.h"
-#include "image/Abbruch.h"
+#include "platform/Abbruch.h"
 #include "platform/Dateisystem.h"
 
 namespace quendrix {

@@ -18,7 +18,7 @@
 
 #include <jpeglib.h>
 
-#include "image/Abbruch.h"
+#include "platform/Abbruch.h"
 #include "image/Speicherbudget.h"
 
 #if JPEG_LIB_VERSION != 62

@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "image/Abbruch.h"
+#include "platform/Abbruch.h"
 #include "image/Pixelbild.h"
 #include "image/Speicherbudget.h"
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <mutex>
 
-#include "image/Abbruch.h"
+#include "platform/Abbruch.h"
 
 namespace quendrix {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "image/Flaechenmittel.h"
-#include "image/Abbruch.h"
+#include "platform/Abbruch.h"
 #include "image/Pixelbild.h"
 #include "image/Speicherbudget.h"
 #include "image/Zeitanteile.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Hilfen.h"
-#include "image/Abbruch.h"
+#include "platform/Abbruch.h"
 #include "image/Speicherbudget.h"
 #include "image/VerkleinerndeDekodierung.h"
 #include "platform/Fehler.h"
