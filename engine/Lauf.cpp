@@ -35,6 +35,16 @@ private:
     std::optional<Ausgabeordner>& ziel_;
 };
 
+bool IstAbbruch(std::exception_ptr fehler) {
+    try {
+        std::rethrow_exception(fehler);
+    } catch (const EAbgebrochen&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 }  // namespace
 
 // Single precision on purpose: the bar shows what these sums give (with 12
@@ -103,7 +113,11 @@ void Stapellauf::Notiere(std::size_t index, const Ergebnis& ergebnis, const Vorg
     if (ergebnis.beschaedigt) Vermerke.beschaedigt.push_back(Vermerkt{index, name});
 }
 
-Ergebnis Stapellauf::Behandle(std::size_t k, const Vorgaben& vorgaben, Vorausarbeit* voraus) {
+Ergebnis Stapellauf::Behandle(std::size_t k, const Vorgaben& vorgaben, Vorausarbeit* voraus,
+                              const Abbruch& abbruch) {
+    // A stop that came while the file was started ends it before anything
+    // of it is taken or made.
+    if (abbruch.Verlangt()) throw EAbgebrochen(texte::kAbgebrochen);
     if (voraus) {
         std::optional<Vorausergebnis> vorweg = voraus->NimmAn(k, vorgaben, [this] { gastgeber_.Warte(); });
         // Kept only when made from what holds now: the same settings and the
@@ -117,7 +131,7 @@ Ergebnis Stapellauf::Behandle(std::size_t k, const Vorgaben& vorgaben, Vorausarb
             }
         }
     }
-    return VerarbeiteDatei(*quellen_, Plan.Namensliste[k], *ziel_, Plan.Ausgabename(k), vorgaben);
+    return VerarbeiteDatei(*quellen_, Plan.Namensliste[k], *ziel_, Plan.Ausgabename(k), vorgaben, nullptr, &abbruch);
 }
 
 Ausgang Stapellauf::Stoppe(Vorausarbeit* voraus) {
@@ -145,16 +159,18 @@ Ausgang Stapellauf::Starte(const Vorgaben& lauf, const Laufweise& weise) {
         voraus.emplace(
             Plan.Anzahl(), weise.threads, Vorausweite(weise.threads), Startreihenfolge(Plan, weise.threads),
             gastgeber_.VorgabenFuerDatei(lauf),
-            [this](std::size_t k, const Vorgaben& vorgaben) {
+            [this](std::size_t k, const Vorgaben& vorgaben, const Abbruch& abbruch) {
                 Vorausergebnis r;
                 r.ergebnis = VerarbeiteDatei(*quellen_, Plan.Namensliste[k], *ziel_, Plan.Ausgabename(k), vorgaben,
-                                             &r.ausgabe);
+                                             &r.ausgabe, &abbruch);
                 return r;
             },
             weise.stop);
     }
     Vorausarbeit* const vorausarbeit = voraus ? &*voraus : nullptr;
     const auto gestoppt = [&] { return StopGedrueckt || (weise.stop && weise.stop->load()); };
+    // The file at its turn ends as soon as the stop request comes.
+    const Abbruch abbruch{weise.stop, nullptr};
 
     for (std::size_t k = 0; k < Plan.Anzahl(); ++k) {
         gastgeber_.DateiAnDerReihe(k);
@@ -166,8 +182,10 @@ Ausgang Stapellauf::Starte(const Vorgaben& lauf, const Laufweise& weise) {
         const Vorgaben vorgaben = gastgeber_.VorgabenFuerDatei(lauf);
         Ergebnis e;
         try {
-            e = Behandle(k, vorgaben, vorausarbeit);
+            e = Behandle(k, vorgaben, vorausarbeit, abbruch);
         } catch (...) {
+            // Work ended by the stop is no error of the file: the run stops.
+            if (IstAbbruch(std::current_exception()) && gestoppt()) return Stoppe(vorausarbeit);
             Fehlschlag f{k, Plan.Namensliste[k], std::current_exception()};
             if (weise.weiterNachFehler) {
                 gastgeber_.DateiFehlgeschlagen(f);

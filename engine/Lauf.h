@@ -14,6 +14,7 @@
 
 #include "engine/Gastgeber.h"
 #include "engine/Plan.h"
+#include "platform/Abbruch.h"
 
 namespace quendrix {
 
@@ -22,8 +23,10 @@ class Vorausarbeit;
 // How a run goes, as its front end chooses.
 struct Laufweise {
     int threads = 1;  // 1: each file at its turn on the calling thread
-    // A stop request from outside the host's events (a signal handler);
-    // taken up like the stop button, at the next file's turn.
+    // A stop request from outside the host's events (a signal handler, the
+    // window's thread): taken up at once. The work on the files under way
+    // and ahead ends at its next row of blocks and is thrown away; then the
+    // run stops as with the stop button.
     const std::atomic<bool>* stop = nullptr;
     // A file that fails is told (DateiFehlgeschlagen), kept in the balance,
     // and the run goes on with the others.
@@ -73,7 +76,7 @@ private:
     // The steps before the first file; false when the target folder could
     // not be made (the host has been told).
     bool Beginne(const Laufweise& weise);
-    Ergebnis Behandle(std::size_t index, const Vorgaben& vorgaben, Vorausarbeit* voraus);
+    Ergebnis Behandle(std::size_t index, const Vorgaben& vorgaben, Vorausarbeit* voraus, const Abbruch& abbruch);
     void Notiere(std::size_t index, const Ergebnis& ergebnis, const Vorgaben& vorgaben);
     Ausgang Stoppe(Vorausarbeit* voraus);
 

@@ -8,6 +8,7 @@
 #include "image/Ausrichtung.h"
 #include "image/Bild.h"
 #include "image/Kodierung.h"
+#include "image/Speicherbudget.h"
 #include "image/VerkleinerndeDekodierung.h"
 #include "platform/Dateisystem.h"
 #include "platform/Fehler.h"
@@ -43,11 +44,13 @@ Dekodierspeicher& SpeicherDesArbeiters() {
 // afterwards gives the same bytes as the other order, since the reduction
 // is an exact mean rounded once and treats both axes and both directions
 // alike; so only a picture that is not reduced is ever decoded whole.
-TJPEGImage DekodiereAufrecht(std::vector<uint8_t> bytes, int32_t p, bool achtBit, Zeitanteile& zeiten,
-                             bool& beschaedigt) {
+// fuerBytes covers the bytes until the decode takes its own share, which
+// includes them.
+TJPEGImage DekodiereAufrecht(std::vector<uint8_t> bytes, Speicherbudget::Reservierung& fuerBytes, int32_t p,
+                             bool achtBit, const Abbruch* abbruch, Zeitanteile& zeiten, bool& beschaedigt) {
     {
         Uhr::time_point anfang = Uhr::now();
-        VerkleinerndeDekodierung dekodierung(bytes, SpeicherDesArbeiters(), achtBit);
+        VerkleinerndeDekodierung dekodierung(bytes, SpeicherDesArbeiters(), achtBit, abbruch, &fuerBytes);
         const int orientierung = LeseOrientierung(dekodierung.Exif());
         const bool quer = orientierung >= 5;
         const int32_t W = quer ? dekodierung.Hoehe() : dekodierung.Breite();
@@ -67,7 +70,7 @@ TJPEGImage DekodiereAufrecht(std::vector<uint8_t> bytes, int32_t p, bool achtBit
     }
     Uhr::time_point anfang = Uhr::now();
     TJPEGImage Bild = LadeJpegAusSpeicher(std::move(bytes));
-    DecodePixels(Bild, achtBit);
+    DecodePixels(Bild, achtBit, abbruch, &fuerBytes);
     beschaedigt = Bild.Daten().beschaedigt;
     zeiten.dekodieren += NanosSeit(anfang);
     anfang = Uhr::now();
@@ -79,7 +82,8 @@ TJPEGImage DekodiereAufrecht(std::vector<uint8_t> bytes, int32_t p, bool achtBit
 }  // namespace
 
 Ergebnis VerarbeiteDatei(const Quellordner& quellen, const std::string& quelle, const Ausgabeordner& ziel,
-                         const std::string& name, const Vorgaben& vorgaben, VorlaeufigeAusgabe* halte) {
+                         const std::string& name, const Vorgaben& vorgaben, VorlaeufigeAusgabe* halte,
+                         const Abbruch* abbruch) {
     // Checked before anything is written: with a target of 0 or less no
     // encoding can ever be small enough, and a pixel size of 0 or less
     // leaves no picture.
@@ -88,7 +92,9 @@ Ergebnis VerarbeiteDatei(const Quellordner& quellen, const std::string& quelle, 
     if (vorgaben.pixel <= 0)
         throw EEingabeFehler(texte::UngueltigePixelgroesse(vorgaben.pixel));
 
-    // Size, copy and bytes all come from the one opened file.
+    if (AbbruchVerlangt(abbruch)) throw EAbgebrochen(texte::kAbgebrochen);
+
+    // Size, first bytes, copy and bytes all come from the one opened file.
     Uhr::time_point anfang = Uhr::now();
     const Quelldatei datei(quellen, quelle);
     if (datei.Auslassen() != Auslassung::Keine) {
@@ -98,11 +104,12 @@ Ergebnis VerarbeiteDatei(const Quellordner& quellen, const std::string& quelle, 
     }
     const int64_t S = datei.Groesse();
     const int64_t T = Zielbytes(vorgaben.kB);
-    if (S <= T) {
+    // Whatever its size, content that does not start as a JPEG does is
+    // skipped before anything more of it is read: a copy would send it away
+    // with the folder, and a decode would only read it to refuse it.
+    if (!datei.BeginntWieJpeg() || S <= T) {
         Ergebnis e;
         e.quelle = datei.Kennung();
-        // A copy goes out byte for byte with the folder that is then sent
-        // away: only a JPEG is copied, never whatever a .jpg name hides.
         if (!datei.BeginntWieJpeg()) {
             e.uebersprungen = Auslassung::KeinJpeg;
         } else {
@@ -116,16 +123,25 @@ Ergebnis VerarbeiteDatei(const Quellordner& quellen, const std::string& quelle, 
         e.zeiten.einAusgabe = NanosSeit(anfang);
         return e;
     }
-    std::vector<uint8_t> bytes = datei.LiesAlles();
+    // The bytes held in memory count against the process's budget like the
+    // pixels they decode to; a file larger than the budget fails here, read
+    // no further.
+    Speicherbudget::Reservierung fuerBytes =
+        Speicherbudget::Prozess().Reserviere(static_cast<uint64_t>(S), abbruch);
+    if (AbbruchVerlangt(abbruch)) throw EAbgebrochen(texte::kAbgebrochen);
+    std::vector<uint8_t> bytes = datei.LiesAlles(abbruch);
     Zeitanteile zeiten;
     zeiten.einAusgabe = NanosSeit(anfang);
 
     bool beschaedigt = false;
-    const TJPEGImage Bild = DekodiereAufrecht(std::move(bytes), vorgaben.pixel, vorgaben.achtBit, zeiten, beschaedigt);
+    const TJPEGImage Bild = DekodiereAufrecht(std::move(bytes), fuerBytes, vorgaben.pixel, vorgaben.achtBit, abbruch,
+                                              zeiten, beschaedigt);
+    if (AbbruchVerlangt(abbruch)) throw EAbgebrochen(texte::kAbgebrochen);
     anfang = Uhr::now();
     std::vector<uint8_t> ausgabe;
     Ergebnis e = KodiereMitZielgroesse(Bild, T, ausgabe, vorgaben.suche);
     zeiten.kodieren += NanosSeit(anfang);
+    if (AbbruchVerlangt(abbruch)) throw EAbgebrochen(texte::kAbgebrochen);
     anfang = Uhr::now();
     datei.SchreibeAbleitung(ziel, name, ausgabe.data(), ausgabe.size(), halte);
     zeiten.einAusgabe += NanosSeit(anfang);

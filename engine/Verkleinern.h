@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Vorgaben.h"
+#include "platform/Abbruch.h"
 #include "platform/Dateisystem.h"
 
 namespace quendrix {
@@ -25,9 +26,14 @@ inline int64_t Zielbytes(int32_t kB) { return static_cast<int64_t>(kB) * 1000; }
 
 // Copies or shrinks the file `quelle` of the chosen folder into the file
 // `name` of the target folder. A link to a file outside the chosen folder
-// and a folder are skipped unread (uebersprungen with the reason); only a
-// file whose content starts as a JPEG does is copied, any other is skipped
-// too. A copy that ends before its last scan is beschaedigt. Both kinds of output get the source's permission bits
+// and a folder are skipped unread (uebersprungen with the reason); a file
+// whose content does not start as a JPEG does is skipped too, whatever its
+// size, after reading its first bytes only. A copy that ends before its last
+// scan is beschaedigt. The bytes of a file to be shrunk count against the
+// process's memory budget while they are held (EOutOfMemory when they alone
+// exceed it). EAbgebrochen, with nothing written, as soon as abbruch (when
+// given) asks to end: the decode ends at its next row of blocks. Both kinds
+// of output get the source's permission bits
 // (under the umask) and modification time. Errors (EInOutError, EJPEG,
 // EFCreateError, EWriteError, EEingabeFehler for a size of 0 or less) pass
 // through; the source is never changed. A picture to be reduced is decoded
@@ -38,7 +44,8 @@ inline int64_t Zielbytes(int32_t kB) { return static_cast<int64_t>(kB) * 1000; }
 // halte, a written output is handed over there under its temporary name
 // instead of getting its own (a file treated ahead of its turn).
 Ergebnis VerarbeiteDatei(const Quellordner& quellen, const std::string& quelle, const Ausgabeordner& ziel,
-                         const std::string& name, const Vorgaben& vorgaben, VorlaeufigeAusgabe* halte = nullptr);
+                         const std::string& name, const Vorgaben& vorgaben, VorlaeufigeAusgabe* halte = nullptr,
+                         const Abbruch* abbruch = nullptr);
 // The same with the source and the output named by their paths (their
 // folders opened anew; the source's folder is the chosen one).
 Ergebnis VerarbeiteDatei(const std::string& quelle, const std::string& ziel, const Vorgaben& vorgaben);

@@ -54,7 +54,7 @@ void Vorausarbeit::Arbeite() {
         sperre.unlock();
         Vorausergebnis ergebnis;
         try {
-            ergebnis = arbeit_(i, vorgaben);
+            ergebnis = arbeit_(i, vorgaben, Abbruch{stop_, &ende_});
         } catch (...) {
             ergebnis = Vorausergebnis{};
             ergebnis.fehlgeschlagen = true;
@@ -111,6 +111,7 @@ std::optional<Vorausergebnis> Vorausarbeit::NimmAn(std::size_t index, const Vorg
 void Vorausarbeit::Halt() {
     std::lock_guard<std::mutex> sperre(sperre_);
     halt_ = true;
+    ende_ = true;
     arbeit_da_.notify_all();
     // Finished results go at once (the clean-up question may stay open for
     // a while); those under way when their workers are done.
@@ -127,6 +128,7 @@ void Vorausarbeit::Beende(const std::function<void()>& warte) {
         if (beendet_) return;
         beendet_ = true;
         halt_ = true;
+        ende_ = true;
         arbeit_da_.notify_all();
         WarteBis(sperre, [&] { return std::find(stand_.begin(), stand_.end(), Stand::Laeuft) == stand_.end(); },
                  warte);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/Vorgaben.h"
+#include "platform/Abbruch.h"
 #include "platform/Dateisystem.h"
 
 namespace quendrix {
@@ -31,8 +32,10 @@ struct Vorausergebnis {
 
 class Vorausarbeit {
 public:
-    // Treats file `index` with the settings given, on a worker thread.
-    using Arbeit = std::function<Vorausergebnis(std::size_t index, const Vorgaben& vorgaben)>;
+    // Treats file `index` with the settings given, on a worker thread; the
+    // work ends early (with any exception) once abbruch asks to: the run
+    // stops, or ends these workers.
+    using Arbeit = std::function<Vorausergebnis(std::size_t index, const Vorgaben& vorgaben, const Abbruch& abbruch)>;
 
     // `threads` workers treat the files 0 to anzahl-1 from the turn up to
     // weite-1 files after it, those first that come first in reihenfolge
@@ -54,11 +57,12 @@ public:
     std::optional<Vorausergebnis> NimmAn(std::size_t index, const Vorgaben& vorgaben,
                                          const std::function<void()>& warte);
 
-    // No file is started any more, and the results finished and not taken
-    // are removed, with their outputs.
+    // No file is started any more, the files under way are asked to end at
+    // once (their work is thrown away), and the results finished and not
+    // taken are removed, with their outputs.
     void Halt();
-    // Halt(), then waits for the files under way (calling warte as NimmAn
-    // does) and removes every result not taken, with its output.
+    // Halt(), then waits for the files under way to end (calling warte as
+    // NimmAn does) and removes every result not taken, with its output.
     void Beende(const std::function<void()>& warte);
 
 private:
@@ -86,6 +90,8 @@ private:
     std::size_t zug_ = 0;
     Vorgaben vorgaben_;
     bool halt_ = false;
+    // Set with halt_: read by the work under way without the lock.
+    std::atomic<bool> ende_{false};
     bool beendet_ = false;
     std::vector<std::thread> arbeiter_;
 };

@@ -30,9 +30,9 @@ struct Ergebnis {
     // Even the smallest encoding (quality 1) was not below the target; it
     // was written all the same.
     bool ueberZiel = false;
-    // Left out, and why: small enough to be copied but no JPEG (a key, a
-    // text file under a .jpg name), a link to a file outside the chosen
-    // folder, a folder. Nothing was written.
+    // Left out, and why: no JPEG by its content whatever its size (a key, a
+    // text file, a sidecar or a film under a .jpg name), a link to a file
+    // outside the chosen folder, a folder. Nothing was written.
     Auslassung uebersprungen = Auslassung::Keine;
     // The decoder met corrupt or missing data, or a copied file ends before
     // its last scan does; what it gave was written.

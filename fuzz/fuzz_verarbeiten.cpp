@@ -82,9 +82,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, std::size_t groesse)
     } catch (const Exception&) {
         return 0;
     }
-    // Only a JPEG is copied; anything else small enough is skipped and
-    // leaves no output.
+    // Only a JPEG is copied or shrunk; anything else, whatever its size, is
+    // skipped and leaves no output.
     const bool wieJpeg = bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
+    QUENDRIX_PRUEFE((e.uebersprungen == Auslassung::KeinJpeg) == !wieJpeg);
     if (e.uebersprungen != Auslassung::Keine) {
         QUENDRIX_PRUEFE(!wieJpeg && !e.kopiert && !fs::exists(ziel));
         return 0;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <csetjmp>
+#include <cstdlib>
 
 #include <jerror.h>
 
@@ -45,7 +46,7 @@ void Vermerke(j_common_ptr c, int stufe) {
 
 void RichteFehlerEin(Fehlerverwalter& f) {
     f.beschaedigt = false;
-    f.zuVieleScans = false;
+    f.ende = Endegrund::Keiner;
     jpeg_std_error(&f.pub);
     f.pub.error_exit = FehlerAusgang;
     f.pub.output_message = KeineAusgabe;
@@ -132,34 +133,96 @@ void ZielBeenden(j_compress_ptr c) {
     }
 }
 
-// ---------------------------------------------------------------- scans
+// ---------------------------------------------------------------- progress
 
-// Called by the library while it reads, at least once per row of blocks of
-// every scan: ends the decode once the file passes the scan limit.
-void PruefeScans(j_common_ptr c) {
+[[noreturn]] void Beende(j_common_ptr c, Endegrund grund) {
+    reinterpret_cast<Fehlerverwalter*>(c->err)->ende = grund;
+    ERREXIT(c, JERR_NOT_COMPILED);  // the code is not shown: ende says why
+    std::abort();                   // the error exit never returns
+}
+
+// Called by the library while it reads and while it delivers rows, at least
+// once per row of blocks of every scan: ends the decode when asked to, once
+// the file passes the scan limit, or once its scans have visited more blocks
+// than the file pays for.
+void Fortschrittshaken(j_common_ptr c) {
+    auto* f = reinterpret_cast<Fortschritt*>(c->progress);
+    if (AbbruchVerlangt(f->abbruch)) Beende(c, Endegrund::Abgebrochen);
+    if (!c->is_decompressor) return;
     auto* d = reinterpret_cast<j_decompress_ptr>(c);
-    if (d->input_scan_number > kHoechstensScans) {
-        reinterpret_cast<Fehlerverwalter*>(c->err)->zuVieleScans = true;
-        ERREXIT(c, JERR_NOT_COMPILED);  // the code is not shown: zuVieleScans says why
+    if (d->input_scan_number > kHoechstensScans) Beende(c, Endegrund::ZuVieleScans);
+    if (f->besucheErlaubt == 0 || d->input_scan_number == f->letzterScan) return;
+    // A new scan: it visits every block of its components.
+    f->letzterScan = d->input_scan_number;
+    for (int i = 0; i < d->comps_in_scan; ++i) {
+        const jpeg_component_info* k = d->cur_comp_info[i];
+        f->besuche += uint64_t{k->width_in_blocks} * k->height_in_blocks;
     }
+    if (f->besuche > f->besucheErlaubt) Beende(c, Endegrund::ZuVielArbeit);
 }
 
 }  // namespace
+
+const char* GrundDesFehlers(int code) {
+    switch (code) {
+    case JERR_NO_SOI: return texte::kJpegKeinJpeg;
+    case JERR_INPUT_EMPTY: return texte::kJpegLeer;
+    case JERR_NO_IMAGE:
+    case JERR_SOF_NO_SOS: return texte::kJpegKeinBild;
+    case JERR_EMPTY_IMAGE: return texte::kJpegBildLeer;
+    case JERR_INPUT_EOF: return texte::kJpegZuFrueh;
+    case JERR_ARITH_NOTIMPL:
+    case JERR_NO_ARITH_TABLE:
+    case JERR_DAC_INDEX:
+    case JERR_DAC_VALUE: return texte::kJpegArithmetisch;
+    case JERR_BAD_PRECISION: return texte::kJpegPraezision;
+    case JERR_SOF_UNSUPPORTED: return texte::kJpegVerfahren;
+    case JERR_IMAGE_TOO_BIG:
+    case JERR_WIDTH_OVERFLOW: return texte::kJpegZuGross;
+    case JERR_COMPONENT_COUNT: return texte::kJpegKomponenten;
+    case JERR_BAD_SAMPLING:
+    case JERR_BAD_MCU_SIZE:
+    case JERR_FRACT_SAMPLE_NOTIMPL:
+    case JERR_CCIR601_NOTIMPL: return texte::kJpegAbtastung;
+    case JERR_BAD_J_COLORSPACE:
+    case JERR_BAD_IN_COLORSPACE:
+    case JERR_CONVERSION_NOTIMPL: return texte::kJpegFarbraum;
+    case JERR_BAD_HUFF_TABLE:
+    case JERR_DHT_INDEX:
+    case JERR_DQT_INDEX:
+    case JERR_NO_HUFF_TABLE:
+    case JERR_NO_QUANT_TABLE:
+    case JERR_HUFF_CLEN_OVERFLOW:
+    case JERR_HUFF_MISSING_CODE:
+    case JERR_MISMATCHED_QUANT_TABLE: return texte::kJpegTabellen;
+    case JERR_BAD_LENGTH:
+    case JERR_BAD_COMPONENT_ID:
+    case JERR_BAD_PROGRESSION:
+    case JERR_BAD_DCT_COEF:
+    case JERR_EOI_EXPECTED:
+    case JERR_SOF_DUPLICATE:
+    case JERR_SOI_DUPLICATE:
+    case JERR_SOS_NO_SOF:
+    case JERR_UNKNOWN_MARKER: return texte::kJpegAufbau;
+    default: return texte::kJpegAbgelehnt;  // a state of the library no file should reach
+    }
+}
 
 [[noreturn]] void WirfBibliotheksfehler(int code) {
     // Without a backing store the library reports a request beyond its
     // memory limit as a missing backing store.
     if (code == JERR_OUT_OF_MEMORY || code == JERR_NO_BACKING_STORE)
         throw EOutOfMemory(texte::kSpeichermangel);
-    throw EJPEG(code);
+    throw EJPEG(code, texte::JpegFehler(code, GrundDesFehlers(code)));
 }
 
 // ---------------------------------------------------------------- owners
 
-Dekompressor::Dekompressor(const std::vector<uint8_t>& bytes) {
+Dekompressor::Dekompressor(const std::vector<uint8_t>& bytes, const Abbruch* abbruch) {
     RichteFehlerEin(fehler);
     cinfo.err = &fehler.pub;
-    fortschritt.progress_monitor = PruefeScans;
+    fortschritt.pub.progress_monitor = Fortschrittshaken;
+    fortschritt.abbruch = abbruch;
     quelle.pub.init_source = QuelleBeginnen;
     quelle.pub.fill_input_buffer = QuelleFuellen;
     quelle.pub.skip_input_data = QuelleUeberspringen;
@@ -170,7 +233,12 @@ Dekompressor::Dekompressor(const std::vector<uint8_t>& bytes) {
 }
 
 void Dekompressor::Wirf() const {
-    if (fehler.zuVieleScans) throw EJPEG(JERR_NOT_COMPILED, texte::ZuVieleScans(kHoechstensScans));
+    switch (fehler.ende) {
+    case Endegrund::Abgebrochen: throw EAbgebrochen(texte::kAbgebrochen);
+    case Endegrund::ZuVieleScans: throw EJPEG(JERR_NOT_COMPILED, texte::ZuVieleScans(kHoechstensScans));
+    case Endegrund::ZuVielArbeit: throw EJPEG(JERR_NOT_COMPILED, texte::kZuVielArbeit);
+    case Endegrund::Keiner: break;
+    }
     WirfBibliotheksfehler(Code());
 }
 

@@ -18,6 +18,7 @@
 
 #include <jpeglib.h>
 
+#include "platform/Abbruch.h"
 #include "image/Speicherbudget.h"
 
 #if JPEG_LIB_VERSION != 62
@@ -32,17 +33,18 @@ constexpr std::size_t kBlock = 4096;
 // Rows handed to the library per call.
 constexpr int kZeilenProAufruf = 16;
 
-// The memory one decode may hold at its peak, the same for every picture
-// and every machine, so that a small file whose header claims a huge frame
-// fails before anything is allocated. The largest real photos it must take
+// The memory one decode may hold at its peak, the same for every picture,
+// so that a small file whose header claims a huge frame fails before
+// anything is allocated. The largest real photos it must take
 // are 200-megapixel progressive panoramas: the pixel image (3 bytes a pixel)
 // plus the library's whole-image coefficient buffer (2 bytes a sample, with
 // full-resolution chroma 3 samples a pixel) need 9 bytes a pixel, 1.8 GB;
 // with the 8-bit default the library's colour quantiser keeps another
 // full-size copy (3 bytes a pixel) while our image shrinks to 1 byte, 2.0 GB.
 // 2 GiB holds both with room for the row buffers. It is the budget of the
-// whole process: a decode reserves its share before it allocates.
-constexpr uint64_t kSpeicherbudget = Speicherbudget::kProzess;
+// whole process: a decode reserves its share before it allocates. A machine
+// with less than twice that memory gives half of its own (Speicherbudget).
+inline uint64_t ProzessBudget() { return Speicherbudget::Prozess().Gesamt(); }
 
 // Scans a file may have. Real progressive photos have a few dozen at most
 // (a common encoder writes 10); each scan walks every block of its
@@ -50,19 +52,35 @@ constexpr uint64_t kSpeicherbudget = Speicherbudget::kProzess;
 // a worker busy for minutes.
 constexpr int kHoechstensScans = 64;
 
+// How often a decode's scans may visit the blocks of the picture, in all:
+// kBesucheJeBlock for each block of the frame plus kBesucheJeByte for each
+// byte of the file. A common encoder's progressive script visits a block at
+// most five times (DC, two spectral bands, their refinement); a photo codes
+// tens of bytes per block, so its own bytes pay for any script it has. What
+// is left is a file of few bytes whose scans are runs of empty blocks, each
+// one another walk over the whole picture at no cost to the file.
+constexpr uint64_t kBesucheJeBlock = 8;
+constexpr uint64_t kBesucheJeByte = 16;
+
 // ---------------------------------------------------------------- errors
+
+// Why the decode was ended by our own progress hook rather than by the library.
+enum class Endegrund : uint8_t { Keiner, ZuVieleScans, ZuVielArbeit, Abgebrochen };
 
 struct Fehlerverwalter {
     jpeg_error_mgr pub;  // first member: the library sees only this part
     std::jmp_buf sprung;
     // A warning said the data are corrupt or end early; decoding went on.
     bool beschaedigt;
-    // The decode was ended because the file has more than kHoechstensScans.
-    bool zuVieleScans;
+    Endegrund ende;
 };
 
-// EOutOfMemory for the library's memory errors, EJPEG for any other code.
+// EOutOfMemory for the library's memory errors, EJPEG with its German
+// reason for any other code.
 [[noreturn]] void WirfBibliotheksfehler(int code);
+
+// The German reason of one of the library's error codes, for "JPEG-Fehler #N: reason".
+const char* GrundDesFehlers(int code);
 
 // ---------------------------------------------------------------- source and destination
 
@@ -80,6 +98,19 @@ struct Speicherziel {
     JOCTET block[kBlock];
 };
 
+// ---------------------------------------------------------------- progress
+
+// The progress hook's state: called by the library at least once per row of
+// blocks of every scan and of the output, it ends the decode when asked to
+// and bounds the scans and the work of a file.
+struct Fortschritt {
+    jpeg_progress_mgr pub;  // first member
+    const Abbruch* abbruch;
+    int letzterScan;         // the input scan counted last
+    uint64_t besuche;        // blocks visited by the scans so far
+    uint64_t besucheErlaubt; // 0 until the header is read: no bound
+};
+
 // ---------------------------------------------------------------- owners
 
 // jpeg_destroy is safe on a zeroed object and on one whose creation failed.
@@ -88,12 +119,13 @@ struct Dekompressor {
     jpeg_decompress_struct cinfo{};
     Fehlerverwalter fehler{};
     Speicherquelle quelle{};
-    jpeg_progress_mgr fortschritt{};
+    Fortschritt fortschritt{};
     // The decode's share of the process's memory budget.
     Speicherbudget::Reservierung reservierung;
 
-    // Reads from the bytes, which must outlive the object.
-    explicit Dekompressor(const std::vector<uint8_t>& bytes);
+    // Reads from the bytes, which must outlive the object; ends with
+    // EAbgebrochen as soon as abbruch (when given) asks to.
+    explicit Dekompressor(const std::vector<uint8_t>& bytes, const Abbruch* abbruch = nullptr);
     ~Dekompressor() { jpeg_destroy_decompress(&cinfo); }
     Dekompressor(const Dekompressor&) = delete;
     Dekompressor& operator=(const Dekompressor&) = delete;

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/Abbruch.h"
 #include "image/Pixelbild.h"
 #include "image/Speicherbudget.h"
 
@@ -41,7 +42,7 @@ public:
 
 private:
     friend TJPEGImage LadeJpegAusSpeicher(std::vector<uint8_t>);
-    friend void DecodePixels(TJPEGImage&, bool);
+    friend void DecodePixels(TJPEGImage&, bool, const Abbruch*, Speicherbudget::Reservierung*);
     friend TBitmap ToBitmap(TJPEGImage&);
     friend void FromBitmap(TJPEGImage&, const TBitmap&);
     // The reference path (referenz/Codec.h) copies and encodes pictures.
@@ -64,13 +65,20 @@ TJPEGImage LadeJpegAusSpeicher(std::vector<uint8_t> bytes);
 // already. Keeps the APP1 Exif payload in the data record. EJPEG on failure
 // (the picture then keeps an empty or partly filled pixel image);
 // EOutOfMemory, before the pixel image is made, when the decode would need
-// more than the whole memory budget of the process (2 GiB, see
+// more than the whole memory budget of the process (at most 2 GiB, see
 // image/Bibliothek.h); waits while other threads' decodes hold so much of
-// it that this one's share would not fit. The picture holds its share while
-// it lives. With achtBit a colour decode is quantised to at most 236 colours
-// (the desktop program on a screen of 256 colours); four-component (CMYK)
-// sources still decode to 24 bits.
-void DecodePixels(TJPEGImage& bild, bool achtBit = false);
+// it that this one's share would not fit. The share includes the JPEG
+// bytes; a reservation given as eingabe (the one that covered them while
+// they were read) is let go in the same step. The picture holds its share
+// while it lives. EJPEG with its reason, before anything of the picture's
+// size exists, when the file's data are far too few for the pixels its
+// header claims, and once its scans cost far more work than its data pay
+// for. EAbgebrochen as soon as abbruch (when given) asks to end. With
+// achtBit a colour decode is quantised to at most 236 colours (the desktop
+// program on a screen of 256 colours); four-component (CMYK) sources still
+// decode to 24 bits.
+void DecodePixels(TJPEGImage& bild, bool achtBit = false, const Abbruch* abbruch = nullptr,
+                  Speicherbudget::Reservierung* eingabe = nullptr);
 
 int32_t PixelWidth(const TJPEGImage& bild);
 int32_t PixelHeight(const TJPEGImage& bild);

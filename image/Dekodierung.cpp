@@ -37,9 +37,9 @@ bool OeffneUndLeseKopf(Dekompressor& d, bool exifBehalten) {
     // Never a temporary file: the library has no backing store and fails
     // when its whole-image buffers would exceed this limit. DecodePixels
     // lowers it by our own pixel image before the buffers are made.
-    d.cinfo.mem->max_memory_to_use = static_cast<long>(kSpeicherbudget);
+    d.cinfo.mem->max_memory_to_use = static_cast<long>(ProzessBudget());
     d.cinfo.src = &d.quelle.pub;
-    d.cinfo.progress = &d.fortschritt;
+    d.cinfo.progress = &d.fortschritt.pub;
     if (exifBehalten) jpeg_save_markers(&d.cinfo, JPEG_APP0 + 1, 0xFFFF);
     jpeg_read_header(&d.cinfo, TRUE);
     return true;
@@ -181,13 +181,46 @@ std::vector<Palettenfarbe> PaletteAus(const jpeg_decompress_struct& c) {
     return palette;
 }
 
+// Blocks of 8 x 8 samples in the frame, over all its components.
+uint64_t BloeckeDesBildes(const jpeg_decompress_struct& c) {
+    uint64_t bloecke = 0;
+    for (int i = 0; i < c.num_components; ++i)
+        bloecke += uint64_t{c.comp_info[i].width_in_blocks} * c.comp_info[i].height_in_blocks;
+    return bloecke;
+}
+
+// Refuses a frame that the file's bytes cannot code, before anything of its
+// size is allocated, and bounds the work of its scans by what it holds.
+//
+// Every block of every component carries a DC coefficient, coded in the
+// file with a Huffman code of at least one bit (codes have 1 to 16 bits;
+// arithmetic coding, which could spend less, is refused before). A
+// sequential file codes each block's AC coefficients too, at least an
+// end-of-block code of one more bit. So a complete file has at least one
+// bit (progressive) or two bits (sequential) per block after its header;
+// a frame that would need more is no picture this file holds, only grey
+// that would cost time and memory by the header's word. A cut-off photo
+// still passes: it spends dozens of bits per block.
+void PruefeBildGegenDaten(Dekompressor& d) {
+    const jpeg_decompress_struct& c = d.cinfo;
+    const Speicherquelle& q = d.quelle;
+    const uint64_t nachDemKopf = q.groesse - (q.gelesen - q.pub.bytes_in_buffer);
+    const uint64_t bloecke = BloeckeDesBildes(c);
+    const uint64_t bitsJeBlock = c.progressive_mode ? 1 : 2;
+    if (bloecke * bitsJeBlock > nachDemKopf * 8)
+        throw EJPEG(JERR_IMAGE_TOO_BIG, texte::ZuWenigDaten(c.image_width, c.image_height,
+                                                           static_cast<int64_t>(nachDemKopf)));
+    d.fortschritt.besucheErlaubt = kBesucheJeBlock * bloecke + kBesucheJeByte * q.groesse;
+}
+
 // Reads the header with the APP1 markers; EJPEG for a file the codec does
 // not take.
 void LeseKopfZumDekodieren(Dekompressor& d) {
     if (!OeffneUndLeseKopf(d, true)) WirfKopffehler(d);
     // This library build could decode arithmetic coding; the codec's
     // contract is the 6b one, which cannot.
-    if (d.cinfo.arith_code) throw EJPEG(JERR_ARITH_NOTIMPL);
+    if (d.cinfo.arith_code) WirfBibliotheksfehler(JERR_ARITH_NOTIMPL);
+    PruefeBildGegenDaten(d);
 }
 
 // What a decode delivers, as StelleAusgabeEin set it up.
@@ -242,12 +275,13 @@ TJPEGImage LadeJpegAusSpeicher(std::vector<uint8_t> bytes) {
     return bild;
 }
 
-void DecodePixels(TJPEGImage& bild, bool achtBitGewuenscht) {
+void DecodePixels(TJPEGImage& bild, bool achtBitGewuenscht, const Abbruch* abbruch,
+                  Speicherbudget::Reservierung* eingabe) {
     if (bild.bitmap_) return;
     // The picture keeps this bitmap, empty or partly filled, if a step fails.
     bild.bitmap_ = std::make_unique<TBitmap>();
     TJPEGData& daten = *bild.daten_;
-    Dekompressor d(daten.bytes);
+    Dekompressor d(daten.bytes, abbruch);
     LeseKopfZumDekodieren(d);
     jpeg_decompress_struct& c = d.cinfo;
     daten.exif = ExifNutzdaten(c);
@@ -262,9 +296,10 @@ void DecodePixels(TJPEGImage& bild, bool achtBitGewuenscht) {
     const uint64_t eigenerBedarf = uint64_t{c.output_width} * c.output_height * bpp +
                                    (cmyk ? uint64_t{c.output_width} * 4 : 0);
     // Waits while other threads' decodes hold the budget; fails at once
-    // when the picture alone exceeds it.
-    d.reservierung = Speicherbudget::Prozess().Reserviere(eigenerBedarf + BibliotheksBedarf(c, art.mehrereScans));
-    c.mem->max_memory_to_use = static_cast<long>(kSpeicherbudget - eigenerBedarf);
+    // when the picture alone exceeds it. The file's bytes are part of it.
+    d.reservierung = Speicherbudget::Prozess().Reserviere(
+        eigenerBedarf + BibliotheksBedarf(c, art.mehrereScans) + daten.bytes.size(), abbruch, eingabe);
+    c.mem->max_memory_to_use = static_cast<long>(ProzessBudget() - eigenerBedarf);
     if (!StarteDekodierung(d)) d.Wirf();
 
     Pixelbild& p = bild.bitmap_->PixelZumAendern();
@@ -295,15 +330,19 @@ void DecodePixels(TJPEGImage& bild, bool achtBitGewuenscht) {
 // ---------------------------------------------------------------- streamed decode
 
 struct VerkleinerndeDekodierung::Zustand {
-    explicit Zustand(const std::vector<uint8_t>& bytes) : d(bytes) {}
+    Zustand(const std::vector<uint8_t>& bytes, const Abbruch* abbruch, Speicherbudget::Reservierung* eingabe)
+        : d(bytes, abbruch), abbruch(abbruch), eingabe(eingabe) {}
     Dekompressor d;
+    const Abbruch* abbruch;
+    Speicherbudget::Reservierung* eingabe;
     std::vector<uint8_t> exif;
     Ausgabeart art;
 };
 
 VerkleinerndeDekodierung::VerkleinerndeDekodierung(const std::vector<uint8_t>& bytes, Dekodierspeicher& speicher,
-                                                   bool achtBit)
-    : zustand_(std::make_unique<Zustand>(bytes)), speicher_(speicher) {
+                                                   bool achtBit, const Abbruch* abbruch,
+                                                   Speicherbudget::Reservierung* eingabe)
+    : zustand_(std::make_unique<Zustand>(bytes, abbruch, eingabe)), speicher_(speicher) {
     Dekompressor& d = zustand_->d;
     LeseKopfZumDekodieren(d);
     zustand_->exif = ExifNutzdaten(d.cinfo);
@@ -335,9 +374,11 @@ TBitmap VerkleinerndeDekodierung::Verkleinere(int32_t breite, int32_t hoehe, Zei
     const uint64_t eigenerBedarf = uint64_t{zeile} * kZeilenProAufruf + uint64_t(qb) * 3 +
                                    Flaechenmittel::Bedarf(qb, breite, hoehe);
     // Waits while other threads' decodes hold the budget; fails at once
-    // when the picture alone exceeds it.
-    d.reservierung = Speicherbudget::Prozess().Reserviere(eigenerBedarf + BibliotheksBedarf(c, art.mehrereScans));
-    c.mem->max_memory_to_use = static_cast<long>(kSpeicherbudget - eigenerBedarf);
+    // when the picture alone exceeds it. The file's bytes are part of it.
+    d.reservierung = Speicherbudget::Prozess().Reserviere(
+        eigenerBedarf + BibliotheksBedarf(c, art.mehrereScans) + d.quelle.groesse, zustand_->abbruch,
+        zustand_->eingabe);
+    c.mem->max_memory_to_use = static_cast<long>(ProzessBudget() - eigenerBedarf);
 
     Uhr::time_point t0 = Uhr::now();
     // A file of several scans is read whole here.

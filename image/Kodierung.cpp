@@ -64,7 +64,7 @@ bool Komprimiere(Kompressor& k, const Pixelbild& p, int qualitaet, const Palette
     jpeg_CreateCompress(&c, kSchnittstelle, sizeof c);
     // The fixed set-up needs no whole-image buffer; the limit only keeps
     // every library object under the same budget.
-    c.mem->max_memory_to_use = static_cast<long>(kSpeicherbudget);
+    c.mem->max_memory_to_use = static_cast<long>(ProzessBudget());
     c.dest = &k.ziel.pub;
     c.image_width = static_cast<JDIMENSION>(p.breite);
     c.image_height = static_cast<JDIMENSION>(p.hoehe);

@@ -2,8 +2,10 @@
 #include "image/Speicherbudget.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/Fehler.h"
+#include "platform/Rechner.h"
 #include "platform/Texte.h"
 
 namespace quendrix {
@@ -28,10 +30,27 @@ void Speicherbudget::Reservierung::Gib() noexcept {
     budget_ = nullptr;
 }
 
-Speicherbudget::Reservierung Speicherbudget::Reserviere(uint64_t bytes) {
+Speicherbudget::Reservierung Speicherbudget::Reserviere(uint64_t bytes, const Abbruch* abbruch,
+                                                      Reservierung* bisher) {
+    if (bisher && bisher->budget_ != this) *bisher = Reservierung();
     if (bytes > gesamt_) throw EOutOfMemory(texte::kSpeichermangel);
     std::unique_lock<std::mutex> lock(sperre_);
-    frei_.wait(lock, [&] { return belegt_ + bytes <= gesamt_; });
+    if (bisher && bisher->budget_) {
+        belegt_ -= bisher->bytes_;
+        bisher->budget_ = nullptr;
+        frei_.notify_all();
+    }
+    const auto passt = [&] { return belegt_ + bytes <= gesamt_; };
+    if (!abbruch) {
+        frei_.wait(lock, passt);
+    } else {
+        // The flags are set without this lock: looked at every few
+        // milliseconds while waiting.
+        while (!passt()) {
+            if (abbruch->Verlangt()) throw EAbgebrochen(texte::kAbgebrochen);
+            frei_.wait_for(lock, std::chrono::milliseconds(10));
+        }
+    }
     belegt_ += bytes;
     hoechststand_ = std::max(hoechststand_, belegt_);
     return Reservierung(this, bytes);
@@ -47,8 +66,13 @@ uint64_t Speicherbudget::Hoechststand() const {
     return hoechststand_;
 }
 
+uint64_t Speicherbudget::ProzessGesamt(uint64_t arbeitsspeicher) {
+    if (arbeitsspeicher == 0) return kProzess;  // the system does not say
+    return std::min(kProzess, arbeitsspeicher / 2);
+}
+
 Speicherbudget& Speicherbudget::Prozess() {
-    static Speicherbudget budget(kProzess);
+    static Speicherbudget budget(ProzessGesamt(Arbeitsspeicher()));
     return budget;
 }
 

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <mutex>
 
+#include "platform/Abbruch.h"
+
 namespace quendrix {
 
 class Speicherbudget {
@@ -35,8 +37,12 @@ public:
     };
 
     // Waits until `bytes` fit beside the other reservations. EOutOfMemory
-    // "Zu wenig Arbeitsspeicher" at once when they exceed the whole budget.
-    Reservierung Reserviere(uint64_t bytes);
+    // "Zu wenig Arbeitsspeicher" at once when they exceed the whole budget;
+    // EAbgebrochen as soon as abbruch asks to end while it waits. A
+    // reservation given as bisher is let go first, in the same step, so that
+    // its holder never waits while it holds a share (its bytes are part of
+    // the new one).
+    Reservierung Reserviere(uint64_t bytes, const Abbruch* abbruch = nullptr, Reservierung* bisher = nullptr);
 
     uint64_t Gesamt() const { return gesamt_; }
     // Held right now.
@@ -44,9 +50,12 @@ public:
     // The most held at once so far, for tests and measurements.
     uint64_t Hoechststand() const;
 
-    // The one budget of the process: what the largest real photo takes
-    // (see image/Bibliothek.h).
+    // The most the one budget of the process may be: what the largest real
+    // photo takes (see image/Bibliothek.h).
     static constexpr uint64_t kProzess = uint64_t{2} << 30;
+    // kProzess, or half the machine's memory when that is less: a small
+    // machine keeps room for the system and the other programs.
+    static uint64_t ProzessGesamt(uint64_t arbeitsspeicher);
     static Speicherbudget& Prozess();
 
 private:

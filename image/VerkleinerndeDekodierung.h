@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "image/Flaechenmittel.h"
+#include "platform/Abbruch.h"
 #include "image/Pixelbild.h"
+#include "image/Speicherbudget.h"
 #include "image/Zeitanteile.h"
 
 namespace quendrix {
@@ -30,9 +32,10 @@ struct Dekodierspeicher {
 class VerkleinerndeDekodierung {
 public:
     // Reads the header, keeping the APP1 Exif payload; the bytes must outlive
-    // the object. achtBit as for DecodePixels. Errors as LadeJpegAusSpeicher
-    // and DecodePixels.
-    VerkleinerndeDekodierung(const std::vector<uint8_t>& bytes, Dekodierspeicher& speicher, bool achtBit);
+    // the object. achtBit, abbruch and eingabe as for DecodePixels. Errors as
+    // LadeJpegAusSpeicher and DecodePixels.
+    VerkleinerndeDekodierung(const std::vector<uint8_t>& bytes, Dekodierspeicher& speicher, bool achtBit,
+                             const Abbruch* abbruch = nullptr, Speicherbudget::Reservierung* eingabe = nullptr);
     ~VerkleinerndeDekodierung();
     VerkleinerndeDekodierung(const VerkleinerndeDekodierung&) = delete;
     VerkleinerndeDekodierung& operator=(const VerkleinerndeDekodierung&) = delete;

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Abbruch.h"
 #include "platform/Auslassung.h"
 
 namespace quendrix {
@@ -188,8 +189,9 @@ public:
     // True when the content starts as every JPEG file does (FF D8 FF).
     bool BeginntWieJpeg() const;
     // The whole content; EReadError "Stream-Lesefehler" when fewer bytes
-    // arrive than the size said.
-    std::vector<uint8_t> LiesAlles() const;
+    // arrive than the size said; EAbgebrochen as soon as abbruch (when
+    // given) asks to end.
+    std::vector<uint8_t> LiesAlles(const Abbruch* abbruch = nullptr) const;
     // Copies exactly Groesse() bytes to `name` in ordner through a temporary
     // file (as SchreibeDateiSicher does). EInOutError naming both files,
     // EWriteError or EFCreateError as SchreibeDateiSicher. With halte, the

@@ -44,6 +44,9 @@ QUENDRIX_FEHLERKLASSE(EEingabeFehler, Exception);
 // The target folder of a run cannot be made or used; the message is the
 // reason.
 QUENDRIX_FEHLERKLASSE(EZielordnerFehler, Exception);
+// The work on a file was ended because the run stops or ends: no fault of
+// the file. The run takes it up as its stop, never as the file's error.
+QUENDRIX_FEHLERKLASSE(EAbgebrochen, Exception);
 
 // An error reported by the JPEG library: "JPEG-Fehler #<code>".
 class EJPEG : public Exception {

@@ -86,6 +86,37 @@ inline std::string KannNichtKopieren(const std::string& quelle, const std::strin
 
 // ---------------------------------------------------------------- codec
 inline std::string JpegFehler(int code) { return "JPEG-Fehler #" + std::to_string(code); }
+// The library's error with its reason: "JPEG-Fehler #1: arithmetisch kodiert, ...".
+inline std::string JpegFehler(int code, const std::string& grund) { return JpegFehler(code) + ": " + grund; }
+// Reasons of the library's errors, by kind.
+inline constexpr const char* kJpegKeinJpeg = "der Inhalt ist kein JPEG-Bild";
+inline constexpr const char* kJpegLeer = "die Datei ist leer";
+inline constexpr const char* kJpegKeinBild = "die Datei enthält kein Bild";
+inline constexpr const char* kJpegBildLeer = "das Bild ist 0 Pixel breit oder hoch";
+inline constexpr const char* kJpegZuFrueh = "die Datei endet zu früh";
+inline constexpr const char* kJpegArithmetisch = "arithmetisch kodiert, das wird nicht unterstützt";
+inline constexpr const char* kJpegPraezision =
+    "mehr als 8 Bit je Farbwert (etwa 12 Bit), das wird nicht unterstützt";
+inline constexpr const char* kJpegVerfahren =
+    "verlustfrei oder hierarchisch kodiert, das wird nicht unterstützt";
+inline constexpr const char* kJpegZuGross = "das Bild ist breiter oder höher als 65500 Pixel";
+inline constexpr const char* kJpegKomponenten = "das Bild hat zu viele Farbkomponenten";
+inline constexpr const char* kJpegAbtastung = "die Abtastfaktoren der Farbkomponenten sind ungültig";
+inline constexpr const char* kJpegFarbraum = "der Farbraum des Bildes wird nicht unterstützt";
+inline constexpr const char* kJpegTabellen = "eine Huffman- oder Quantisierungstabelle fehlt oder ist ungültig";
+inline constexpr const char* kJpegAufbau = "der Aufbau der Datei ist fehlerhaft";
+inline constexpr const char* kJpegAbgelehnt = "die JPEG-Bibliothek lehnt die Datei ab";
+// A file that claims more pixels than its data can hold.
+inline std::string ZuWenigDaten(int64_t breite, int64_t hoehe, int64_t bytes) {
+    return "Die Datei gibt " + std::to_string(breite) + " x " + std::to_string(hoehe) + " Pixel an, hat aber nur " +
+           std::to_string(bytes) + " Bytes Bilddaten, zu wenig für so viele Pixel; sie wird nicht dekodiert";
+}
+// A progressive file whose scans would cost far more work than its data justify.
+inline constexpr const char* kZuVielArbeit =
+    "Die Scans der Datei gehen viel öfter über das Bild, als ihre Daten es rechtfertigen; "
+    "sie wird nicht weiter dekodiert";
+// The work on a file ended by a stop or by the end of the run; never shown as a file's error.
+inline constexpr const char* kAbgebrochen = "Abgebrochen";
 
 // ---------------------------------------------------------------- run
 inline constexpr const char* kZielUnterordner = "Komprimiert";
@@ -132,9 +163,10 @@ inline constexpr const char* kUeberZielKopf =
 inline std::string UeberZielZeile(const std::string& name, int64_t bytes, int32_t kB) {
     return name + ": " + std::to_string(bytes) + " Bytes, Zielgröße " + std::to_string(kB) + " kB";
 }
-// Files left out, each with its reason: small enough to be copied but no
-// JPEG file; a link to a file outside the chosen folder (not read, so no
-// photo from elsewhere goes out with the folder); a folder with a JPG name.
+// Files left out, each with its reason: content that is no JPEG file,
+// whatever its size; a link to a file outside the chosen folder (not read,
+// so no photo from elsewhere goes out with the folder); a folder with a JPG
+// name.
 inline constexpr const char* kUebersprungenKopf = "Diese Dateien wurden übersprungen:";
 inline std::string UebersprungenZeile(const std::string& name) { return name + ": übersprungen, keine JPEG-Datei"; }
 inline constexpr const char* kVerweistNachAussen = "verweist auf eine Datei außerhalb des Ordners";
@@ -179,9 +211,10 @@ inline constexpr const char* kHilfeWerte =
     "Ein Wert folgt als eigenes Argument oder nach einem Gleichheitszeichen:\n"
     "--kb 100 oder --kb=100.\n";
 // The first sentence about Ctrl+C, the same in --help and on the man page.
-inline constexpr const char* kHilfeAnhalten = "Strg+C hält den Lauf vor der nächsten Datei der Liste an.";
+inline constexpr const char* kHilfeAnhalten = "Strg+C hält den Lauf sofort an, auch mitten in einem großen Foto.";
 inline constexpr const char* kHilfeAnhaltenMehr =
-    "Vorab Bearbeitetes wird verworfen; auf einem Terminal fragt quendrix-batch\n"
+    "Dateien in Arbeit werden abgebrochen und nicht geschrieben, vorab Bearbeitetes\n"
+    "wird verworfen; auf einem Terminal fragt quendrix-batch\n"
     "danach, ob die Ausgaben in \"Komprimiert\" gelöscht werden sollen (Vorgabe: nein).\n"
     "SIGTERM und SIGHUP halten ebenso an, ohne zu fragen; ein zweites Signal beendet\n"
     "sofort.\n";

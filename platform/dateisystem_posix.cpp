@@ -198,10 +198,31 @@ Quelldatei::~Quelldatei() = default;
 
 int64_t Quelldatei::Groesse() const { return static_cast<int64_t>(griff_->st.st_size); }
 
-std::vector<uint8_t> Quelldatei::LiesAlles() const {
-    std::vector<uint8_t> daten = Puffer(static_cast<std::size_t>(Groesse()));
-    if (::lseek(griff_->fd.fd(), 0, SEEK_SET) != 0 || !LiesGenau(griff_->fd.fd(), daten.data(), daten.size()))
-        throw EReadError(texte::kLesefehler);
+std::vector<uint8_t> Quelldatei::LiesAlles(const Abbruch* abbruch) const {
+    const auto groesse = static_cast<std::size_t>(Groesse());
+    if (!abbruch) {
+        std::vector<uint8_t> daten = Puffer(groesse);
+        if (::lseek(griff_->fd.fd(), 0, SEEK_SET) != 0 || !LiesGenau(griff_->fd.fd(), daten.data(), daten.size()))
+            throw EReadError(texte::kLesefehler);
+        return daten;
+    }
+    // In pieces, the request to end looked at between them: a large file
+    // takes a while to be filled in and read.
+    constexpr std::size_t kStueck = std::size_t{4} << 20;
+    std::vector<uint8_t> daten;
+    try {
+        daten.reserve(groesse);
+    } catch (const std::exception&) {
+        throw EOutOfMemory(texte::kSpeichermangel);
+    }
+    if (::lseek(griff_->fd.fd(), 0, SEEK_SET) != 0) throw EReadError(texte::kLesefehler);
+    while (daten.size() < groesse) {
+        if (abbruch->Verlangt()) throw EAbgebrochen(texte::kAbgebrochen);
+        const std::size_t bisher = daten.size();
+        daten.resize(bisher + std::min(kStueck, groesse - bisher));
+        if (!LiesGenau(griff_->fd.fd(), daten.data() + bisher, daten.size() - bisher))
+            throw EReadError(texte::kLesefehler);
+    }
     return daten;
 }
 

@@ -63,12 +63,36 @@ inline double MittlererUnterschied(const Pixelbild& a, const Pixelbild& b) {
     return summe / (3.0 * a.breite * a.hoehe);
 }
 
-// The code of the EJPEG the call raises; 0 when it raises none.
+// The reason the message of each library code the tests raise must give.
+inline const char* GrundZumCode(int code) {
+    switch (code) {
+    case 1: return texte::kJpegArithmetisch;
+    case 15: return texte::kJpegPraezision;
+    case 18: return texte::kJpegAbtastung;
+    case 26: return texte::kJpegKomponenten;
+    case 32: return texte::kJpegBildLeer;
+    case 41: return texte::kJpegZuGross;
+    case 42: return texte::kJpegLeer;
+    case 51: return texte::kJpegKeinBild;
+    case 53: return texte::kJpegKeinJpeg;
+    case 60: return texte::kJpegVerfahren;
+    default: return nullptr;
+    }
+}
+
+// The code of the EJPEG the call raises; 0 when it raises none. The
+// library's errors say "JPEG-Fehler #<code>: <reason>"; a refusal of our own
+// (a file that cannot hold its frame, too many scans) says its reason alone.
 inline int JpegFehler(const std::function<void()>& f) {
     try {
         f();
     } catch (const EJPEG& e) {
-        EXPECT_EQ(e.what(), "JPEG-Fehler #" + std::to_string(e.Code));
+        if (std::string(e.what()).rfind(texte::JpegFehler(e.Code), 0) != 0) return e.Code;
+        const char* grund = GrundZumCode(e.Code);
+        EXPECT_NE(grund, nullptr) << e.Code;
+        if (grund) {
+            EXPECT_EQ(e.what(), texte::JpegFehler(e.Code, grund));
+        }
         return e.Code;
     }
     return 0;

@@ -157,4 +157,12 @@ TempOrdner::~TempOrdner() {
 
 fs::path FixturesOrdner() { return QUENDRIX_FIXTURES; }
 
+std::vector<uint8_t> ZwoelfBitJpeg(std::size_t groesse) {
+    // SOI, then SOF0: length 11, precision 12, 16 x 16, one component.
+    std::vector<uint8_t> b = {0xFF, 0xD8, 0xFF, 0xC0, 0, 11, 12, 0, 16, 0, 16, 1, 1, 0x11, 0,
+                              0xFF, 0xDA, 0, 8, 1, 1, 0, 0, 63, 0};
+    b.resize(std::max(groesse, b.size()), 0);
+    return b;
+}
+
 }  // namespace quendrix::test

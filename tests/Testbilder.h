@@ -31,6 +31,11 @@ struct JpegOptionen {
 // A complete JPEG file.
 std::vector<uint8_t> ErzeugeJpeg(const JpegOptionen& o);
 
+// A file of `groesse` bytes (at least 24) that starts as a JPEG does, with
+// a frame header of 12-bit precision, which the codec refuses: a file that
+// fails when it is decoded (JPEG-Fehler #15).
+std::vector<uint8_t> ZwoelfBitJpeg(std::size_t groesse);
+
 // The pattern's colour (r, g, b) at x, y for a picture of breite x hoehe.
 void MusterFarbe(Muster m, int x, int y, int breite, int hoehe, uint32_t saat, uint8_t rgb[3]);
 

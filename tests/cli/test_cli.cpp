@@ -20,6 +20,7 @@
 
 #include "Testbilder.h"
 #include "cli/Optionsliste.h"
+#include "platform/Fehler.h"
 #include "platform/Texte.h"
 
 using namespace quendrix::test;
@@ -250,11 +251,12 @@ TEST(Befehl, AusgabenUnabhaengigVonJobs) {
 TEST(Befehl, FehlerBeendetDenLaufMitCode1) {
     TempOrdner t;
     SchreibeBytes(t / "a.jpg", ErzeugeJpeg({}));
-    SchreibeBytes(t / "b.jpg", std::vector<uint8_t>(70000, 'x'));
+    SchreibeBytes(t / "b.jpg", ZwoelfBitJpeg(70000));
     SchreibeBytes(t / "c.jpg", ErzeugeJpeg({}));
     Ausgabe a = Fuehre({"--jobs", "1", t.Str()});
     EXPECT_EQ(a.code, 1);
-    EXPECT_EQ(a.err, "b.jpg: JPEG-Fehler #53.\n");
+    EXPECT_EQ(a.err, "b.jpg: " + quendrix::MitPunkt(quendrix::texte::JpegFehler(15, quendrix::texte::kJpegPraezision)) +
+                         "\n");
     EXPECT_TRUE(fs::exists(t / "Komprimiert" / "klein_a.jpg"));
     EXPECT_FALSE(fs::exists(t / "Komprimiert" / "klein_c.jpg"));
     EXPECT_EQ(a.out.find("Fertig!"), std::string::npos);
@@ -272,11 +274,12 @@ TEST(Befehl, FehlerBeendetDenLaufMitCode1) {
 TEST(Befehl, KeepGoingMachtNachFehlernWeiter) {
     TempOrdner t;
     SchreibeBytes(t / "a.jpg", ErzeugeJpeg({}));
-    SchreibeBytes(t / "b.jpg", std::vector<uint8_t>(70000, 'x'));
+    SchreibeBytes(t / "b.jpg", ZwoelfBitJpeg(70000));
     SchreibeBytes(t / "c.jpg", ErzeugeJpeg({}));
-    SchreibeBytes(t / "d.jpg", std::vector<uint8_t>(80000, 'y'));
+    SchreibeBytes(t / "d.jpg", ZwoelfBitJpeg(80000));
     SchreibeBytes(t / "e.jpg", {'x'});  // skipped: its line comes before the list
-    const std::string fehler = "b.jpg: JPEG-Fehler #53.\nd.jpg: JPEG-Fehler #53.\n";
+    const std::string grund = quendrix::MitPunkt(quendrix::texte::JpegFehler(15, quendrix::texte::kJpegPraezision));
+    const std::string fehler = "b.jpg: " + grund + "\nd.jpg: " + grund + "\n";
     for (const char* option : {"--keep-going", "-k"})
         for (const char* jobs : {"1", "2"}) {
             SCOPED_TRACE(testing::Message() << option << " --jobs " << jobs);
@@ -285,7 +288,7 @@ TEST(Befehl, KeepGoingMachtNachFehlernWeiter) {
             // On several threads the failures are told in the order they
             // happen; the list at the end keeps list order.
             const std::string inListenordnung = fehler;
-            const std::string umgekehrt = "d.jpg: JPEG-Fehler #53.\nb.jpg: JPEG-Fehler #53.\n";
+            const std::string umgekehrt = "d.jpg: " + grund + "\nb.jpg: " + grund + "\n";
             const std::string rest = quendrix::texte::UebersprungenZeile("e.jpg") + "\n" +
                                      quendrix::texte::kFehlgeschlagenKopf + "\n" + fehler;
             if (std::string(jobs) == "1")
@@ -650,6 +653,8 @@ TEST(Befehl, SignaleUndGeschlosseneAusgabe) {
         ASSERT_GT(l.pid, 0);
         const std::string erste = l.LiesZeile();
         EXPECT_NE(erste.find("bild100.jpg"), std::string::npos) << erste;
+        // The second file's line: the first one's output is there.
+        l.LiesZeile();
         if (f.leserWeg) {
             close(l.aus);
             l.aus = -1;
@@ -731,14 +736,16 @@ TEST(Befehl, StrgCHaeltAn) {
     // Without a terminal the clean-up question is not asked.
     Laufender l({"--jobs", "1", t.Str()});
     ASSERT_GT(l.pid, 0);
-    // Stop once the first file has been announced.
+    // Stop once the second file has been announced.
     std::string out = l.LiesZeile() + "\n";
+    out += l.LiesZeile() + "\n";
     kill(l.pid, SIGINT);
     out += l.LiesRest();
     EXPECT_EQ(l.Warte(), 130);
     EXPECT_NE(out.find("ABBRUCH!\nFertig!\n"), std::string::npos) << out;
     EXPECT_EQ(out.find("komprimiert."), std::string::npos);
-    // Files in hand were finished, whole; the rest were not started.
+    // The file done before the stop stays, whole; the one in hand was ended
+    // at once and left nothing, the rest were not started.
     std::size_t ausgaben = 0;
     for (const auto& e : fs::directory_iterator(t / "Komprimiert")) {
         EXPECT_EQ(e.path().filename().string().rfind("klein_", 0), 0u) << e.path();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Hilfen.h"
+#include "platform/Abbruch.h"
 #include "image/Speicherbudget.h"
 #include "image/VerkleinerndeDekodierung.h"
 #include "platform/Fehler.h"
@@ -96,13 +97,74 @@ TEST(Prozessbudget, DekodierungReserviertIhrenAnteil) {
     EXPECT_EQ(budget.Belegt(), 0u);
 }
 
+// While a decode waits for its share, a request to end ends the wait.
+TEST(Prozessbudget, AbbruchBeendetDasWarten) {
+    Budget budget(100);
+    const Budget::Reservierung erste = budget.Reserviere(60);
+    std::atomic<bool> ende{false};
+    const Abbruch abbruch{nullptr, &ende};
+    std::atomic<bool> abgebrochen{false};
+    std::thread zweiter([&] {
+        try {
+            budget.Reserviere(60, &abbruch);
+        } catch (const EAbgebrochen&) {
+            abgebrochen = true;
+        }
+    });
+    ende = true;
+    zweiter.join();
+    EXPECT_TRUE(abgebrochen.load());
+    EXPECT_EQ(budget.Belegt(), 60u);
+}
+
+// A reservation handed over is let go in the same step: its holder never
+// waits while it holds a share, and the new one takes its place.
+TEST(Prozessbudget, UebergabeLaesstDieAlteLos) {
+    Budget budget(100);
+    Budget::Reservierung bytes = budget.Reserviere(70);
+    const Budget::Reservierung mehr = budget.Reserviere(90, nullptr, &bytes);
+    EXPECT_EQ(bytes.Bytes(), 0u);
+    EXPECT_EQ(budget.Belegt(), 90u);
+}
+
+// The share of the machine: half its memory when that is below 2 GiB.
+TEST(Prozessbudget, HoechstensDieHaelfteDesRechners) {
+    EXPECT_EQ(Budget::ProzessGesamt(uint64_t{1} << 30), uint64_t{1} << 29);
+    EXPECT_EQ(Budget::ProzessGesamt(uint64_t{64} << 30), Budget::kProzess);
+    EXPECT_EQ(Budget::ProzessGesamt(0), Budget::kProzess);  // the system does not say
+    EXPECT_LE(Budget::Prozess().Gesamt(), Budget::kProzess);
+}
+
+// A request to end that holds before or comes during a decode ends it with
+// EAbgebrochen at the progress hook's next call, its share given back.
+TEST(Abbruch, BeendetDieDekodierung) {
+    const auto bytes = ErzeugeJpeg({.breite = 640, .hoehe = 480, .progressiv = true});
+    std::atomic<bool> stop{true};
+    const Abbruch abbruch{&stop, nullptr};
+    Dekodierspeicher speicher;
+    Zeitanteile zeiten;
+    const std::function<void()> wege[] = {
+        [&] {
+            TJPEGImage bild = LadeJpegAusSpeicher(bytes);
+            DecodePixels(bild, false, &abbruch);
+        },
+        [&] {
+            VerkleinerndeDekodierung d(bytes, speicher, false, &abbruch);
+            d.Verkleinere(64, 48, zeiten);
+        },
+    };
+    for (const auto& weg : wege) {
+        EXPECT_THROW(weg(), EAbgebrochen);
+        EXPECT_EQ(Budget::Prozess().Belegt(), 0u);
+    }
+    stop = false;
+    for (const auto& weg : wege) EXPECT_NO_THROW(weg());
+}
+
 // A progressive file whose last scan is repeated: each copy is another pass
 // over every block. The decoder warns about the bogus progression and goes
 // on, so only the limit stops it.
-std::vector<uint8_t> MitScans(int zusaetzlich) {
-    JpegOptionen o;
-    o.breite = 96;
-    o.hoehe = 64;
+std::vector<uint8_t> MitScans(int zusaetzlich, JpegOptionen o = {.breite = 96, .hoehe = 64}) {
     o.progressiv = true;
     const auto b = ErzeugeJpeg(o);
     // The last scan runs from its SOS marker to the end of image.
@@ -152,6 +214,37 @@ TEST(Scangrenze, Bis64ScansWirdDekodiertDarueberNicht) {
         VerkleinerndeDekodierung d(zuViele, speicher, false);
         d.Verkleinere(48, 32, zeiten);
     });
+}
+
+// A flat picture costs its file about two bits a block: 20 more copies of a
+// scan of end-of-block runs add a few bytes each and a walk over 65536
+// blocks each, far more than the file pays for, within the scan limit.
+TEST(Scangrenze, ArbeitDerScansIstDurchDieDatenBegrenzt) {
+    const JpegOptionen flach{.breite = 2048, .hoehe = 2048, .komponenten = 1, .muster = Muster::Quadranten};
+    const auto ehrlich = MitScans(0, flach);
+    const auto teuer = MitScans(20, flach);
+    ASSERT_LE(Scans(teuer), 64);
+    Dekodierspeicher speicher;
+    Zeitanteile zeiten;
+    {
+        TJPEGImage b = LadeJpegAusSpeicher(ehrlich);
+        EXPECT_NO_THROW(DecodePixels(b));
+    }
+    for (const bool gestroemt : {false, true}) {
+        SCOPED_TRACE(gestroemt ? "gestroemt" : "ganz");
+        try {
+            if (gestroemt) {
+                VerkleinerndeDekodierung d(teuer, speicher, false);
+                d.Verkleinere(64, 64, zeiten);
+            } else {
+                TJPEGImage b = LadeJpegAusSpeicher(teuer);
+                DecodePixels(b);
+            }
+            ADD_FAILURE() << "dekodiert";
+        } catch (const EJPEG& e) {
+            EXPECT_EQ(e.what(), std::string(texte::kZuVielArbeit));
+        }
+    }
 }
 
 // Data that end early or are corrupt mark the decode as damaged; an intact

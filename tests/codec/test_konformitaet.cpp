@@ -94,6 +94,13 @@ TEST(Konformitaet, Testdateien) {
                 EXPECT_EQ(code, 1);
                 continue;
             }
+            // Cut off right after its scan header: not one block of its frame
+            // is in the file, so the decode refuses it instead of making a
+            // picture of grey.
+            if (e.datei == "corrupt/pillow_ultrahdr.jpg") {
+                EXPECT_EQ(code, 41);
+                continue;
+            }
             ASSERT_EQ(code, 0);
             const Pixelbild& p = bild.Bitmap()->Pixel();
             EXPECT_EQ(p.breite, breite);

@@ -23,8 +23,11 @@ namespace quendrix::test {
 namespace {
 
 // A generated file whose frame header claims breite x hoehe; the scan data
-// is the small picture's, so everything past it decodes as grey.
-std::vector<uint8_t> MitKopfgroesse(JpegOptionen o, int breite, int hoehe) {
+// is the small picture's, so everything past it decodes as grey. Filled up
+// (aufgefuellt) with zero bytes before its end to two bits for each block the
+// frame claims, as many as a complete file of that size has at least, so
+// that only the memory budget can refuse it.
+std::vector<uint8_t> MitKopfgroesse(JpegOptionen o, int breite, int hoehe, bool aufgefuellt = true) {
     auto b = ErzeugeJpeg(o);
     const std::size_t p = MarkerStelle(b, o.progressiv ? 0xC2 : 0xC0);
     // Length (2 bytes) and precision (1) come before height and width.
@@ -32,6 +35,10 @@ std::vector<uint8_t> MitKopfgroesse(JpegOptionen o, int breite, int hoehe) {
     b[p + 4] = uint8_t(hoehe);
     b[p + 5] = uint8_t(breite >> 8);
     b[p + 6] = uint8_t(breite);
+    if (aufgefuellt) {
+        const uint64_t bloecke = (uint64_t(breite) + 7) / 8 * ((uint64_t(hoehe) + 7) / 8) * o.komponenten;
+        b.insert(b.end() - 2, bloecke * 2 / 8 + 1, uint8_t{0});
+    }
     return b;
 }
 
@@ -86,7 +93,6 @@ class Speicherbudget : public ::testing::TestWithParam<Bombe> {};
 TEST_P(Speicherbudget, GrosserKopfGibtSpeichermangel) {
     const Bombe& b = GetParam();
     const auto bytes = MitKopfgroesse(b.optionen, b.breite, b.hoehe);
-    ASSERT_LT(bytes.size(), 5000u);
     // The header alone loads: only the decode needs the memory.
     const TJPEGImage geladen = LadeJpegAusSpeicher(bytes);
     EXPECT_EQ(PixelWidth(geladen), b.breite);
@@ -110,6 +116,36 @@ INSTANTIATE_TEST_SUITE_P(
         // quantiser keeps the full colour image: 4 bytes a pixel together.
         Bombe{"AchtBitMitQuantisierer24000", {}, 24000, 24000, true}),
     [](const auto& info) { return info.param.name; });
+
+// The same headers on the small files themselves: their data cannot code
+// a thousandth of the blocks they claim, so both decodes refuse them by
+// their reason before anything of the frame's size exists.
+TEST_P(Speicherbudget, KleineDateiMitGrossemKopfWirdAbgewiesen) {
+    const Bombe& b = GetParam();
+    const auto bytes = MitKopfgroesse(b.optionen, b.breite, b.hoehe, false);
+    ASSERT_LT(bytes.size(), 5000u);
+    for (const bool gestroemt : {false, true}) {
+        SCOPED_TRACE(gestroemt ? "gestroemt" : "ganz");
+        try {
+            if (gestroemt) {
+                Dekodierspeicher speicher;
+                VerkleinerndeDekodierung dekodierung(bytes, speicher, b.achtBit);
+                Zeitanteile zeiten;
+                dekodierung.Verkleinere(600, 600, zeiten);
+            } else {
+                TJPEGImage bild = LadeJpegAusSpeicher(bytes);
+                DecodePixels(bild, b.achtBit);
+            }
+            ADD_FAILURE() << "dekodiert";
+        } catch (const EJPEG& e) {
+            // The data are what follows the first scan's header.
+            const std::size_t sos = MarkerStelle(bytes, 0xDA);
+            const std::size_t daten = bytes.size() - sos - ((std::size_t(bytes[sos]) << 8) | bytes[sos + 1]);
+            EXPECT_EQ(e.what(), texte::ZuWenigDaten(b.breite, b.hoehe, static_cast<int64_t>(daten)));
+        }
+        EXPECT_EQ(quendrix::Speicherbudget::Prozess().Belegt(), 0u);
+    }
+}
 
 // The streamed decode holds no picture of its own, but the library's
 // whole-image buffers cannot stream: a progressive file's coefficients and

@@ -19,6 +19,8 @@ struct FakeGastgeber : IGastgeber {
     bool loeschen = false;  // the answer to the question after a stop
     // Runs inside VerarbeiteEreignisse, with the number of the call (from 1).
     std::function<void(int)> beiEreignissen;
+    // Runs inside DateiBeginnt, with the file's index: the file is in work.
+    std::function<void(std::size_t)> beiDateibeginn;
 
     // What the run told, in order: "beginnt:N", "ordner:<grund>",
     // "an:k", "events", "datei:k", "fertig:k", "fehlgeschlagen:<name>",
@@ -58,7 +60,10 @@ struct FakeGastgeber : IGastgeber {
     void LaufBeginnt(int32_t n) override { protokoll.push_back("beginnt:" + std::to_string(n)); }
     void OrdnerProblem(const std::string& grund) override { protokoll.push_back("ordner:" + grund); }
     void DateiAnDerReihe(std::size_t k) override { protokoll.push_back("an:" + std::to_string(k)); }
-    void DateiBeginnt(std::size_t k, const std::string&) override { protokoll.push_back("datei:" + std::to_string(k)); }
+    void DateiBeginnt(std::size_t k, const std::string&) override {
+        protokoll.push_back("datei:" + std::to_string(k));
+        if (beiDateibeginn) beiDateibeginn(k);
+    }
     void DateiFertig(std::size_t k, const Ergebnis& e) override {
         protokoll.push_back("fertig:" + std::to_string(k));
         ergebnisse.push_back(e);

@@ -159,6 +159,38 @@ TEST_P(LaufStop, StopWaehrendDerErstenDatei) {
 
 INSTANTIATE_TEST_SUITE_P(Antworten, LaufStop, ::testing::Bool());
 
+// A stop from outside (a signal, the window's thread) while a file is in
+// work ends that file at once: its output is never made, the run stops
+// with its question, on one thread or several.
+TEST(Lauf, StopVonAussenBeendetDieDateiInArbeit) {
+    TempOrdner t;
+    for (const char* n : {"a.jpg", "b.jpg", "c.jpg"})
+        SchreibeBytes(t / n, ErzeugeJpeg({.breite = 800, .hoehe = 600, .muster = Muster::Rauschen}));
+    for (const int threads : {1, 2}) {
+        SCOPED_TRACE(threads);
+        FakeGastgeber g;
+        g.Zeige(t.Str());
+        std::atomic<bool> stop{false};
+        g.beiDateibeginn = [&](std::size_t k) {
+            if (k == 1) stop = true;
+        };
+        Stapellauf lauf(g);
+        Laufweise weise;
+        weise.threads = threads;
+        weise.stop = &stop;
+        EXPECT_EQ(lauf.Starte({}, weise).ende, Laufende::Gestoppt);
+        const std::string ziel = t.Str() + "/Komprimiert";
+        ASSERT_GE(g.protokoll.size(), 7u);
+        EXPECT_EQ(std::vector<std::string>(g.protokoll.end() - 7, g.protokoll.end()),
+                  (std::vector<std::string>{"fertig:0", "an:1", "events", "datei:1", "gestoppt", "frage:" + ziel,
+                                            "nach-stopp"}));
+        EXPECT_TRUE(fs::exists(t / "Komprimiert" / "klein_a.jpg"));
+        EXPECT_FALSE(fs::exists(t / "Komprimiert" / "klein_b.jpg"));
+        EXPECT_FALSE(fs::exists(t / "Komprimiert" / "klein_c.jpg"));
+        fs::remove_all(t / "Komprimiert");
+    }
+}
+
 TEST(Lauf, StopMitJaEntferntDenLeerenOrdner) {
     TempOrdner t;
     LegeFuenfEintraegeAn(t);
@@ -177,8 +209,8 @@ TEST(Lauf, StopMitJaEntferntDenLeerenOrdner) {
 TEST(Lauf, FehlerInEinerDateiBeendetDenLauf) {
     TempOrdner t;
     SchreibeBytes(t / "a.jpg", KleinesJpeg());
-    // Larger than the target, so it is decoded: no JPEG data at all.
-    SchreibeBytes(t / "b.jpg", std::vector<uint8_t>(70000, 'x'));
+    // Larger than the target, so it is decoded: a 12-bit file.
+    SchreibeBytes(t / "b.jpg", ZwoelfBitJpeg(70000));
     SchreibeBytes(t / "c.jpg", KleinesJpeg());
 
     FakeGastgeber g;
@@ -188,7 +220,7 @@ TEST(Lauf, FehlerInEinerDateiBeendetDenLauf) {
     ASSERT_EQ(ausgang.ende, Laufende::Fehlgeschlagen);
     EXPECT_EQ(ausgang.fehler.index, 1u);
     EXPECT_EQ(ausgang.fehler.name, "b.jpg");
-    EXPECT_EQ(Fehlertext(ausgang.fehler.fehler), "JPEG-Fehler #53.");
+    EXPECT_EQ(Fehlertext(ausgang.fehler.fehler), MitPunkt(texte::JpegFehler(15, texte::kJpegPraezision)));
     // The run ends at the file; the output before stays, the one after is
     // not made.
     EXPECT_EQ(g.protokoll.end()[-2], "datei:1");
@@ -230,9 +262,9 @@ TEST(Lauf, JedesEndeNenntDieBilanz) {
 TEST(Lauf, WeiterNachFehler) {
     TempOrdner t;
     SchreibeBytes(t / "a.jpg", KleinesJpeg());
-    SchreibeBytes(t / "b.jpg", std::vector<uint8_t>(70000, 'x'));
+    SchreibeBytes(t / "b.jpg", ZwoelfBitJpeg(70000));
     SchreibeBytes(t / "c.jpg", KleinesJpeg());
-    SchreibeBytes(t / "d.jpg", std::vector<uint8_t>(80000, 'y'));
+    SchreibeBytes(t / "d.jpg", ZwoelfBitJpeg(80000));
     for (const int threads : {1, 2}) {
         SCOPED_TRACE(threads);
         FakeGastgeber g;
@@ -245,7 +277,8 @@ TEST(Lauf, WeiterNachFehler) {
         ASSERT_EQ(g.bilanz.fehlgeschlagen.size(), 2u);
         EXPECT_EQ(g.bilanz.fehlgeschlagen[0].name, "b.jpg");
         EXPECT_EQ(g.bilanz.fehlgeschlagen[1].index, 3u);
-        EXPECT_EQ(Fehlertext(g.bilanz.fehlgeschlagen[1].fehler), "JPEG-Fehler #53.");
+        EXPECT_EQ(Fehlertext(g.bilanz.fehlgeschlagen[1].fehler),
+                  MitPunkt(texte::JpegFehler(15, texte::kJpegPraezision)));
         EXPECT_EQ(std::count(g.protokoll.begin(), g.protokoll.end(), "fehlgeschlagen:b.jpg"), 1);
         EXPECT_EQ(std::count(g.protokoll.begin(), g.protokoll.end(), "fehlgeschlagen:d.jpg"), 1);
         EXPECT_EQ(g.protokoll.back(), "lauf-fertig");

@@ -136,7 +136,7 @@ TEST(Unversehrt, JederAblaufLaesstDieQuellenUnberuehrt) {
     }
 
     // A damaged file among them ends the run with its error.
-    SchreibeBytes(t / "kaputt.jpg", std::vector<uint8_t>(70000, 'x'));
+    SchreibeBytes(t / "kaputt.jpg", ZwoelfBitJpeg(70000));
     const auto mitKaputt = Quellen(t.Pfad());
     FakeGastgeber g;
     g.Zeige(t.Str());

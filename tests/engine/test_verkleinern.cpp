@@ -91,6 +91,45 @@ TEST(VerarbeiteDatei, GenauTBytesWirdKopiertEinByteMehrVerkleinert) {
     EXPECT_EQ(e.hoehe, 150);
 }
 
+// Content that does not start as a JPEG does is skipped whatever its size:
+// below the target it is not copied, above it not decoded, and nothing of
+// it is written.
+TEST(VerarbeiteDatei, KeinJpegWirdUebersprungenWieGrossAuchImmer) {
+    const std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', 13, 10, 26, 10};
+    const std::vector<uint8_t> film = {0, 0, 0, 0x20, 'f', 't', 'y', 'p', 'i', 's', 'o', 'm'};
+    const std::vector<uint8_t> text = {'<', 'x', ':', 'x', 'm', 'p', 'm', 'e', 't', 'a'};
+    const std::vector<uint8_t> halb = {0xFF, 0xD8, 0x00};  // FF D8, then no marker
+    TempOrdner t;
+    for (const auto& anfang : {png, film, text, halb})
+        for (const std::size_t groesse : {std::size_t{100}, std::size_t{70000}}) {
+            SCOPED_TRACE(testing::Message() << int(anfang[1]) << " " << groesse);
+            std::vector<uint8_t> bytes = anfang;
+            bytes.resize(groesse, 0x55);
+            SchreibeBytes(t / "x.jpg", bytes);
+            const Ergebnis e = VerarbeiteDatei((t / "x.jpg").string(), (t / "klein_x.jpg").string(), {600, 60});
+            EXPECT_EQ(e.uebersprungen, Auslassung::KeinJpeg);
+            EXPECT_FALSE(e.kopiert);
+            EXPECT_FALSE(fs::exists(t / "klein_x.jpg"));
+        }
+}
+
+// A request to end that holds when a file comes up: nothing is read or
+// written, and the work ends with EAbgebrochen, which is no file's error.
+TEST(VerarbeiteDatei, AbbruchSchreibtNichts) {
+    TempOrdner t;
+    SchreibeBytes(t / "klein.jpg", ErzeugeJpeg({}));
+    SchreibeBytes(t / "gross.jpg", ErzeugeJpeg({.breite = 800, .hoehe = 600, .muster = Muster::Rauschen}));
+    std::atomic<bool> stop{true};
+    const Abbruch abbruch{&stop, nullptr};
+    for (const char* name : {"klein.jpg", "gross.jpg"}) {
+        SCOPED_TRACE(name);
+        const auto [ordner, datei] = OrdnerUndName((t / ("klein_" + std::string(name))).string());
+        const Quellordner quellen(t.Str());
+        EXPECT_THROW(VerarbeiteDatei(quellen, name, ordner, datei, {600, 60}, nullptr, &abbruch), EAbgebrochen);
+        EXPECT_FALSE(fs::exists(t / ("klein_" + std::string(name))));
+    }
+}
+
 TEST(VerarbeiteDatei, VerkleinertUnterDieZielgroesse) {
     TempOrdner t;
     JpegOptionen o;

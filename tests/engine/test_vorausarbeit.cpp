@@ -19,6 +19,7 @@
 #include "Testbilder.h"
 #include "engine/Lauf.h"
 #include "engine/Vorausarbeit.h"
+#include "platform/Fehler.h"
 
 using namespace quendrix;
 using namespace quendrix::test;
@@ -35,7 +36,7 @@ TEST(Vorausarbeit, JedeDateiEinmalUndNieZuWeitVoraus) {
         std::mutex m;
         std::multiset<std::size_t> behandelt;
         Vorausarbeit voraus(kAnzahl, threads, kWeite, GroessteZuerst(std::vector<int64_t>(kAnzahl, 1)), {},
-                            [&](std::size_t i, const Vorgaben&) {
+                            [&](std::size_t i, const Vorgaben&, const Abbruch&) {
                                 if (i >= zug.load() + kWeite) zuWeit = true;
                                 std::this_thread::sleep_for(std::chrono::microseconds(200));
                                 std::lock_guard<std::mutex> l(m);
@@ -76,7 +77,7 @@ TEST(Vorausarbeit, FehlerUndStopp) {
     std::atomic<bool> stop{false};
     std::atomic<int> gestartet{0};
     Vorausarbeit voraus(10, 2, 10, {}, {},
-                        [&](std::size_t i, const Vorgaben&) -> Vorausergebnis {
+                        [&](std::size_t i, const Vorgaben&, const Abbruch&) -> Vorausergebnis {
                             ++gestartet;
                             if (i == 1) throw std::runtime_error("kaputt");
                             std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -93,6 +94,28 @@ TEST(Vorausarbeit, FehlerUndStopp) {
     EXPECT_LT(danach, 10);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(gestartet.load(), danach);
+}
+
+// The end of the workers (a stop, or an error at the turn) reaches the work
+// under way at once: Beende waits only until that work has seen it.
+TEST(Vorausarbeit, EndeErreichtDieArbeitInGang) {
+    std::atomic<bool> begonnen{false}, gesehen{false};
+    Vorausarbeit voraus(2, 1, 2, {}, {}, [&](std::size_t, const Vorgaben&, const Abbruch& abbruch) {
+        begonnen = true;
+        // Long work that looks at the request now and then, as a decode does.
+        const auto bis = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::chrono::steady_clock::now() < bis) {
+            if (abbruch.Verlangt()) {
+                gesehen = true;
+                throw EAbgebrochen(texte::kAbgebrochen);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return Vorausergebnis{};
+    });
+    while (!begonnen.load()) std::this_thread::yield();
+    voraus.Beende({});
+    EXPECT_TRUE(gesehen.load());
 }
 
 namespace {
@@ -144,7 +167,7 @@ struct Fall {
 Stand Laufe(const Fall& fall, int threads, std::set<ino_t>* vorweg = nullptr) {
     TempOrdner t;
     for (uint32_t i = 0; i < 4; ++i)
-        SchreibeBytes(t / kNamen[i], fall.bKaputt && i == 1 ? std::vector<uint8_t>(90000, 'x') : Foto(i + 1));
+        SchreibeBytes(t / kNamen[i], fall.bKaputt && i == 1 ? ZwoelfBitJpeg(90000) : Foto(i + 1));
     FakeGastgeber g;
     g.Zeige(t.Str());
     Stapellauf lauf(g);

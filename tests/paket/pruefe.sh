@@ -443,10 +443,11 @@ EOS
     cmp -s "$tmp/klein/Foto.jpg" "$tmp/klein/Komprimiert/klein_Foto.jpg" || fehlt "klein_Foto.jpg ist keine Kopie von Foto.jpg."
     grep -q 'Fertig!' "$MELDUNGEN" || fehlt "keine Meldung über das Ende: $(meldungen)"
 
-    # A file above the target size that is no JPEG: the error is reported
-    # as critical and the command fails.
+    # A file above the target size that starts as a JPEG does, then noise:
+    # it is decoded and fails; the error is reported as critical and the
+    # command fails.
     mkdir -p "$tmp/kaputt"
-    head -c 70000 /dev/urandom >"$tmp/kaputt/Kaputt.jpg"
+    { printf '\xff\xd8\xff'; head -c 70000 /dev/urandom; } >"$tmp/kaputt/Kaputt.jpg"
     : >"$MELDUNGEN"
     verkleinere "$tmp/kaputt"; code=$?
     [[ $code -eq 1 ]] || fehlt "quendrix-verkleinern endete mit $code statt 1 für eine kaputte Datei."
