@@ -31,7 +31,7 @@ public:
     // output: the very end of the run, whichever way it ended.
     ~Konsole() override;
 
-    std::string SelectedFolderPath() override { return optionen_.ordner; }
+    std::string GewaehlterOrdnerpfad() override { return optionen_.ordner; }
     int32_t EntryCount() override { return static_cast<int32_t>(eintraege_.size()); }
     std::string EntryPath(int32_t index) override { return eintraege_.at(static_cast<std::size_t>(index)).pfad; }
 

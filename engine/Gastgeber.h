@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the batch run needs of the program that hosts it: the main window
-// (ui/Unit1), the console of quendrix-batch (cli/Konsole), or a fake in the
+// (ui/Hauptfenster), the console of quendrix-batch (cli/Konsole), or a fake in the
 // tests. The host gives the folder view, the settings for each file and the
 // answer to the clean-up question; the run tells it what happens as events,
 // which each host shows in its own way. The engine knows nothing else of its
@@ -53,7 +53,7 @@ public:
     virtual ~IGastgeber() = default;
 
     // The folder view.
-    virtual std::string SelectedFolderPath() = 0;
+    virtual std::string GewaehlterOrdnerpfad() = 0;
     virtual int32_t EntryCount() = 0;
     virtual std::string EntryPath(int32_t index) = 0;
 

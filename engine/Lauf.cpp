@@ -71,7 +71,7 @@ bool Stapellauf::Beginne() {
     gastgeber_.LaufBeginnt(N);
     // The folders are set even when the target folder fails; the name list
     // keeps the last run's names then.
-    Laufplan neu = PlaneOrdner(gastgeber_.SelectedFolderPath());
+    Laufplan neu = PlaneOrdner(gastgeber_.GewaehlterOrdnerpfad());
     Plan.QuellOrdner = neu.QuellOrdner;
     Plan.ZielOrdner = neu.ZielOrdner;
     try {

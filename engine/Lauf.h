@@ -47,7 +47,7 @@ class Stapellauf {
 public:
     explicit Stapellauf(IGastgeber& gastgeber) : gastgeber_(gastgeber) {}
 
-    // The start button: treats every JPG entry of the chosen folder with
+    // Starts the run: treats every JPG entry of the chosen folder with
     // the settings the front end made, as the host's VorgabenFuerDatei gives
     // them for each file at its turn, and returns how the run ended once it
     // has. The host handles its events before each file; the stop request is
@@ -59,7 +59,7 @@ public:
 
     // The stop button: records the request, which the run takes up at its
     // next file's turn.
-    void SBuSTOPClick() { StopGedrueckt = true; }
+    void FordereStoppAn() { StopGedrueckt = true; }
 
     // Run state; kept after a run until the next one overwrites it.
     Laufplan Plan;

@@ -13,7 +13,7 @@
 
 namespace quendrix::ui {
 
-Pfeilknoepfe::Pfeilknoepfe(TSpinEdit* feld) : QWidget(feld), feld_(feld) {
+Pfeilknoepfe::Pfeilknoepfe(Ganzzahlfeld* feld) : QWidget(feld), feld_(feld) {
     setCursor(Qt::ArrowCursor);
     setFocusPolicy(Qt::NoFocus);
     setAccessibleName(AlsText(texte::kNamePfeilknoepfe));

@@ -36,7 +36,7 @@ struct FakeGastgeber : IGastgeber {
         for (const auto& e : LiesOrdner(pfad)) eintraege.push_back(e.pfad);
     }
 
-    std::string SelectedFolderPath() override { return ordner; }
+    std::string GewaehlterOrdnerpfad() override { return ordner; }
     int32_t EntryCount() override { return static_cast<int32_t>(eintraege.size()); }
     std::string EntryPath(int32_t i) override { return eintraege.at(static_cast<std::size_t>(i)); }
     // The fields of a window: read for every file.

@@ -138,7 +138,7 @@ TEST_P(LaufStop, StopWaehrendDerErstenDatei) {
     Stapellauf lauf(g);
     // A click during the first file is handled before the second one.
     g.beiEreignissen = [&](int aufruf) {
-        if (aufruf == 2) lauf.SBuSTOPClick();
+        if (aufruf == 2) lauf.FordereStoppAn();
     };
     EXPECT_EQ(lauf.Starte({}).ende, Laufende::Gestoppt);
 
@@ -165,7 +165,7 @@ TEST(Lauf, StopMitJaEntferntDenLeerenOrdner) {
     g.loeschen = true;
     Stapellauf lauf(g);
     g.beiEreignissen = [&](int aufruf) {
-        if (aufruf == 3) lauf.SBuSTOPClick();
+        if (aufruf == 3) lauf.FordereStoppAn();
     };
     lauf.Starte({});
     EXPECT_FALSE(fs::exists(t / "Komprimiert"));

@@ -189,7 +189,7 @@ std::set<std::string> Namen(const Stand& s) {
 TEST(VorausLauf, VerworfenWasNichtMehrGilt) {
     const Fall faelle[] = {
         {"nichts geändert", false, 4, {}},
-        {"Stopp", false, 4, [](const fs::path&, FakeGastgeber&, Stapellauf& l) { l.SBuSTOPClick(); }},
+        {"Stopp", false, 4, [](const fs::path&, FakeGastgeber&, Stapellauf& l) { l.FordereStoppAn(); }},
         {"Fehler bei einer späteren Datei", true, 3, {}},
         {"Feld geändert", false, 4, [](const fs::path&, FakeGastgeber& g, Stapellauf&) { g.pixel = 300; }},
         {"Quelle umbenannt", false, 4,

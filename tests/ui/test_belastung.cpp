@@ -10,7 +10,7 @@
 #include <system_error>
 #include <thread>
 
-#include "Hauptfenster.h"
+#include "Testfenster.h"
 #include "UiTest.h"
 #include "engine/Lauf.h"
 #include "platform/Texte.h"
@@ -95,8 +95,8 @@ class TestBelastung : public QObject {
 
     // The run's status texts between its files: one N, the counter from 1
     // up, the bar at the positions the single-precision sum gives.
-    void PruefeStaende(const test::PruefForm1& form1) {
-        const auto& s = form1.staende;
+    void PruefeStaende(const test::PruefHauptfenster& haupt) {
+        const auto& s = haupt.staende;
         QCOMPARE(s.size(), std::size_t{kDateien});
         const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("\\((\\d+)/(\\d+)\\)$")).match(s[0].status);
         QVERIFY2(m.hasMatch(), qPrintable(s[0].status));
@@ -149,16 +149,16 @@ private slots:
         Wirbel wirbel(quelle_);
         int beendetImLauf = 0;
         int fuellungenBeimErsten = 0;
-        f.form1.beiEreignissen = [&](int aufruf) {
+        f.haupt.beiEreignissen = [&](int aufruf) {
             beendetImLauf += umgebung.beendet;
-            if (aufruf == 1) fuellungenBeimErsten = f.form1.ShellListView2->Fuellungen();
-            if (aufruf == kDateien / 2) f.form1.close();
+            if (aufruf == 1) fuellungenBeimErsten = f.haupt.Dateiliste->Fuellungen();
+            if (aufruf == kDateien / 2) f.haupt.close();
         };
         f.Starte();
-        PruefeStaende(f.form1);
+        PruefeStaende(f.haupt);
         QVERIFY(wirbel.Stoesse() > 1);
-        QVERIFY(f.form1.ShellListView2->Fuellungen() > fuellungenBeimErsten);
-        QCOMPARE(f.form1.ListBox1->count(), kDateien);
+        QVERIFY(f.haupt.Dateiliste->Fuellungen() > fuellungenBeimErsten);
+        QCOMPARE(f.haupt.Laufnamen->count(), kDateien);
         QCOMPARE(beendetImLauf, 0);
         QCOMPARE(umgebung.beendet, 1);
         QCOMPARE(umgebung.boxen.size(), std::size_t{1});
@@ -175,18 +175,18 @@ private slots:
         Fenster f;
         f.Gehe(quelle_);
         Wirbel wirbel(quelle_);
-        f.form1.beiDatei = [&](std::size_t index) {
+        f.haupt.beiDatei = [&](std::size_t index) {
             if (index + 1 != kDateien) return;
-            QTest::mouseClick(f.form1.SBuSTOP, Qt::LeftButton);
-            QVERIFY(f.form1.Lauf().StopGedrueckt);
+            QTest::mouseClick(f.haupt.Stoppknopf, Qt::LeftButton);
+            QVERIFY(f.haupt.Lauf().StopGedrueckt);
         };
         f.Starte();
-        PruefeStaende(f.form1);
+        PruefeStaende(f.haupt);
         QCOMPARE(umgebung.boxen.size(), std::size_t{1});
         QCOMPARE(umgebung.boxen[0].text, QString::fromUtf8(texte::kKomprimiert));
-        QCOMPARE(f.form1.Label4->text(), QString::fromUtf8(texte::kFertig));
-        QCOMPARE(f.form1.ProgressBar1->value(), 0);
-        QVERIFY(!f.form1.SBuSTOP->isVisible());
+        QCOMPARE(f.haupt.Statuszeile->text(), QString::fromUtf8(texte::kFertig));
+        QCOMPARE(f.haupt.Fortschrittsbalken->value(), 0);
+        QVERIFY(!f.haupt.Stoppknopf->isVisible());
         PruefeAusgaben();
     }
 };

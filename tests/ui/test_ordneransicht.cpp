@@ -12,8 +12,8 @@
 #include <fstream>
 #include <thread>
 
-#include "ShellComboBox.h"
-#include "ShellListView.h"
+#include "Ordnerwahl.h"
+#include "Eintragsliste.h"
 #include "UiTest.h"
 #include "platform/Dateisystem.h"
 #include "platform/Fehler.h"
@@ -31,18 +31,18 @@ void Datei(const fs::path& p, const std::string& inhalt = "x") { std::ofstream(p
 // Chooser and list linked as on the main window.
 struct Ansicht {
     QWidget fenster;
-    TShellComboBox* combo;
-    TShellListView* liste;
+    Ordnerwahl* combo;
+    Eintragsliste* liste;
     QSignalSpy change;
     QSignalSpy dblClick;
     QStringList geoeffnet;
     bool oeffnenGelingt = true;
 
     Ansicht()
-        : combo(new TShellComboBox(&fenster)),
-          liste(new TShellListView(&fenster)),
-          change(combo, &TShellComboBox::Change),
-          dblClick(liste, &TShellListView::DblClick) {
+        : combo(new Ordnerwahl(&fenster)),
+          liste(new Eintragsliste(&fenster)),
+          change(combo, &Ordnerwahl::Gewechselt),
+          dblClick(liste, &Eintragsliste::Doppelgeklickt) {
         fenster.resize(447, 431);
         combo->setGeometry(8, 8, 425, 25);
         liste->setGeometry(1, 41, 445, 389);
@@ -50,8 +50,8 @@ struct Ansicht {
             geoeffnet << p;
             return oeffnenGelingt;
         };
-        combo->SetzeListView(liste);
-        liste->SetzeComboBox(combo);
+        combo->SetzeListe(liste);
+        liste->SetzeAuswahl(combo);
         liste->ZeigeOrdner({});
         fenster.show();
     }
@@ -114,7 +114,7 @@ private slots:
 
     void startAmSchreibtisch() {
         Ansicht a;
-        QCOMPARE(a.combo->SelectedFolderPath(), umgebung_->Schreibtisch().string());
+        QCOMPARE(a.combo->GewaehlterOrdnerpfad(), umgebung_->Schreibtisch().string());
         QCOMPARE(a.combo->currentIndex(), 0);
         QCOMPARE(a.combo->currentText(), QStringLiteral("Schreibtisch"));
         QCOMPARE(a.liste->EntryCount(), 4);  // the hidden entry left out
@@ -130,7 +130,7 @@ private slots:
     void eintraegeInListenreihenfolge() {
         Ansicht a;
         a.Gehe(ordner_);
-        QCOMPARE(a.combo->SelectedFolderPath(), ordner_.string());
+        QCOMPARE(a.combo->GewaehlterOrdnerpfad(), ordner_.string());
         const std::vector<std::string> erwartet{"unter", "Urlaub.jpg", "A.JPG", "b.jpg", "bild2.jpg", "bild10.jpg", "notiz.txt"};
         QCOMPARE(a.Namen(), erwartet);
         QCOMPARE(a.liste->EntryPath(2), (ordner_ / "A.JPG").string());
@@ -192,7 +192,7 @@ private slots:
     void computerOrdner() {
         Ansicht a;
         a.combo->WaehleOrdner({texte::kComputer});
-        QCOMPARE(a.combo->SelectedFolderPath(), std::string("Computer"));
+        QCOMPARE(a.combo->GewaehlterOrdnerpfad(), std::string("Computer"));
         QCOMPARE(a.liste->model()->columnCount(), 1);
         QVERIFY(a.liste->EntryCount() >= 1);
         QCOMPARE(a.liste->EntryPath(0), std::string("/"));
@@ -207,8 +207,8 @@ private slots:
         a.change.clear();
         std::string pfadBeimKlick;
         int32_t anzahlBeimKlick = -1;
-        QObject::connect(a.liste, &TShellListView::DblClick, a.liste, [&] {
-            pfadBeimKlick = a.combo->SelectedFolderPath();
+        QObject::connect(a.liste, &Eintragsliste::Doppelgeklickt, a.liste, [&] {
+            pfadBeimKlick = a.combo->GewaehlterOrdnerpfad();
             anzahlBeimKlick = a.liste->EntryCount();
         });
         a.Doppelklick(a.Mitte(a.Zeile("unter")));
@@ -233,7 +233,7 @@ private slots:
         a.Doppelklick(a.Mitte(a.Zeile("notiz.txt")));
         QCOMPARE(a.geoeffnet, QStringList{QString::fromStdString((ordner_ / "notiz.txt").string())});
         QCOMPARE(a.dblClick.count(), 1);
-        QCOMPARE(a.combo->SelectedFolderPath(), ordner_.string());
+        QCOMPARE(a.combo->GewaehlterOrdnerpfad(), ordner_.string());
 
         // The desktop has no application for it: the error box says so.
         a.oeffnenGelingt = false;
@@ -250,11 +250,11 @@ private slots:
 
         a.Waehle(a.Zeile("unter"));
         QTest::keyClick(a.liste, Qt::Key_Return);
-        QCOMPARE(a.combo->SelectedFolderPath(), (ordner_ / "unter").string());
+        QCOMPARE(a.combo->GewaehlterOrdnerpfad(), (ordner_ / "unter").string());
 
         QTest::keyClick(a.liste, Qt::Key_Backspace);
         QCOMPARE(a.liste->Ordner(), oben);
-        QCOMPARE(a.combo->SelectedFolderPath(), ordner_.string());
+        QCOMPARE(a.combo->GewaehlterOrdnerpfad(), ordner_.string());
 
         a.Waehle(a.Zeile("b.jpg"));
         QTest::keyClick(a.liste, Qt::Key_Enter);
@@ -505,11 +505,11 @@ private slots:
     void auswahlMitTastenBeiGeschlossenerListe() {
         Ansicht a;
         std::vector<Ordnerweg> beiChange;
-        QObject::connect(a.combo, &TShellComboBox::Change, a.combo, [&] { beiChange.push_back(a.liste->Ordner()); });
+        QObject::connect(a.combo, &Ordnerwahl::Gewechselt, a.combo, [&] { beiChange.push_back(a.liste->Ordner()); });
         QTest::keyClick(a.combo, Qt::Key_Down);  // from the root to "Computer"
         QCOMPARE(beiChange.size(), std::size_t{1});
         QCOMPARE(beiChange[0], Ordnerweg{texte::kComputer});
-        QCOMPARE(a.combo->SelectedFolderPath(), std::string(texte::kComputer));
+        QCOMPARE(a.combo->GewaehlterOrdnerpfad(), std::string(texte::kComputer));
     }
 
     void auswahlMitDerMaus() {
@@ -517,7 +517,7 @@ private slots:
         a.Gehe(ordner_);
         a.change.clear();
         std::vector<std::string> beiChange;
-        QObject::connect(a.combo, &TShellComboBox::Change, a.combo, [&] { beiChange.push_back(a.combo->SelectedFolderPath()); });
+        QObject::connect(a.combo, &Ordnerwahl::Gewechselt, a.combo, [&] { beiChange.push_back(a.combo->GewaehlterOrdnerpfad()); });
         a.combo->showPopup();
         QAbstractItemView* v = a.combo->view();
         const QPoint ort = v->visualRect(v->model()->index(1, 0)).center();  // "Computer"
@@ -537,14 +537,14 @@ private slots:
         QTest::keyClick(a.combo->view(), Qt::Key_Down);
         QCOMPARE(a.change.count(), 1);
         QCOMPARE(a.combo->currentText(), QStringLiteral("Computer"));
-        QCOMPARE(a.combo->SelectedFolderPath(), std::string(texte::kComputer));
+        QCOMPARE(a.combo->GewaehlterOrdnerpfad(), std::string(texte::kComputer));
         QTest::keyClick(a.combo->view(), Qt::Key_Down);
         QCOMPARE(a.change.count(), 2);
         QCOMPARE(a.combo->currentText(), a.combo->itemText(2));
         QVERIFY(a.liste->Ordner().empty());
         a.combo->hidePopup();
         QTRY_COMPARE(a.combo->currentText(), QStringLiteral("Schreibtisch"));
-        QCOMPARE(a.combo->SelectedFolderPath(), umgebung_->Schreibtisch().string());
+        QCOMPARE(a.combo->GewaehlterOrdnerpfad(), umgebung_->Schreibtisch().string());
         QVERIFY(a.liste->Ordner().empty());
         QCOMPARE(a.change.count(), 2);
     }
@@ -557,7 +557,7 @@ private slots:
         QTest::keyClick(a.combo->view(), Qt::Key_Return);
         QCOMPARE(a.liste->Ordner(), Ordnerweg{texte::kComputer});
         QTest::qWait(50);
-        QCOMPARE(a.combo->SelectedFolderPath(), std::string(texte::kComputer));
+        QCOMPARE(a.combo->GewaehlterOrdnerpfad(), std::string(texte::kComputer));
         QCOMPARE(a.combo->currentText(), QStringLiteral("Computer"));
     }
 
@@ -593,7 +593,7 @@ private slots:
         QCOMPARE(umgebung_->piepser, 1);
         QCOMPARE(a.combo->currentText(), QStringLiteral("fotos"));
         QCOMPARE(a.combo->lineEdit()->text(), a.combo->itemText(a.combo->currentIndex()));
-        QCOMPARE(a.combo->SelectedFolderPath(), ordner_.string());
+        QCOMPARE(a.combo->GewaehlterOrdnerpfad(), ordner_.string());
         QCOMPARE(a.liste->EntryCount(), 7);
         QCOMPARE(a.change.count(), 0);
     }
@@ -602,7 +602,7 @@ private slots:
         Ansicht a;
         a.combo->lineEdit()->setText(QString::fromStdString(ordner_.string()));
         QTest::keyClick(a.combo, Qt::Key_Return);
-        QCOMPARE(a.combo->SelectedFolderPath(), ordner_.string());
+        QCOMPARE(a.combo->GewaehlterOrdnerpfad(), ordner_.string());
         QCOMPARE(a.liste->EntryCount(), 7);
         QCOMPARE(a.change.count(), 1);
     }

@@ -10,10 +10,10 @@ namespace quendrix::ui {
 QPixmap StopGlyph();
 
 // A plain raised button showing a glyph; it never takes the focus.
-class TSpeedButton : public QAbstractButton {
+class Bildknopf : public QAbstractButton {
     Q_OBJECT
 public:
-    explicit TSpeedButton(QWidget* eltern);
+    explicit Bildknopf(QWidget* eltern);
     void SetzeGlyph(const QPixmap& glyph);
     const QPixmap& Glyph() const { return glyph_; }
 

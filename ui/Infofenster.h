@@ -9,15 +9,15 @@ class QTextEdit;
 
 namespace quendrix::ui {
 
-class TForm2 : public QWidget {
+class Infofenster : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm2(QWidget* eltern = nullptr);
+    explicit Infofenster(QWidget* eltern = nullptr);
 
-    QTextEdit* RichEdit1;
+    QTextEdit* Textfeld;
 
     void FormCreate() {}
-    void RichEdit1MouseDown();
+    void TextGeklickt();
 
     // The 26 lines of the text.
     static QStringList Infotext();
@@ -27,9 +27,9 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
-    // The text's font: the designed one, or a stand-in narrowed until the
-    // lines broken by hand fit the text area of a window this wide, so
-    // none of them breaks a second time.
+    // The text's font: the window font, narrowed until the lines broken by
+    // hand fit the text area of a window this wide, so none of them breaks
+    // a second time.
     QFont Infoschrift(int fensterbreite) const;
 };
 

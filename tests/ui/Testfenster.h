@@ -15,20 +15,20 @@
 #include <vector>
 
 #include "Namensraum.h"
-#include "ShellComboBox.h"
-#include "ShellListView.h"
-#include "SpeedButton.h"
-#include "Unit1.h"
-#include "Unit2.h"
+#include "Ordnerwahl.h"
+#include "Eintragsliste.h"
+#include "Bildknopf.h"
+#include "Hauptfenster.h"
+#include "Infofenster.h"
 #include "UiTest.h"
 #include "platform/Dateisystem.h"
 
 namespace quendrix::test {
 
 // The main window, looked at between two files of a run.
-class PruefForm1 : public ui::TForm1 {
+class PruefHauptfenster : public ui::Hauptfenster {
 public:
-    using ui::TForm1::TForm1;
+    using ui::Hauptfenster::Hauptfenster;
     struct Stand {
         QString status;
         QColor farbe;
@@ -43,11 +43,11 @@ public:
     std::function<void(int)> nachEreignissen;
 
     void VerarbeiteEreignisse() override {
-        staende.push_back({Label4->text(), Label4->palette().color(QPalette::Window), ProgressBar1->value(),
-                           SBuSTOP->isVisible()});
+        staende.push_back({Statuszeile->text(), Statuszeile->palette().color(QPalette::Window), Fortschrittsbalken->value(),
+                           Stoppknopf->isVisible()});
         const int aufruf = static_cast<int>(staende.size());
         if (beiEreignissen) beiEreignissen(aufruf);
-        ui::TForm1::VerarbeiteEreignisse();
+        ui::Hauptfenster::VerarbeiteEreignisse();
         if (nachEreignissen) nachEreignissen(aufruf);
     }
 
@@ -57,37 +57,37 @@ public:
 
     void DateiBeginnt(std::size_t index, const std::string& name) override {
         if (beiDatei) beiDatei(index);
-        ui::TForm1::DateiBeginnt(index, name);
+        ui::Hauptfenster::DateiBeginnt(index, name);
     }
 };
 
 struct Fenster {
-    PruefForm1 form1;
-    ui::TForm2 form2;
+    PruefHauptfenster haupt;
+    ui::Infofenster info;
     QStringList geoeffnet;
-    explicit Fenster(const Vorgaben& vorgaben = {}) : form1(vorgaben) {
-        form1.SetzeInfoFenster(&form2);
-        form1.ShellListView2->Oeffne = [this](const QString& p) {
+    explicit Fenster(const Vorgaben& vorgaben = {}) : haupt(vorgaben) {
+        haupt.SetzeInfoFenster(&info);
+        haupt.Dateiliste->Oeffne = [this](const QString& p) {
             geoeffnet << p;
             return true;
         };
-        form1.show();
+        haupt.show();
     }
-    void Gehe(const std::filesystem::path& ordner) { form1.ShellComboBox1->WaehleOrdner(*ui::Namensraum::WegFuer(ordner.string())); }
+    void Gehe(const std::filesystem::path& ordner) { haupt.Ordnerauswahl->WaehleOrdner(*ui::Namensraum::WegFuer(ordner.string())); }
     int Zeile(const std::string& name) const {
-        for (int32_t i = 0; i < form1.ShellListView2->EntryCount(); ++i)
-            if (Dateiname(form1.ShellListView2->EntryPath(i)) == name) return i;
+        for (int32_t i = 0; i < haupt.Dateiliste->EntryCount(); ++i)
+            if (Dateiname(haupt.Dateiliste->EntryPath(i)) == name) return i;
         return -1;
     }
     void Doppelklick(int zeile) {
-        ui::TShellListView* l = form1.ShellListView2;
+        ui::Eintragsliste* l = haupt.Dateiliste;
         const QPoint ort = l->visualRect(l->model()->index(zeile, 0)).center();
         QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, ort);
         QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, ort);
         QTest::mouseRelease(l->viewport(), Qt::LeftButton, {}, ort);
     }
-    void Starte() { QTest::mouseClick(form1.BuSchreibeJPGinListbox, Qt::LeftButton); }
-    QString Anzahl() const { return form1.Label1->text(); }
+    void Starte() { QTest::mouseClick(haupt.Startknopf, Qt::LeftButton); }
+    QString Anzahl() const { return haupt.Anzahlanzeige->text(); }
 };
 
 // A test class of the windows: one application object for all its test

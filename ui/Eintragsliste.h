@@ -15,14 +15,14 @@ class QFileSystemWatcher;
 namespace quendrix::ui {
 
 class Eintragsmodell;
-class TShellComboBox;
+class Ordnerwahl;
 
-class TShellListView : public QTreeView {
+class Eintragsliste : public QTreeView {
     Q_OBJECT
 public:
-    explicit TShellListView(QWidget* eltern = nullptr);
+    explicit Eintragsliste(QWidget* eltern = nullptr);
 
-    void SetzeComboBox(TShellComboBox* combo) { combo_ = combo; }
+    void SetzeAuswahl(Ordnerwahl* combo) { combo_ = combo; }
 
     // Moves the list to a folder: nothing when it is shown already, unless
     // auffrischen (F5) asks to read it again.
@@ -56,8 +56,8 @@ public:
     bool Bewacht() const;
 
 signals:
-    // OnDblClick: every double click, after its own action.
-    void DblClick();
+    // Every double click, after its own action (opening a folder or file).
+    void Doppelgeklickt();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -79,7 +79,7 @@ private:
     void ZeigeKontextmenue(const QPoint& ort);
 
     Eintragsmodell* modell_;
-    TShellComboBox* combo_ = nullptr;
+    Ordnerwahl* combo_ = nullptr;
     Ordnerweg weg_;
     bool gezeigt_ = false;
     bool bewegt_ = false;  // a move or fill is running

@@ -18,24 +18,24 @@ class QPushButton;
 
 namespace quendrix::ui {
 
-class TForm2;
-class TPanel;
-class TShellComboBox;
-class TShellListView;
-class TSpeedButton;
-class TSpinEdit;
+class Infofenster;
+class Flaeche;
+class Ordnerwahl;
+class Eintragsliste;
+class Bildknopf;
+class Ganzzahlfeld;
 class Umbruchknopf;
 
-class TForm1 : public QWidget, public IGastgeber {
+class Hauptfenster : public QWidget, public IGastgeber {
     Q_OBJECT
 public:
     // vorgaben: the settings of its runs that have no field in the window
     // (the 8-bit decode, from the screen's colour depth).
-    explicit TForm1(const Vorgaben& vorgaben = {}, QWidget* eltern = nullptr);
-    ~TForm1() override;
+    explicit Hauptfenster(const Vorgaben& vorgaben = {}, QWidget* eltern = nullptr);
+    ~Hauptfenster() override;
 
     // The info window the info button shows.
-    void SetzeInfoFenster(TForm2* form2) { Form2 = form2; }
+    void SetzeInfoFenster(Infofenster* fenster) { infofenster_ = fenster; }
 
     // A folder given at start (a file manager's "open with"): shown in the
     // folder view as if picked in the chooser, so the JPG count follows.
@@ -44,30 +44,30 @@ public:
     bool ZeigeStartordner(const std::string& pfad);
 
     // Components, in declaration order; all owned by the window.
-    QListWidget* ListBox1;
-    TPanel* Panel1;
-    TPanel* Panel3;
-    TPanel* Panel4;
-    TShellComboBox* ShellComboBox1;
-    TShellListView* ShellListView2;
-    QLabel* Label3;
-    QLabel* Label5;
-    TSpinEdit* SpinEditFileGroesse;
-    TSpinEdit* SpinEditBildGroesse;
-    Umbruchknopf* Button1;
-    QLabel* Label1;
-    QLabel* Label4;
-    QPushButton* Ende;
-    QPushButton* BuSchreibeJPGinListbox;
-    QProgressBar* ProgressBar1;
-    TSpeedButton* SBuSTOP;
+    QListWidget* Laufnamen;
+    Flaeche* Ordnerseite;
+    Flaeche* Bedienseite;
+    Flaeche* Wahlleiste;
+    Ordnerwahl* Ordnerauswahl;
+    Eintragsliste* Dateiliste;
+    QLabel* ZielgroessenBeschriftung;
+    QLabel* PixelBeschriftung;
+    Ganzzahlfeld* Zielgroessenfeld;
+    Ganzzahlfeld* Pixelfeld;
+    Umbruchknopf* Infoknopf;
+    QLabel* Anzahlanzeige;
+    QLabel* Statuszeile;
+    QPushButton* Endeknopf;
+    QPushButton* Startknopf;
+    QProgressBar* Fortschrittsbalken;
+    Bildknopf* Stoppknopf;
 
     // Handlers.
-    void EndeClick();
-    void BuSchreibeJPGinListboxClick();
-    void Button1Click();
-    void ShellListView2DblClick();
-    void SBuSTOPClick();
+    void EndeGeklickt();
+    void StartGeklickt();
+    void InfoGeklickt();
+    void ZaehleJpgDateien();
+    void StoppGeklickt();
 
     // The run with its state (QuellOrdner, ZielOrdner, StopGedrueckt).
     Stapellauf& Lauf() { return lauf_; }
@@ -77,7 +77,7 @@ public:
     void ZeigeStopKnopf(bool sichtbar);
 
     // IGastgeber
-    std::string SelectedFolderPath() override;
+    std::string GewaehlterOrdnerpfad() override;
     int32_t EntryCount() override;
     std::string EntryPath(int32_t index) override;
     Vorgaben VorgabenFuerDatei(const Vorgaben& lauf) override;
@@ -114,7 +114,7 @@ private:
     // The name of the file the run is treating, empty between files: an
     // error leaving the run from that file names it in the error box.
     std::string aktuelleDatei_;
-    TForm2* Form2 = nullptr;
+    Infofenster* infofenster_ = nullptr;
 };
 
 }  // namespace quendrix::ui

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "SpeedButton.h"
+#include "Bildknopf.h"
 
 #include <QImage>
 #include <QPainter>
@@ -29,7 +29,7 @@ QPixmap StopGlyph() {
         p.setBrush(QColor(220, 0, 0));
         p.drawPolygon(achteck);
         p.setRenderHint(QPainter::TextAntialiasing, true);
-        QFont f = Fensterschrift(QStringLiteral("Arial"), 11);
+        QFont f = Fensterschrift(11);
         f.setBold(true);
         f.setStretch(QFont::SemiCondensed);
         p.setFont(f);
@@ -44,14 +44,14 @@ QPixmap StopGlyph() {
     return QPixmap::fromImage(mitAlpha);
 }
 
-TSpeedButton::TSpeedButton(QWidget* eltern) : QAbstractButton(eltern) { setFocusPolicy(Qt::NoFocus); }
+Bildknopf::Bildknopf(QWidget* eltern) : QAbstractButton(eltern) { setFocusPolicy(Qt::NoFocus); }
 
-void TSpeedButton::SetzeGlyph(const QPixmap& glyph) {
+void Bildknopf::SetzeGlyph(const QPixmap& glyph) {
     glyph_ = glyph;
     update();
 }
 
-void TSpeedButton::paintEvent(QPaintEvent*) {
+void Bildknopf::paintEvent(QPaintEvent*) {
     QStylePainter p(this);
     QStyleOptionButton o;
     o.initFrom(this);

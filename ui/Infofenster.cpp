@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Unit2.h"
+#include "Infofenster.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -10,13 +10,13 @@
 #include "Anwendung.h"
 #include "Aussehen.h"
 #include "Fensterlage.h"
-#include "Panel.h"
+#include "Flaeche.h"
 #include "Umwandlung.h"
 #include "platform/Texte.h"
 
 namespace quendrix::ui {
 
-QStringList TForm2::Infotext() {
+QStringList Infofenster::Infotext() {
     const QString tab = QStringLiteral("\t");
     return {
         QStringLiteral("Informationen zum JPG - Dateiformat"),
@@ -50,15 +50,15 @@ QStringList TForm2::Infotext() {
 
 namespace {
 
-// Lines 3 to 11 of the text (two paragraphs) were broken by hand to fit the
-// text area in the designed font.
+// Lines 3 to 11 of the text (two paragraphs) are broken by hand; the font
+// is chosen so the text area holds each of them on one line.
 constexpr int kHandgebrochenVon = 3;
 constexpr int kHandgebrochenBis = 11;
 
 }  // namespace
 
-QFont TForm2::Infoschrift(int fensterbreite) const {
-    const QFont schrift = Fensterschrift(QStringLiteral("Times New Roman"), 16, true);
+QFont Infofenster::Infoschrift(int fensterbreite) const {
+    const QFont schrift = Fensterschrift(16);
     const QStringList zeilen = Infotext();
     const QFontMetrics m(schrift);
     QString breiteste;
@@ -69,50 +69,50 @@ QFont TForm2::Infoschrift(int fensterbreite) const {
     // The text area: the window's width less the frame, the scroll bar that
     // is always shown and the document's margin on both sides; one pixel
     // less, as the layout adds up the characters' widths in fractions.
-    const int platz = fensterbreite - 2 * RichEdit1->frameWidth() - RichEdit1->verticalScrollBar()->sizeHint().width() -
-                      2 * qCeil(RichEdit1->document()->documentMargin()) - 1;
+    const int platz = fensterbreite - 2 * Textfeld->frameWidth() - Textfeld->verticalScrollBar()->sizeHint().width() -
+                      2 * qCeil(Textfeld->document()->documentMargin()) - 1;
     return HoechstensSoBreit(schrift, breiteste, platz);
 }
 
-TForm2::TForm2(QWidget* eltern) : QWidget(eltern) {
-    setObjectName(QStringLiteral("Form2"));
+Infofenster::Infofenster(QWidget* eltern) : QWidget(eltern) {
+    setObjectName(QStringLiteral("infofenster_"));
     setWindowTitle(QStringLiteral("Informationen zum Programm"));
-    setFont(Fensterschrift(QStringLiteral("MS Sans Serif"), 11));
-    SetzeHintergrund(this, clBtnFace());
+    setFont(Fensterschrift(11));
+    SetzeHintergrund(this, Knopfgrund());
     move(807, 355);
     resize(651, 438);
     HalteAufDemSchirm(this);
 
-    RichEdit1 = new QTextEdit(this);
-    RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
-    RichEdit1->setAccessibleName(AlsText(texte::kNameInfotext));
-    RichEdit1->setGeometry(0, 0, 651, 438);
-    RichEdit1->setFont(Infoschrift(width()));
-    RichEdit1->setAcceptRichText(false);
-    RichEdit1->setReadOnly(false);
-    RichEdit1->setLineWrapMode(QTextEdit::WidgetWidth);
-    RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    RichEdit1->setContextMenuPolicy(Qt::NoContextMenu);
-    RichEdit1->setTabStopDistance(48);  // every half inch
-    RichEdit1->setPlainText(Infotext().join(QLatin1Char('\n')));
-    RichEdit1->viewport()->installEventFilter(this);
-    SetzeAlign(RichEdit1, Align::alClient);
+    Textfeld = new QTextEdit(this);
+    Textfeld->setObjectName(QStringLiteral("Textfeld"));
+    Textfeld->setAccessibleName(AlsText(texte::kNameInfotext));
+    Textfeld->setGeometry(0, 0, 651, 438);
+    Textfeld->setFont(Infoschrift(width()));
+    Textfeld->setAcceptRichText(false);
+    Textfeld->setReadOnly(false);
+    Textfeld->setLineWrapMode(QTextEdit::WidgetWidth);
+    Textfeld->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Textfeld->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Textfeld->setContextMenuPolicy(Qt::NoContextMenu);
+    Textfeld->setTabStopDistance(48);  // every half inch
+    Textfeld->setPlainText(Infotext().join(QLatin1Char('\n')));
+    Textfeld->viewport()->installEventFilter(this);
+    SetzeFuellart(Textfeld, Fuellart::Rest);
     FormCreate();
 }
 
-void TForm2::RichEdit1MouseDown() { close(); }
+void Infofenster::TextGeklickt() { close(); }
 
-bool TForm2::eventFilter(QObject* o, QEvent* e) {
+bool Infofenster::eventFilter(QObject* o, QEvent* e) {
     // Presses on the text area only: the scroll bar lies outside the viewport.
-    if (o == RichEdit1->viewport() && e->type() == QEvent::MouseButtonPress) {
-        Behandle([this] { RichEdit1MouseDown(); });
+    if (o == Textfeld->viewport() && e->type() == QEvent::MouseButtonPress) {
+        Behandle([this] { TextGeklickt(); });
         return true;
     }
     return QWidget::eventFilter(o, e);
 }
 
-void TForm2::resizeEvent(QResizeEvent* e) {
+void Infofenster::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     RichteAus(this, rect());
 }

@@ -1,0 +1,309 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Hauptfenster.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include <algorithm>
+#include <exception>
+#include <thread>
+
+#include "Aussehen.h"
+#include "Fensterlage.h"
+#include "Ganzzahlfeld.h"
+#include "Flaeche.h"
+#include "Ordnerwahl.h"
+#include "Eintragsliste.h"
+#include "Bildknopf.h"
+#include "Umbruchknopf.h"
+#include "Umwandlung.h"
+#include "Infofenster.h"
+#include "engine/JpgName.h"
+#include "platform/Dateisystem.h"
+#include "platform/Texte.h"
+
+namespace quendrix::ui {
+
+namespace {
+
+template <class T>
+T* Erzeuge(QWidget* eltern, const char* name, int x, int y, int b, int h) {
+    auto* w = new T(eltern);
+    w->setObjectName(QString::fromLatin1(name));
+    w->setGeometry(x, y, b, h);
+    return w;
+}
+
+QLabel* Beschriftung(QWidget* eltern, const char* name, int x, int y, int b, int h, const QString& text) {
+    auto* l = Erzeuge<QLabel>(eltern, name, x, y, b, h);
+    l->setText(text);
+    l->setTextFormat(Qt::PlainText);
+    return l;
+}
+
+// A label of fixed size on a coloured ground, its one line centred both ways.
+QLabel* Anzeige(QWidget* eltern, const char* name, int x, int y, int b, int h, const QString& text, const QColor& grund) {
+    QLabel* l = Beschriftung(eltern, name, x, y, b, h, text);
+    l->setAlignment(Qt::AlignCenter);
+    l->setWordWrap(false);
+    SetzeHintergrund(l, grund);
+    return l;
+}
+
+}  // namespace
+
+Hauptfenster::Hauptfenster(const Vorgaben& vorgaben, QWidget* eltern)
+    : QWidget(eltern),
+      vorgaben_(vorgaben),
+      threads_(static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))),
+      lauf_(*this) {
+    setObjectName(QStringLiteral("Hauptfenster"));
+    setWindowTitle(QStringLiteral("Quendrix Version 1.2"));
+    // The controls have fixed sizes: the font is narrowed until the longest
+    // caption of the column (the target size's) fits its 171 pixels, so
+    // every caption keeps its room whatever sans-serif family the system has.
+    const QString zielgroesse = QStringLiteral("Zielgröße der Dateien (in kB)");
+    setFont(HoechstensSoBreit(Fensterschrift(13), zielgroesse, 171));
+    SetzeHintergrund(this, Knopfgrund());
+    move(570, 125);
+    resize(680, 431);
+    HalteAufDemSchirm(this);
+
+    // The panels fill the window (the control column left, the folder view
+    // the rest) and place their children; later siblings lie above earlier ones.
+    Ordnerseite = Erzeuge<Flaeche>(this, "Ordnerseite", 233, 0, 447, 431);
+    Wahlleiste = Erzeuge<Flaeche>(Ordnerseite, "Wahlleiste", 1, 1, 445, 40);
+    Ordnerauswahl = Erzeuge<Ordnerwahl>(Wahlleiste, "Ordnerauswahl", 8, 8, 425, 25);
+    Dateiliste = Erzeuge<Eintragsliste>(Ordnerseite, "Dateiliste", 1, 41, 445, 389);
+    Laufnamen = Erzeuge<QListWidget>(this, "Laufnamen", 56, 271, 169, 74);
+    Laufnamen->setVisible(false);
+    Bedienseite = Erzeuge<Flaeche>(this, "Bedienseite", 0, 0, 233, 431);
+
+    ZielgroessenBeschriftung = Beschriftung(Bedienseite, "ZielgroessenBeschriftung", 40, 292, 171, 16, zielgroesse);
+    ZielgroessenBeschriftung->adjustSize();
+    PixelBeschriftung = Beschriftung(Bedienseite, "PixelBeschriftung", 40, 245, 101, 16, QStringLiteral("Pixel - Bildgröße "));
+    PixelBeschriftung->adjustSize();
+    Anzahlanzeige = Anzeige(Bedienseite, "Anzahlanzeige", 8, 205, 220, 31, AlsText(texte::kAnzahlAnfang), kBlassgruen);
+    Statuszeile = Anzeige(Bedienseite, "Statuszeile", 8, 104, 217, 40, QStringLiteral("Status"), kSilber);
+
+    Stoppknopf = Erzeuge<Bildknopf>(Bedienseite, "Stoppknopf", 187, 8, 41, 41);
+    Stoppknopf->SetzeGlyph(StopGlyph());
+    Stoppknopf->setVisible(false);
+
+    Zielgroessenfeld = Erzeuge<Ganzzahlfeld>(Bedienseite, "Zielgroessenfeld", 104, 311, 65, 26);
+    Zielgroessenfeld->Increment = 1;
+    Zielgroessenfeld->setText(QStringLiteral("60"));
+    Pixelfeld = Erzeuge<Ganzzahlfeld>(Bedienseite, "Pixelfeld", 104, 265, 65, 26);
+    Pixelfeld->Increment = 20;
+    Pixelfeld->setText(QStringLiteral("600"));
+
+    Infoknopf = Erzeuge<Umbruchknopf>(Bedienseite, "Infoknopf", 8, 344, 217, 81);
+    Infoknopf->setText(QStringLiteral("Man kann keine Dateien auswählen. Alle JPG werden verkleinert. Weitere Infos  ..."));
+    QFont fett = font();
+    fett.setBold(true);
+    Infoknopf->setFont(fett);
+    Endeknopf = Erzeuge<QPushButton>(Bedienseite, "Endeknopf", 8, 152, 220, 41);
+    Endeknopf->setText(QStringLiteral("Ende"));
+    Startknopf = Erzeuge<QPushButton>(Bedienseite, "Startknopf", 8, 8, 177, 40);
+    Startknopf->setText(QStringLiteral("Erstelle komprimierte JPGs"));
+    Fortschrittsbalken = Erzeuge<QProgressBar>(Bedienseite, "Fortschrittsbalken", 8, 56, 217, 40);
+    Fortschrittsbalken->setRange(0, 100);
+    Fortschrittsbalken->setValue(0);
+    Fortschrittsbalken->setTextVisible(false);
+    Fortschrittsbalken->setFocusPolicy(Qt::NoFocus);
+
+    for (QPushButton* k : {static_cast<QPushButton*>(Infoknopf), Endeknopf, Startknopf}) {
+        k->setAutoDefault(false);
+        k->setDefault(false);
+    }
+
+    SetzeFuellart(Bedienseite, Fuellart::Links);
+    SetzeFuellart(Ordnerseite, Fuellart::Rest);
+    SetzeFuellart(Wahlleiste, Fuellart::Oben);
+    SetzeFuellart(Dateiliste, Fuellart::Rest);
+
+    // Names for assistive technology where no caption gives one. The two
+    // labels whose text changes keep their text as their name (a name of
+    // their own would hide what the run and the count write there) and
+    // say what they show in their description.
+    Ordnerauswahl->setAccessibleName(AlsText(texte::kNameOrdnerauswahl));
+    Dateiliste->setAccessibleName(AlsText(texte::kNameDateiliste));
+    Stoppknopf->setAccessibleName(AlsText(texte::kNameStopp));
+    Pixelfeld->setAccessibleName(AlsText(texte::kNamePixelgroesse));
+    Zielgroessenfeld->setAccessibleName(AlsText(texte::kNameZielgroesse));
+    PixelBeschriftung->setBuddy(Pixelfeld);
+    ZielgroessenBeschriftung->setBuddy(Zielgroessenfeld);
+    Fortschrittsbalken->setAccessibleName(AlsText(texte::kNameFortschritt));
+    Statuszeile->setAccessibleDescription(AlsText(texte::kBeschreibungStatus));
+    Anzahlanzeige->setAccessibleDescription(AlsText(texte::kBeschreibungAnzahl));
+
+    setTabOrder(Ordnerauswahl, Dateiliste);
+    setTabOrder(Dateiliste, Zielgroessenfeld);
+    setTabOrder(Zielgroessenfeld, Pixelfeld);
+    setTabOrder(Pixelfeld, Infoknopf);
+    setTabOrder(Infoknopf, Endeknopf);
+    setTabOrder(Endeknopf, Startknopf);
+    setTabOrder(Startknopf, Ordnerauswahl);
+
+    // The folder view starts at the root; no notification during start-up.
+    Ordnerauswahl->SetzeListe(Dateiliste);
+    Dateiliste->SetzeAuswahl(Ordnerauswahl);
+    Dateiliste->ZeigeOrdner({});
+
+    connect(Startknopf, &QPushButton::clicked, this,
+            [this] { Behandle([this] { StartGeklickt(); }, [this] { return aktuelleDatei_; }); });
+    connect(Stoppknopf, &QAbstractButton::clicked, this, [this] { Behandle([this] { StoppGeklickt(); }); });
+    connect(Endeknopf, &QPushButton::clicked, this, [this] { Behandle([this] { EndeGeklickt(); }); });
+    connect(Infoknopf, &QPushButton::clicked, this, [this] { Behandle([this] { InfoGeklickt(); }); });
+    connect(Ordnerauswahl, &Ordnerwahl::Gewechselt, this, [this] { Behandle([this] { ZaehleJpgDateien(); }); });
+    connect(Dateiliste, &Eintragsliste::Doppelgeklickt, this, [this] { Behandle([this] { ZaehleJpgDateien(); }); });
+
+    Ordnerauswahl->setFocus();
+}
+
+Hauptfenster::~Hauptfenster() = default;
+
+bool Hauptfenster::ZeigeStartordner(const std::string& pfad) {
+    // An empty word is no folder (and not the working folder either).
+    if (pfad.empty()) return false;
+    const std::string absolut = Absolut(pfad);
+    if (!IstOrdner(absolut)) return false;
+    const std::optional<Ordnerweg> weg = Namensraum::WegFuer(absolut);
+    if (!weg) return false;
+    Ordnerauswahl->WaehleOrdner(*weg);
+    return true;
+}
+
+void Hauptfenster::EndeGeklickt() { close(); }
+
+void Hauptfenster::StartGeklickt() {
+    aktuelleDatei_.clear();
+    Laufweise weise;
+    weise.threads = threads_;
+    const Ausgang ausgang = lauf_.Starte(vorgaben_, weise);
+    // A file's error goes on to the handler boundary, which shows it with
+    // the file's name.
+    if (ausgang.ende == Laufende::Fehlgeschlagen) {
+        aktuelleDatei_ = ausgang.fehler.name;
+        std::rethrow_exception(ausgang.fehler.fehler);
+    }
+}
+
+void Hauptfenster::InfoGeklickt() {
+    if (!infofenster_) return;
+    infofenster_->show();
+    infofenster_->raise();
+    infofenster_->activateWindow();
+}
+
+void Hauptfenster::ZaehleJpgDateien() { Anzahlanzeige->setText(AlsText(texte::JpgAnzahl(ZaehleJPGDateien(*this)))); }
+
+void Hauptfenster::StoppGeklickt() { lauf_.FordereStoppAn(); }
+
+std::string Hauptfenster::GewaehlterOrdnerpfad() { return Ordnerauswahl->GewaehlterOrdnerpfad(); }
+int32_t Hauptfenster::EntryCount() { return Dateiliste->EntryCount(); }
+std::string Hauptfenster::EntryPath(int32_t index) { return Dateiliste->EntryPath(index); }
+Vorgaben Hauptfenster::VorgabenFuerDatei(const Vorgaben& lauf) {
+    Vorgaben v = lauf;
+    v.pixel = Pixelfeld->Value();
+    v.kB = Zielgroessenfeld->Value();
+    return v;
+}
+
+void Hauptfenster::ZeigeStatus(const QString& text, const QColor& farbe, bool sofortZeichnen) {
+    Statuszeile->setText(text);
+    SetzeHintergrund(Statuszeile, farbe);
+    if (sofortZeichnen) Statuszeile->repaint();
+}
+
+void Hauptfenster::ZeigeStopKnopf(bool sichtbar) { Stoppknopf->setVisible(sichtbar); }
+
+void Hauptfenster::VerarbeiteEreignisse() { QCoreApplication::processEvents(); }
+
+// Input waits for the moment between two files.
+void Hauptfenster::Warte() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+
+void Hauptfenster::Information(const std::string& text) {
+    if (Anwendung* a = Anwendung::Instanz()) a->Information(AlsText(text));
+}
+
+bool Hauptfenster::AusgabenLoeschen(const std::string& zielOrdner) {
+    Anwendung* a = Anwendung::Instanz();
+    return a && a->Warnfrage(AlsText(texte::LoeschFrage(zielOrdner))) == Antwort::Ja;
+}
+
+void Hauptfenster::LaufBeginnt(int32_t eintraege) {
+    eintraege_ = eintraege;
+    ZeigeStopKnopf(true);
+    ZeigeStatus(AlsText(texte::Arbeitet(0, eintraege)), kRot, true);
+}
+
+void Hauptfenster::OrdnerProblem(const std::string& grund) { Information(texte::OrdnerProblemMitGrund(grund)); }
+
+void Hauptfenster::NamenslisteGeaendert(const std::vector<std::string>& namen) {
+    Laufnamen->clear();
+    for (const std::string& n : namen) Laufnamen->addItem(AlsText(n));
+    positionen_ = Fortschrittspositionen(eintraege_, static_cast<int32_t>(namen.size()));
+}
+
+void Hauptfenster::DateiAnDerReihe(std::size_t index) {
+    ZeigeStatus(AlsText(texte::Arbeitet(static_cast<int64_t>(index) + 1, eintraege_)), kRot, false);
+}
+
+// A file's error leaves the run with its name set; the click handler keeps
+// it for the error box.
+void Hauptfenster::DateiBeginnt(std::size_t index, const std::string& name) {
+    if (index < positionen_.size()) Fortschrittsbalken->setValue(positionen_[index]);
+    aktuelleDatei_ = name;
+}
+
+void Hauptfenster::DateiFertig(std::size_t /*index*/, const Ergebnis& /*ergebnis*/) { aktuelleDatei_.clear(); }
+
+void Hauptfenster::ZeigeFertig() {
+    ZeigeStatus(AlsText(texte::kFertig), Knopfgrund(), true);
+    Fortschrittsbalken->setValue(0);
+}
+
+void Hauptfenster::LaufFertig(const Bilanz& bilanz) {
+    ZeigeFertig();
+    Information(texte::kKomprimiert);
+    // Each list in a box of its own, only when not empty.
+    const auto liste = [this](const char* kopf, const auto& dateien, const auto& zeile) {
+        if (dateien.empty()) return;
+        std::string text = kopf;
+        for (const auto& d : dateien) text += "\n" + zeile(d);
+        Information(text);
+    };
+    liste(texte::kUeberZielKopf, bilanz.ueberZiel,
+          [](const UeberZiel& d) { return texte::UeberZielZeile(d.name, d.bytes, d.kB); });
+    liste(texte::kUebersprungenKopf, bilanz.uebersprungen,
+          [](const Vermerkt& d) { return texte::UebersprungenZeile(d.name); });
+    liste(texte::kBeschaedigtKopf, bilanz.beschaedigt, [](const Vermerkt& d) { return texte::BeschaedigtZeile(d.name); });
+    ZeigeStopKnopf(false);
+}
+
+void Hauptfenster::LaufGestoppt() {
+    ZeigeStatus(AlsText(texte::kAbbruch), kRot, true);
+    ZeigeStopKnopf(false);
+}
+
+void Hauptfenster::NachDemStopp() { ZeigeFertig(); }
+
+void Hauptfenster::closeEvent(QCloseEvent* e) {
+    // Closing never hides the main window: it asks the application to end,
+    // which happens once no handler is running any more.
+    e->ignore();
+    if (Anwendung* a = Anwendung::Instanz()) a->FordereBeendenAn();
+}
+
+void Hauptfenster::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    RichteAus(this, rect());
+}
+
+}  // namespace quendrix::ui
