@@ -17,7 +17,8 @@ namespace {
 // the run takes; the target folder is let go with it.
 class Laufmarke {
 public:
-    Laufmarke(bool& laeuft, std::optional<Ausgabeordner>& ziel) : laeuft_(laeuft), ziel_(ziel) { laeuft_ = true; }
+    // laeuft has been set by the caller (an exchange, so only one run goes).
+    Laufmarke(std::atomic<bool>& laeuft, std::optional<Ausgabeordner>& ziel) : laeuft_(laeuft), ziel_(ziel) {}
     ~Laufmarke() {
         laeuft_ = false;
         ziel_.reset();
@@ -26,7 +27,7 @@ public:
     Laufmarke& operator=(const Laufmarke&) = delete;
 
 private:
-    bool& laeuft_;
+    std::atomic<bool>& laeuft_;
     std::optional<Ausgabeordner>& ziel_;
 };
 
@@ -67,11 +68,11 @@ std::size_t Vorausweite(int threads) {
 bool Stapellauf::Beginne() {
     StopGedrueckt = false;
     Vermerke = {};
-    const int32_t N = gastgeber_.EntryCount();
-    gastgeber_.LaufBeginnt(N);
+    const Laufdateien dateien = gastgeber_.Dateien();
+    gastgeber_.LaufBeginnt(static_cast<int32_t>(dateien.eintraege.size()));
     // The folders are set even when the target folder fails; the name list
     // keeps the last run's names then.
-    Laufplan neu = PlaneOrdner(gastgeber_.GewaehlterOrdnerpfad());
+    Laufplan neu = PlaneOrdner(dateien.ordner);
     Plan.QuellOrdner = neu.QuellOrdner;
     Plan.ZielOrdner = neu.ZielOrdner;
     try {
@@ -82,10 +83,7 @@ bool Stapellauf::Beginne() {
     }
     // What an ended run left half-written would otherwise stay for ever.
     ziel_->EntferneVerwaisteVorlaeufige();
-    std::vector<std::string> pfade;
-    pfade.reserve(static_cast<std::size_t>(N > 0 ? N : 0));
-    for (int32_t i = 0; i < N; ++i) pfade.push_back(gastgeber_.EntryPath(i));
-    Plan.Namensliste = JpgNamen(pfade);
+    Plan.Namensliste = JpgNamen(dateien.eintraege);
     gastgeber_.NamenslisteGeaendert(Plan.Namensliste);
     return true;
 }
@@ -99,7 +97,7 @@ void Stapellauf::Notiere(std::size_t index, const Ergebnis& ergebnis, const Vorg
 
 Ergebnis Stapellauf::Behandle(std::size_t k, const Vorgaben& vorgaben, Vorausarbeit* voraus) {
     if (voraus) {
-        std::optional<Vorausergebnis> vorweg = voraus->NimmAn(k, vorgaben, [this] { gastgeber_.Warte(); });
+        std::optional<Vorausergebnis> vorweg = voraus->NimmAn(k, vorgaben, {});
         // Kept only when made from what holds now: the same settings and the
         // same state of the same source file. A failure is not kept either:
         // the file is treated again, so its error is the one of this moment.
@@ -121,14 +119,14 @@ Ausgang Stapellauf::Stoppe(Vorausarbeit* voraus) {
     const bool loeschen = gastgeber_.AusgabenLoeschen(Plan.ZielOrdner);
     // What was treated ahead goes before the clean-up, which may then find
     // the folder empty.
-    if (voraus) voraus->Beende([this] { gastgeber_.Warte(); });
+    if (voraus) voraus->Beende({});
     if (loeschen) LoescheAusgaben(Plan, *ziel_);
     gastgeber_.NachDemStopp();
     return {Laufende::Gestoppt, {}};
 }
 
 Ausgang Stapellauf::Starte(const Vorgaben& lauf, const Laufweise& weise) {
-    if (laeuft_) return {Laufende::Abgewiesen, {}};
+    if (laeuft_.exchange(true)) return {Laufende::Abgewiesen, {}};
     const Laufmarke marke(laeuft_, ziel_);
     if (!Beginne()) return {Laufende::OhneZielordner, {}};
 
@@ -151,7 +149,6 @@ Ausgang Stapellauf::Starte(const Vorgaben& lauf, const Laufweise& weise) {
 
     for (std::size_t k = 0; k < Plan.Anzahl(); ++k) {
         gastgeber_.DateiAnDerReihe(k);
-        gastgeber_.VerarbeiteEreignisse();
         if (gestoppt()) return Stoppe(vorausarbeit);
         gastgeber_.DateiBeginnt(k, Plan.Namensliste[k]);
         // The fields are read anew for every file: a change during a run
@@ -167,14 +164,14 @@ Ausgang Stapellauf::Starte(const Vorgaben& lauf, const Laufweise& weise) {
                 Vermerke.fehlgeschlagen.push_back(std::move(f));
                 continue;
             }
-            if (voraus) voraus->Beende([this] { gastgeber_.Warte(); });
+            if (voraus) voraus->Beende({});
             gastgeber_.LaufFehlgeschlagen(f);
             return {Laufende::Fehlgeschlagen, std::move(f)};
         }
         Notiere(k, e, vorgaben);
         gastgeber_.DateiFertig(k, e);
     }
-    if (voraus) voraus->Beende([this] { gastgeber_.Warte(); });
+    if (voraus) voraus->Beende({});
     gastgeber_.LaufFertig(Vermerke);
     return {Laufende::Fertig, {}};
 }

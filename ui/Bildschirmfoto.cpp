@@ -32,21 +32,6 @@ namespace {
 
 using namespace quendrix::ui;
 
-// The main window, looking in between two files of the run.
-class FotoHauptfenster : public Hauptfenster {
-public:
-    std::function<void(int)> beiEreignissen;
-
-    void VerarbeiteEreignisse() override {
-        ++aufrufe_;
-        if (beiEreignissen) beiEreignissen(aufrufe_);
-        Hauptfenster::VerarbeiteEreignisse();
-    }
-
-private:
-    int aufrufe_ = 0;
-};
-
 void Warte(int ms) {
     QElapsedTimer uhr;
     uhr.start();
@@ -107,7 +92,7 @@ int main(int argc, char** argv) {
             box.buttons().first()->click();
     };
 
-    FotoHauptfenster haupt;
+    Hauptfenster haupt;
     Infofenster info;
     haupt.SetzeInfoFenster(&info);
     haupt.show();
@@ -130,11 +115,17 @@ int main(int argc, char** argv) {
     }
     bool ok = Speichere(haupt, ziel.filePath(QStringLiteral("hauptfenster.png")));
 
-    haupt.beiEreignissen = [&](int aufruf) {
-        if (aufruf == 4) ok = Speichere(haupt, ziel.filePath(QStringLiteral("hauptfenster-lauf.png"))) && ok;
+    // At the fourth file's turn the run waits until the window, having shown
+    // what the run told it, is saved.
+    haupt.Bruecke().BeiDateiAnDerReihe = [&](std::size_t index) {
+        if (index != 3) return;
+        QMetaObject::invokeMethod(
+            &haupt, [&] { ok = Speichere(haupt, ziel.filePath(QStringLiteral("hauptfenster-lauf.png"))) && ok; },
+            Qt::BlockingQueuedConnection);
     };
     haupt.Startknopf->click();
-    haupt.beiEreignissen = nullptr;
+    while (haupt.LaeuftEinLauf()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    haupt.Bruecke().BeiDateiAnDerReihe = nullptr;
     // The watcher shows the new folder "Komprimiert".
     Warte(1000);
     ok = Speichere(haupt, ziel.filePath(QStringLiteral("hauptfenster-fertig.png"))) && ok;

@@ -101,9 +101,9 @@ Eintragsliste::Eintragsliste(QWidget* eltern)
     });
 }
 
-int32_t Eintragsliste::EntryCount() const { return modell_->rowCount(); }
+int32_t Eintragsliste::Eintragsanzahl() const { return modell_->rowCount(); }
 
-std::string Eintragsliste::EntryPath(int32_t index) const { return modell_->EintragBei(index).pfad; }
+std::string Eintragsliste::Eintragspfad(int32_t index) const { return modell_->EintragBei(index).pfad; }
 
 int Eintragsliste::ErsteAuswahl() const {
     int erste = -1;

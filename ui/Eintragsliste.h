@@ -30,8 +30,8 @@ public:
     void Auffrischen() { ZeigeOrdner(weg_, true); }
     const Ordnerweg& Ordner() const { return weg_; }
 
-    int32_t EntryCount() const;
-    std::string EntryPath(int32_t index) const;
+    int32_t Eintragsanzahl() const;
+    std::string Eintragspfad(int32_t index) const;
     const Eintragsmodell& Modell() const { return *modell_; }
     // Row of the first selected entry, -1 when none is selected.
     int ErsteAuswahl() const;

@@ -2,8 +2,7 @@
 #include "Hauptfenster.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
-#include <QEventLoop>
+#include <QScopeGuard>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
@@ -12,6 +11,7 @@
 #include <algorithm>
 #include <exception>
 #include <thread>
+#include <utility>
 
 #include "Aussehen.h"
 #include "Fensterlage.h"
@@ -61,7 +61,8 @@ Hauptfenster::Hauptfenster(const Vorgaben& vorgaben, QWidget* eltern)
     : QWidget(eltern),
       vorgaben_(vorgaben),
       threads_(static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))),
-      lauf_(*this) {
+      bruecke_(*this, *this),
+      lauf_(bruecke_) {
     setObjectName(QStringLiteral("Hauptfenster"));
     setWindowTitle(QStringLiteral("Quendrix Version 1.2"));
     // The controls have fixed sizes: the font is narrowed until the longest
@@ -155,8 +156,10 @@ Hauptfenster::Hauptfenster(const Vorgaben& vorgaben, QWidget* eltern)
     Dateiliste->SetzeAuswahl(Ordnerauswahl);
     Dateiliste->ZeigeOrdner({});
 
-    connect(Startknopf, &QPushButton::clicked, this,
-            [this] { Behandle([this] { StartGeklickt(); }, [this] { return aktuelleDatei_; }); });
+    connect(Startknopf, &QPushButton::clicked, this, [this] { Behandle([this] { StartGeklickt(); }); });
+    for (Ganzzahlfeld* feld : {Pixelfeld, Zielgroessenfeld})
+        connect(feld, &QLineEdit::textChanged, this, [this] { VeroeffentlicheFelder(); });
+    VeroeffentlicheFelder();
     connect(Stoppknopf, &QAbstractButton::clicked, this, [this] { Behandle([this] { StoppGeklickt(); }); });
     connect(Endeknopf, &QPushButton::clicked, this, [this] { Behandle([this] { EndeGeklickt(); }); });
     connect(Infoknopf, &QPushButton::clicked, this, [this] { Behandle([this] { InfoGeklickt(); }); });
@@ -166,7 +169,14 @@ Hauptfenster::Hauptfenster(const Vorgaben& vorgaben, QWidget* eltern)
     Ordnerauswahl->setFocus();
 }
 
-Hauptfenster::~Hauptfenster() = default;
+Hauptfenster::~Hauptfenster() {
+    // Normally the event loop has waited for the run's end. Else the run is
+    // stopped here; its question is answered no, its events are dropped.
+    stop_ = true;
+    bruecke_.Schliesse();
+    if (laufFaden_.joinable()) laufFaden_.join();
+    if (haelt_) haelt_->LasseSchleife();
+}
 
 bool Hauptfenster::ZeigeStartordner(const std::string& pfad) {
     // An empty word is no folder (and not the working folder either).
@@ -182,17 +192,47 @@ bool Hauptfenster::ZeigeStartordner(const std::string& pfad) {
 void Hauptfenster::EndeGeklickt() { close(); }
 
 void Hauptfenster::StartGeklickt() {
-    aktuelleDatei_.clear();
+    if (LaeuftEinLauf()) return;  // one run at a time
+    stop_ = false;
+    bruecke_.SetzeDateien(Dateien());
+    VeroeffentlicheFelder();
     Laufweise weise;
     weise.threads = threads_;
-    const Ausgang ausgang = lauf_.Starte(vorgaben_, weise);
-    // A file's error goes on to the handler boundary, which shows it with
-    // the file's name.
-    if (ausgang.ende == Laufende::Fehlgeschlagen) {
-        aktuelleDatei_ = ausgang.fehler.name;
-        std::rethrow_exception(ausgang.fehler.fehler);
-    }
+    weise.stop = &stop_;
+    // The quit request waits for the run's end, as for a running handler.
+    haelt_ = Anwendung::Instanz();
+    if (haelt_) haelt_->HalteSchleife();
+    laufFaden_ = std::thread([this, weise] {
+        Ausgang ausgang;
+        std::exception_ptr fehler;
+        try {
+            ausgang = lauf_.Starte(vorgaben_, weise);
+        } catch (...) {
+            // An error outside any file (no memory): shown like a file's.
+            fehler = std::current_exception();
+        }
+        bruecke_.Melde([this, ausgang, fehler] { LaufBeendet(ausgang, fehler); });
+    });
 }
+
+void Hauptfenster::LaufBeendet(const Ausgang& ausgang, std::exception_ptr fehler) {
+    if (laufFaden_.joinable()) laufFaden_.join();
+    Anwendung* haelt = std::exchange(haelt_, nullptr);
+    // Let go after the error box: a quit request taken meanwhile ends the
+    // loop once the box is closed.
+    const auto lassen = qScopeGuard([haelt] {
+        if (haelt) haelt->LasseSchleife();
+    });
+    if (ausgang.ende == Laufende::Fehlgeschlagen) {
+        // The error goes on to the handler boundary, which shows it with
+        // the file's name.
+        const std::string name = ausgang.fehler.name;
+        Behandle([&] { std::rethrow_exception(ausgang.fehler.fehler); }, [name] { return name; });
+    }
+    if (fehler) Behandle([&] { std::rethrow_exception(fehler); });
+}
+
+void Hauptfenster::VeroeffentlicheFelder() { bruecke_.SetzeVorgaben(VorgabenFuerDatei(vorgaben_)); }
 
 void Hauptfenster::InfoGeklickt() {
     if (!infofenster_) return;
@@ -201,13 +241,19 @@ void Hauptfenster::InfoGeklickt() {
     infofenster_->activateWindow();
 }
 
-void Hauptfenster::ZaehleJpgDateien() { Anzahlanzeige->setText(AlsText(texte::JpgAnzahl(ZaehleJPGDateien(*this)))); }
+void Hauptfenster::ZaehleJpgDateien() {
+    Anzahlanzeige->setText(AlsText(texte::JpgAnzahl(ZaehleJPGDateien(Dateien().eintraege))));
+}
 
-void Hauptfenster::StoppGeklickt() { lauf_.FordereStoppAn(); }
+void Hauptfenster::StoppGeklickt() { stop_ = true; }
 
-std::string Hauptfenster::GewaehlterOrdnerpfad() { return Ordnerauswahl->GewaehlterOrdnerpfad(); }
-int32_t Hauptfenster::EntryCount() { return Dateiliste->EntryCount(); }
-std::string Hauptfenster::EntryPath(int32_t index) { return Dateiliste->EntryPath(index); }
+Laufdateien Hauptfenster::Dateien() {
+    Laufdateien dateien{Ordnerauswahl->GewaehlterOrdnerpfad(), {}};
+    const int32_t n = Dateiliste->Eintragsanzahl();
+    dateien.eintraege.reserve(static_cast<std::size_t>(n));
+    for (int32_t i = 0; i < n; ++i) dateien.eintraege.push_back(Dateiliste->Eintragspfad(i));
+    return dateien;
+}
 Vorgaben Hauptfenster::VorgabenFuerDatei(const Vorgaben& lauf) {
     Vorgaben v = lauf;
     v.pixel = Pixelfeld->Value();
@@ -222,11 +268,6 @@ void Hauptfenster::ZeigeStatus(const QString& text, const QColor& farbe, bool so
 }
 
 void Hauptfenster::ZeigeStopKnopf(bool sichtbar) { Stoppknopf->setVisible(sichtbar); }
-
-void Hauptfenster::VerarbeiteEreignisse() { QCoreApplication::processEvents(); }
-
-// Input waits for the moment between two files.
-void Hauptfenster::Warte() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
 
 void Hauptfenster::Information(const std::string& text) {
     if (Anwendung* a = Anwendung::Instanz()) a->Information(AlsText(text));
@@ -255,14 +296,9 @@ void Hauptfenster::DateiAnDerReihe(std::size_t index) {
     ZeigeStatus(AlsText(texte::Arbeitet(static_cast<int64_t>(index) + 1, eintraege_)), kRot, false);
 }
 
-// A file's error leaves the run with its name set; the click handler keeps
-// it for the error box.
-void Hauptfenster::DateiBeginnt(std::size_t index, const std::string& name) {
+void Hauptfenster::DateiBeginnt(std::size_t index, const std::string& /*name*/) {
     if (index < positionen_.size()) Fortschrittsbalken->setValue(positionen_[index]);
-    aktuelleDatei_ = name;
 }
-
-void Hauptfenster::DateiFertig(std::size_t /*index*/, const Ergebnis& /*ergebnis*/) { aktuelleDatei_.clear(); }
 
 void Hauptfenster::ZeigeFertig() {
     ZeigeStatus(AlsText(texte::kFertig), Knopfgrund(), true);

@@ -2,12 +2,17 @@
 #pragma once
 // The main window: the control column on the left (start and stop, progress,
 // status, quit, JPG count, the two fields, info button) and the folder view
-// on the right. It is the batch run's host; every handler runs inside the
-// application's handler boundary.
+// on the right. Its run goes on a thread of its own; the window renders the
+// run's events, which the bridge hands it on its own thread, and asks the
+// clean-up question. Every handler runs inside the application's handler
+// boundary.
 #include <QWidget>
+#include <atomic>
+#include <thread>
 
 #include "Anwendung.h"
 #include "engine/Gastgeber.h"
+#include "Laufbruecke.h"
 #include "engine/Lauf.h"
 
 class QColor;
@@ -69,27 +74,30 @@ public:
     void ZaehleJpgDateien();
     void StoppGeklickt();
 
-    // The run with its state (QuellOrdner, ZielOrdner, StopGedrueckt).
+    // The run with its state (QuellOrdner, ZielOrdner, the name list); read
+    // it only while no run goes.
     Stapellauf& Lauf() { return lauf_; }
+    Laufbruecke& Bruecke() { return bruecke_; }
+    // From the click on start until the run's end has been shown.
+    bool LaeuftEinLauf() const { return laufFaden_.joinable(); }
+    // The stop request of the current or last run (the stop sign, closing).
+    bool StoppAngefordert() const { return stop_.load(); }
 
     // The status label; sofortZeichnen asks for a redraw before returning.
     void ZeigeStatus(const QString& text, const QColor& farbe, bool sofortZeichnen);
     void ZeigeStopKnopf(bool sichtbar);
 
-    // IGastgeber
-    std::string GewaehlterOrdnerpfad() override;
-    int32_t EntryCount() override;
-    std::string EntryPath(int32_t index) override;
+    // IGastgeber, on the window's thread: the files of the folder view and
+    // the fields as they are now (the bridge hands them to the run), and
+    // the run's events as the bridge passes them on.
+    Laufdateien Dateien() override;
     Vorgaben VorgabenFuerDatei(const Vorgaben& lauf) override;
-    void VerarbeiteEreignisse() override;
-    void Warte() override;
     bool AusgabenLoeschen(const std::string& zielOrdner) override;
     void LaufBeginnt(int32_t eintraege) override;
     void OrdnerProblem(const std::string& grund) override;
     void NamenslisteGeaendert(const std::vector<std::string>& namen) override;
     void DateiAnDerReihe(std::size_t index) override;
     void DateiBeginnt(std::size_t index, const std::string& name) override;
-    void DateiFertig(std::size_t index, const Ergebnis& ergebnis) override;
     void LaufFertig(const Bilanz& bilanz) override;
     void LaufGestoppt() override;
     void NachDemStopp() override;
@@ -102,18 +110,27 @@ private:
     void Information(const std::string& text);
     // The status after a run: "Fertig!" on the button face, the bar at 0.
     void ZeigeFertig();
+    // The fields as the run reads them, each time one changes.
+    void VeroeffentlicheFelder();
+    // The run's end, after all its events: the thread is joined, the
+    // window made ready for the next run, a file's error shown.
+    void LaufBeendet(const Ausgang& ausgang, std::exception_ptr fehler);
 
     const Vorgaben vorgaben_;
     // The run uses every core: the files after the current one are treated
     // ahead on worker threads.
     const int threads_;
+    Laufbruecke bruecke_;
     Stapellauf lauf_;
+    // Set by the stop sign and by closing; the run and its workers see it
+    // at once.
+    std::atomic<bool> stop_ = false;
+    std::thread laufFaden_;
+    // The application object that holds its event loop open for the run.
+    Anwendung* haelt_ = nullptr;
     // The run's number of entries and the bar's position before each file.
     int32_t eintraege_ = 0;
     std::vector<int> positionen_;
-    // The name of the file the run is treating, empty between files: an
-    // error leaving the run from that file names it in the error box.
-    std::string aktuelleDatei_;
     Infofenster* infofenster_ = nullptr;
 };
 

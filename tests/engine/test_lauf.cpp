@@ -143,8 +143,8 @@ TEST_P(LaufStop, StopWaehrendDerErstenDatei) {
     EXPECT_EQ(lauf.Starte({}).ende, Laufende::Gestoppt);
 
     const std::string ziel = t.Str() + "/Komprimiert";
-    EXPECT_EQ(g.protokoll, (std::vector<std::string>{"beginnt:6", "an:0", "events", "datei:0", "fertig:0", "an:1",
-                                                    "events", "gestoppt", "frage:" + ziel, "nach-stopp"}));
+    EXPECT_EQ(g.protokoll, (std::vector<std::string>{"beginnt:6", "an:0", "datei:0", "fertig:0", "an:1",
+                                                    "gestoppt", "frage:" + ziel, "nach-stopp"}));
     EXPECT_TRUE(lauf.StopGedrueckt);
 
     const bool ja = GetParam();

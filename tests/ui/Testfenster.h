@@ -25,10 +25,19 @@
 
 namespace quendrix::test {
 
-// The main window, looked at between two files of a run.
+// The main window, looked at between two files of a run: at each file's
+// turn the run's thread waits until the window has shown what it was told
+// and the hooks have run on the window's thread.
 class PruefHauptfenster : public ui::Hauptfenster {
 public:
-    using ui::Hauptfenster::Hauptfenster;
+    explicit PruefHauptfenster(const Vorgaben& vorgaben = {}) : ui::Hauptfenster(vorgaben) {
+        Bruecke().BeiDateiAnDerReihe = [this](std::size_t) {
+            QMetaObject::invokeMethod(this, [this] { ZwischenDateien(); }, Qt::BlockingQueuedConnection);
+        };
+        Bruecke().BeiDateiBeginnt = [this](std::size_t index) {
+            if (beiDatei) QMetaObject::invokeMethod(this, [this, index] { beiDatei(index); }, Qt::BlockingQueuedConnection);
+        };
+    }
     struct Stand {
         QString status;
         QColor farbe;
@@ -36,28 +45,24 @@ public:
         bool stop;
     };
     std::vector<Stand> staende;
-    // Run before and after the pending events are handled, with the call's
-    // number; after them the run looks at the stop request and treats the
-    // next file.
+    // Run before and after the pending events are handled, with the turn's
+    // number (from 1); after them the run looks at the stop request and
+    // treats the next file.
     std::function<void(int)> beiEreignissen;
     std::function<void(int)> nachEreignissen;
-
-    void VerarbeiteEreignisse() override {
-        staende.push_back({Statuszeile->text(), Statuszeile->palette().color(QPalette::Window), Fortschrittsbalken->value(),
-                           Stoppknopf->isVisible()});
-        const int aufruf = static_cast<int>(staende.size());
-        if (beiEreignissen) beiEreignissen(aufruf);
-        ui::Hauptfenster::VerarbeiteEreignisse();
-        if (nachEreignissen) nachEreignissen(aufruf);
-    }
 
     // A file of the name list (by index) is about to be treated: the run
     // has looked at the stop request for it already.
     std::function<void(std::size_t)> beiDatei;
 
-    void DateiBeginnt(std::size_t index, const std::string& name) override {
-        if (beiDatei) beiDatei(index);
-        ui::Hauptfenster::DateiBeginnt(index, name);
+private:
+    void ZwischenDateien() {
+        staende.push_back({Statuszeile->text(), Statuszeile->palette().color(QPalette::Window), Fortschrittsbalken->value(),
+                           Stoppknopf->isVisible()});
+        const int aufruf = static_cast<int>(staende.size());
+        if (beiEreignissen) beiEreignissen(aufruf);
+        QCoreApplication::processEvents();
+        if (nachEreignissen) nachEreignissen(aufruf);
     }
 };
 
@@ -75,8 +80,8 @@ struct Fenster {
     }
     void Gehe(const std::filesystem::path& ordner) { haupt.Ordnerauswahl->WaehleOrdner(*ui::Namensraum::WegFuer(ordner.string())); }
     int Zeile(const std::string& name) const {
-        for (int32_t i = 0; i < haupt.Dateiliste->EntryCount(); ++i)
-            if (Dateiname(haupt.Dateiliste->EntryPath(i)) == name) return i;
+        for (int32_t i = 0; i < haupt.Dateiliste->Eintragsanzahl(); ++i)
+            if (Dateiname(haupt.Dateiliste->Eintragspfad(i)) == name) return i;
         return -1;
     }
     void Doppelklick(int zeile) {
@@ -86,7 +91,11 @@ struct Fenster {
         QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, ort);
         QTest::mouseRelease(l->viewport(), Qt::LeftButton, {}, ort);
     }
-    void Starte() { QTest::mouseClick(haupt.Startknopf, Qt::LeftButton); }
+    // A click on start, and the wait until the window has shown the run's end.
+    void Starte() {
+        QTest::mouseClick(haupt.Startknopf, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!haupt.LaeuftEinLauf(), 120000);
+    }
     QString Anzahl() const { return haupt.Anzahlanzeige->text(); }
 };
 

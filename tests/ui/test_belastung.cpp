@@ -178,7 +178,7 @@ private slots:
         f.haupt.beiDatei = [&](std::size_t index) {
             if (index + 1 != kDateien) return;
             QTest::mouseClick(f.haupt.Stoppknopf, Qt::LeftButton);
-            QVERIFY(f.haupt.Lauf().StopGedrueckt);
+            QVERIFY(f.haupt.StoppAngefordert());
         };
         f.Starte();
         PruefeStaende(f.haupt);

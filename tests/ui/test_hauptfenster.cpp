@@ -290,7 +290,7 @@ private slots:
             QVERIFY(f.haupt.ZeigeStartordner("lauf"));  // relative to the working folder
             fs::current_path(alt);
             QCOMPARE(f.haupt.Ordnerauswahl->GewaehlterOrdnerpfad(), ordner_.string());
-            QCOMPARE(f.haupt.Dateiliste->EntryCount(), 5);
+            QCOMPARE(f.haupt.Dateiliste->Eintragsanzahl(), 5);
             QCOMPARE(f.Anzahl(), QStringLiteral("Anzahl der JPG-Dateien = 3"));
         }
         for (const fs::path& kein : {ordner_ / "a.jpg", ordner_ / "fehlt", fs::path()}) {

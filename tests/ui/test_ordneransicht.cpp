@@ -60,12 +60,12 @@ struct Ansicht {
 
     std::vector<std::string> Namen() const {
         std::vector<std::string> namen;
-        for (int32_t i = 0; i < liste->EntryCount(); ++i) namen.push_back(Dateiname(liste->EntryPath(i)));
+        for (int32_t i = 0; i < liste->Eintragsanzahl(); ++i) namen.push_back(Dateiname(liste->Eintragspfad(i)));
         return namen;
     }
     int Zeile(const std::string& name) const {
-        for (int32_t i = 0; i < liste->EntryCount(); ++i)
-            if (Dateiname(liste->EntryPath(i)) == name) return i;
+        for (int32_t i = 0; i < liste->Eintragsanzahl(); ++i)
+            if (Dateiname(liste->Eintragspfad(i)) == name) return i;
         return -1;
     }
     // A real double click: press and release, then the double-click press.
@@ -117,11 +117,11 @@ private slots:
         QCOMPARE(a.combo->GewaehlterOrdnerpfad(), umgebung_->Schreibtisch().string());
         QCOMPARE(a.combo->currentIndex(), 0);
         QCOMPARE(a.combo->currentText(), QStringLiteral("Schreibtisch"));
-        QCOMPARE(a.liste->EntryCount(), 4);  // the hidden entry left out
-        QCOMPARE(a.liste->EntryPath(0), std::string(texte::kComputer));
-        QCOMPARE(a.liste->EntryPath(1), umgebung_->heim.Str());
-        QCOMPARE(a.liste->EntryPath(2), (umgebung_->Schreibtisch() / "Projekt").string());
-        QCOMPARE(a.liste->EntryPath(3), (umgebung_->Schreibtisch() / "liesmich.txt").string());
+        QCOMPARE(a.liste->Eintragsanzahl(), 4);  // the hidden entry left out
+        QCOMPARE(a.liste->Eintragspfad(0), std::string(texte::kComputer));
+        QCOMPARE(a.liste->Eintragspfad(1), umgebung_->heim.Str());
+        QCOMPARE(a.liste->Eintragspfad(2), (umgebung_->Schreibtisch() / "Projekt").string());
+        QCOMPARE(a.liste->Eintragspfad(3), (umgebung_->Schreibtisch() / "liesmich.txt").string());
         QCOMPARE(a.Anzeige(1, 0), QStringLiteral("Persönlicher Ordner"));
         QCOMPARE(a.change.count(), 0);
         QCOMPARE(a.dblClick.count(), 0);
@@ -133,7 +133,7 @@ private slots:
         QCOMPARE(a.combo->GewaehlterOrdnerpfad(), ordner_.string());
         const std::vector<std::string> erwartet{"unter", "Urlaub.jpg", "A.JPG", "b.jpg", "bild2.jpg", "bild10.jpg", "notiz.txt"};
         QCOMPARE(a.Namen(), erwartet);
-        QCOMPARE(a.liste->EntryPath(2), (ordner_ / "A.JPG").string());
+        QCOMPARE(a.liste->Eintragspfad(2), (ordner_ / "A.JPG").string());
     }
 
     // The fixed columns: heading, alignment and a width of so many
@@ -184,7 +184,7 @@ private slots:
     void unlesbarerOrdnerBleibtLeer() {
         Ansicht a;
         a.Gehe(tmp_->Pfad() / "gibt-es-nicht");
-        QCOMPARE(a.liste->EntryCount(), 0);
+        QCOMPARE(a.liste->Eintragsanzahl(), 0);
         QVERIFY(umgebung_->boxen.empty());
         QCOMPARE(a.change.count(), 1);
     }
@@ -194,9 +194,9 @@ private slots:
         a.combo->WaehleOrdner({texte::kComputer});
         QCOMPARE(a.combo->GewaehlterOrdnerpfad(), std::string("Computer"));
         QCOMPARE(a.liste->model()->columnCount(), 1);
-        QVERIFY(a.liste->EntryCount() >= 1);
-        QCOMPARE(a.liste->EntryPath(0), std::string("/"));
-        for (int32_t i = 0; i < a.liste->EntryCount(); ++i) QCOMPARE(Dateiname(a.liste->EntryPath(i)), std::string());
+        QVERIFY(a.liste->Eintragsanzahl() >= 1);
+        QCOMPARE(a.liste->Eintragspfad(0), std::string("/"));
+        for (int32_t i = 0; i < a.liste->Eintragsanzahl(); ++i) QCOMPARE(Dateiname(a.liste->Eintragspfad(i)), std::string());
         QVERIFY(!a.liste->Bewacht());
         QCOMPARE(a.change.count(), 1);
     }
@@ -209,7 +209,7 @@ private slots:
         int32_t anzahlBeimKlick = -1;
         QObject::connect(a.liste, &Eintragsliste::Doppelgeklickt, a.liste, [&] {
             pfadBeimKlick = a.combo->GewaehlterOrdnerpfad();
-            anzahlBeimKlick = a.liste->EntryCount();
+            anzahlBeimKlick = a.liste->Eintragsanzahl();
         });
         a.Doppelklick(a.Mitte(a.Zeile("unter")));
         QCOMPARE(a.dblClick.count(), 1);
@@ -292,12 +292,12 @@ private slots:
         a.Gehe(ordner_);
         QVERIFY(a.liste->Bewacht());
         a.change.clear();
-        const int32_t vorher = a.liste->EntryCount();
+        const int32_t vorher = a.liste->Eintragsanzahl();
         test::SchreibeBytes(ordner_ / "neu.jpg", test::ErzeugeJpeg({.breite = 8, .hoehe = 8}));
-        QTRY_COMPARE(a.liste->EntryCount(), vorher + 1);
+        QTRY_COMPARE(a.liste->Eintragsanzahl(), vorher + 1);
         QVERIFY(a.Zeile("neu.jpg") >= 0);
         fs::remove(ordner_ / "b.jpg");
-        QTRY_COMPARE(a.liste->EntryCount(), vorher);
+        QTRY_COMPARE(a.liste->Eintragsanzahl(), vorher);
         QCOMPARE(a.change.count(), 0);
         QCOMPARE(a.dblClick.count(), 0);
     }
@@ -594,7 +594,7 @@ private slots:
         QCOMPARE(a.combo->currentText(), QStringLiteral("fotos"));
         QCOMPARE(a.combo->lineEdit()->text(), a.combo->itemText(a.combo->currentIndex()));
         QCOMPARE(a.combo->GewaehlterOrdnerpfad(), ordner_.string());
-        QCOMPARE(a.liste->EntryCount(), 7);
+        QCOMPARE(a.liste->Eintragsanzahl(), 7);
         QCOMPARE(a.change.count(), 0);
     }
 
@@ -603,7 +603,7 @@ private slots:
         a.combo->lineEdit()->setText(QString::fromStdString(ordner_.string()));
         QTest::keyClick(a.combo, Qt::Key_Return);
         QCOMPARE(a.combo->GewaehlterOrdnerpfad(), ordner_.string());
-        QCOMPARE(a.liste->EntryCount(), 7);
+        QCOMPARE(a.liste->Eintragsanzahl(), 7);
         QCOMPARE(a.change.count(), 1);
     }
 };

@@ -180,7 +180,7 @@ private slots:
             QVERIFY(knopf->actionInterface());
             knopf->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
             // The press is animated: it lands once its short timer has run.
-            QTRY_VERIFY(f.haupt.Lauf().StopGedrueckt);
+            QTRY_VERIFY(f.haupt.StoppAngefordert());
         };
         f.Starte();
         QCOMPARE(f.haupt.staende.size(), std::size_t{2});
