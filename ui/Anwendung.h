@@ -87,7 +87,7 @@ public:
     void Mitteilung(const QString& titel, const QString& text);
     // The information box: a Mitteilung captioned with the title.
     void Information(const QString& text);
-    // The warning question: caption "Warnung", "&Ja" default, "&Nein" on Esc,
+    // The warning question: caption "Warnung", "&Nein" default and on Esc,
     // Abbrechen for the close box.
     Antwort Warnfrage(const QString& text);
     // The error box: caption the title, error icon, OK. Waits also after the

@@ -44,7 +44,9 @@ QPixmap StopGlyph() {
     return QPixmap::fromImage(mitAlpha);
 }
 
-Bildknopf::Bildknopf(QWidget* eltern) : QAbstractButton(eltern) { setFocusPolicy(Qt::NoFocus); }
+// Reached by Tab (Space presses it), not by a click: a click leaves the
+// focus where it was.
+Bildknopf::Bildknopf(QWidget* eltern) : QAbstractButton(eltern) { setFocusPolicy(Qt::TabFocus); }
 
 void Bildknopf::SetzeGlyph(const QPixmap& glyph) {
     glyph_ = glyph;
@@ -61,6 +63,12 @@ void Bildknopf::paintEvent(QPaintEvent*) {
     if (glyph_.isNull()) return;
     const QPoint ort((width() - glyph_.width()) / 2 + (unten ? 1 : 0), (height() - glyph_.height()) / 2 + (unten ? 1 : 0));
     p.drawPixmap(ort, glyph_);
+    if (hasFocus()) {
+        QStyleOptionFocusRect f;
+        f.initFrom(this);
+        f.rect = rect().adjusted(2, 2, -2, -2);
+        p.drawPrimitive(QStyle::PE_FrameFocusRect, f);
+    }
 }
 
 }  // namespace quendrix::ui

@@ -9,7 +9,7 @@ namespace quendrix::ui {
 // The red octagon with a white STOP on a transparent ground, 41 x 41.
 QPixmap StopGlyph();
 
-// A plain raised button showing a glyph; it never takes the focus.
+// A plain raised button showing a glyph; Tab reaches it.
 class Bildknopf : public QAbstractButton {
     Q_OBJECT
 public:

@@ -26,6 +26,7 @@
 #include "Umwandlung.h"
 #include "Hauptfenster.h"
 #include "Infofenster.h"
+#include "Fenstertexte.h"
 #include "platform/Texte.h"
 
 namespace {

@@ -15,11 +15,13 @@
 #include <QStorageInfo>
 #include <QDir>
 #include <QUrl>
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
 #include "Anwendung.h"
 #include "Eintragsmodell.h"
+#include "Fenstertexte.h"
 #include "Ordnerwahl.h"
 #include "Umwandlung.h"
 #include "platform/Dateisystem.h"
@@ -250,7 +252,9 @@ void Eintragsliste::Umbenennen(int zeile, const QString& neu) {
     const bool frei = gueltig && !BelegtDurch(ziel);
     std::error_code fehler;
     if (frei) std::filesystem::rename(e.pfad, ziel, fehler);
-    if (!frei || fehler) throw Exception(texte::UmbenennenFehlgeschlagen(neuerName));
+    if (!gueltig) throw Exception(texte::UmbenennenFehlgeschlagenWeil(neuerName, texte::kUngueltigerDateiname));
+    if (!frei) throw Exception(texte::UmbenennenFehlgeschlagenWeil(neuerName, texte::Systemfehler(EEXIST)));
+    if (fehler) throw Exception(texte::UmbenennenFehlgeschlagenWeil(neuerName, texte::Systemfehler(fehler.value())));
     modell_->Ersetze(zeile, neuerName, ziel);
 }
 

@@ -41,7 +41,8 @@ public:
     // The properties box, shown through the application's box function.
     void Eigenschaften(int zeile);
     void InPapierkorb(int zeile);
-    // Renames an entry; "Umbenennen nach %s ist fehlgeschlagen" on failure.
+    // Renames an entry; on failure "Umbenennen nach %s ist fehlgeschlagen"
+    // with the reason.
     void Umbenennen(int zeile, const QString& neu);
     // The parent of the shown folder (Backspace); nothing at the root.
     void NachOben();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Hauptfenster.h"
 
+#include <QAbstractItemModel>
 #include <QCloseEvent>
 #include <QScopeGuard>
 #include <QLabel>
@@ -10,12 +11,14 @@
 
 #include <algorithm>
 #include <exception>
+#include <filesystem>
 #include <thread>
 #include <utility>
 
 #include "Aussehen.h"
 #include "Fensterlage.h"
 #include "Ganzzahlfeld.h"
+#include "Fenstertexte.h"
 #include "Flaeche.h"
 #include "Ordnerwahl.h"
 #include "Eintragsliste.h"
@@ -25,6 +28,7 @@
 #include "Infofenster.h"
 #include "engine/JpgName.h"
 #include "platform/Dateisystem.h"
+#include "platform/Fehler.h"
 #include "platform/Texte.h"
 
 namespace quendrix::ui {
@@ -64,11 +68,11 @@ Hauptfenster::Hauptfenster(const Vorgaben& vorgaben, QWidget* eltern)
       bruecke_(*this, *this),
       lauf_(bruecke_) {
     setObjectName(QStringLiteral("Hauptfenster"));
-    setWindowTitle(QStringLiteral("Quendrix Version 1.2"));
+    setWindowTitle(AlsText(texte::Fenstertitel(QUENDRIX_VERSION)));
     // The controls have fixed sizes: the font is narrowed until the longest
     // caption of the column (the target size's) fits its 171 pixels, so
     // every caption keeps its room whatever sans-serif family the system has.
-    const QString zielgroesse = QStringLiteral("Zielgröße der Dateien (in kB)");
+    const QString zielgroesse = AlsText(texte::kZielgroesseBeschriftung);
     setFont(HoechstensSoBreit(Fensterschrift(13), zielgroesse, 171));
     SetzeHintergrund(this, Knopfgrund());
     move(570, 125);
@@ -87,10 +91,10 @@ Hauptfenster::Hauptfenster(const Vorgaben& vorgaben, QWidget* eltern)
 
     ZielgroessenBeschriftung = Beschriftung(Bedienseite, "ZielgroessenBeschriftung", 40, 292, 171, 16, zielgroesse);
     ZielgroessenBeschriftung->adjustSize();
-    PixelBeschriftung = Beschriftung(Bedienseite, "PixelBeschriftung", 40, 245, 101, 16, QStringLiteral("Pixel - Bildgröße "));
+    PixelBeschriftung = Beschriftung(Bedienseite, "PixelBeschriftung", 40, 245, 101, 16, AlsText(texte::kPixelBeschriftung));
     PixelBeschriftung->adjustSize();
     Anzahlanzeige = Anzeige(Bedienseite, "Anzahlanzeige", 8, 205, 220, 31, AlsText(texte::kAnzahlAnfang), kBlassgruen);
-    Statuszeile = Anzeige(Bedienseite, "Statuszeile", 8, 104, 217, 40, QStringLiteral("Status"), kSilber);
+    Statuszeile = Anzeige(Bedienseite, "Statuszeile", 8, 104, 217, 40, AlsText(texte::kStatusAnfang), kSilber);
 
     Stoppknopf = Erzeuge<Bildknopf>(Bedienseite, "Stoppknopf", 187, 8, 41, 41);
     Stoppknopf->SetzeGlyph(StopGlyph());
@@ -104,14 +108,14 @@ Hauptfenster::Hauptfenster(const Vorgaben& vorgaben, QWidget* eltern)
     Pixelfeld->setText(QStringLiteral("600"));
 
     Infoknopf = Erzeuge<Umbruchknopf>(Bedienseite, "Infoknopf", 8, 344, 217, 81);
-    Infoknopf->setText(QStringLiteral("Man kann keine Dateien auswählen. Alle JPG werden verkleinert. Weitere Infos  ..."));
+    Infoknopf->setText(AlsText(texte::kInfoknopf));
     QFont fett = font();
     fett.setBold(true);
     Infoknopf->setFont(fett);
     Endeknopf = Erzeuge<QPushButton>(Bedienseite, "Endeknopf", 8, 152, 220, 41);
-    Endeknopf->setText(QStringLiteral("Ende"));
+    Endeknopf->setText(AlsText(texte::kEndeknopf));
     Startknopf = Erzeuge<QPushButton>(Bedienseite, "Startknopf", 8, 8, 177, 40);
-    Startknopf->setText(QStringLiteral("Erstelle komprimierte JPGs"));
+    Startknopf->setText(AlsText(texte::kStartknopf));
     Fortschrittsbalken = Erzeuge<QProgressBar>(Bedienseite, "Fortschrittsbalken", 8, 56, 217, 40);
     Fortschrittsbalken->setRange(0, 100);
     Fortschrittsbalken->setValue(0);
@@ -143,13 +147,16 @@ Hauptfenster::Hauptfenster(const Vorgaben& vorgaben, QWidget* eltern)
     Statuszeile->setAccessibleDescription(AlsText(texte::kBeschreibungStatus));
     Anzahlanzeige->setAccessibleDescription(AlsText(texte::kBeschreibungAnzahl));
 
+    // Top down: the folder, then the control column (the stop sign only
+    // while it shows).
     setTabOrder(Ordnerauswahl, Dateiliste);
-    setTabOrder(Dateiliste, Zielgroessenfeld);
-    setTabOrder(Zielgroessenfeld, Pixelfeld);
-    setTabOrder(Pixelfeld, Infoknopf);
-    setTabOrder(Infoknopf, Endeknopf);
-    setTabOrder(Endeknopf, Startknopf);
-    setTabOrder(Startknopf, Ordnerauswahl);
+    setTabOrder(Dateiliste, Startknopf);
+    setTabOrder(Startknopf, Stoppknopf);
+    setTabOrder(Stoppknopf, Endeknopf);
+    setTabOrder(Endeknopf, Pixelfeld);
+    setTabOrder(Pixelfeld, Zielgroessenfeld);
+    setTabOrder(Zielgroessenfeld, Infoknopf);
+    setTabOrder(Infoknopf, Ordnerauswahl);
 
     // The folder view starts at the root; no notification during start-up.
     Ordnerauswahl->SetzeListe(Dateiliste);
@@ -165,6 +172,13 @@ Hauptfenster::Hauptfenster(const Vorgaben& vorgaben, QWidget* eltern)
     connect(Infoknopf, &QPushButton::clicked, this, [this] { Behandle([this] { InfoGeklickt(); }); });
     connect(Ordnerauswahl, &Ordnerwahl::Gewechselt, this, [this] { Behandle([this] { ZaehleJpgDateien(); }); });
     connect(Dateiliste, &Eintragsliste::Doppelgeklickt, this, [this] { Behandle([this] { ZaehleJpgDateien(); }); });
+    // The count follows the list: moves, refreshes, renames and deletions.
+    const auto zaehle = [this] { Behandle([this] { ZaehleJpgDateien(); }); };
+    QAbstractItemModel* eintraege = Dateiliste->model();
+    connect(eintraege, &QAbstractItemModel::modelReset, this, zaehle);
+    connect(eintraege, &QAbstractItemModel::rowsInserted, this, zaehle);
+    connect(eintraege, &QAbstractItemModel::rowsRemoved, this, zaehle);
+    connect(eintraege, &QAbstractItemModel::dataChanged, this, zaehle);
 
     Ordnerauswahl->setFocus();
 }
@@ -181,7 +195,9 @@ Hauptfenster::~Hauptfenster() {
 bool Hauptfenster::ZeigeStartordner(const std::string& pfad) {
     // An empty word is no folder (and not the working folder either).
     if (pfad.empty()) return false;
-    const std::string absolut = Absolut(pfad);
+    std::string absolut = Absolut(pfad);
+    // A photo given ("open with" on a file) opens the folder it lies in.
+    if (Existiert(absolut) && !IstOrdner(absolut)) absolut = std::filesystem::path(absolut).parent_path().string();
     if (!IstOrdner(absolut)) return false;
     const std::optional<Ordnerweg> weg = Namensraum::WegFuer(absolut);
     if (!weg) return false;
@@ -191,9 +207,17 @@ bool Hauptfenster::ZeigeStartordner(const std::string& pfad) {
 
 void Hauptfenster::EndeGeklickt() { close(); }
 
+void Hauptfenster::PruefeFelder() const {
+    if (Zielgroessenfeld->Value() < 1) throw EEingabeFehler(texte::UngueltigeZielgroesse(Zielgroessenfeld->Value()));
+    if (Pixelfeld->Value() < 1) throw EEingabeFehler(texte::UngueltigePixelgroesse(Pixelfeld->Value()));
+}
+
 void Hauptfenster::StartGeklickt() {
     if (LaeuftEinLauf()) return;  // one run at a time
+    PruefeFelder();
     stop_ = false;
+    // Until the run's end (and its clean-up) has been shown.
+    Startknopf->setEnabled(false);
     bruecke_.SetzeDateien(Dateien());
     VeroeffentlicheFelder();
     Laufweise weise;
@@ -217,6 +241,16 @@ void Hauptfenster::StartGeklickt() {
 
 void Hauptfenster::LaufBeendet(const Ausgang& ausgang, std::exception_ptr fehler) {
     if (laufFaden_.joinable()) laufFaden_.join();
+    // Every end leaves the window ready: no stop sign, start enabled, a
+    // status that no longer says the run is at work, the focus off start
+    // (one Enter too many would start the next run).
+    ZeigeStopKnopf(false);
+    Startknopf->setEnabled(true);
+    if (ausgang.ende == Laufende::Fehlgeschlagen || ausgang.ende == Laufende::OhneZielordner || fehler) {
+        ZeigeStatus(AlsText(texte::kMitFehlerBeendet), Knopfgrund(), true);
+        Fortschrittsbalken->setValue(0);
+    }
+    Dateiliste->setFocus();
     Anwendung* haelt = std::exchange(haelt_, nullptr);
     // Let go after the error box: a quit request taken meanwhile ends the
     // loop once the box is closed.
@@ -232,7 +266,10 @@ void Hauptfenster::LaufBeendet(const Ausgang& ausgang, std::exception_ptr fehler
     if (fehler) Behandle([&] { std::rethrow_exception(fehler); });
 }
 
-void Hauptfenster::VeroeffentlicheFelder() { bruecke_.SetzeVorgaben(VorgabenFuerDatei(vorgaben_)); }
+void Hauptfenster::VeroeffentlicheFelder() {
+    const Vorgaben v = VorgabenFuerDatei(vorgaben_);
+    if (v.pixel >= 1 && v.kB >= 1) bruecke_.SetzeVorgaben(v);
+}
 
 void Hauptfenster::InfoGeklickt() {
     if (!infofenster_) return;
@@ -245,7 +282,13 @@ void Hauptfenster::ZaehleJpgDateien() {
     Anzahlanzeige->setText(AlsText(texte::JpgAnzahl(ZaehleJPGDateien(Dateien().eintraege))));
 }
 
-void Hauptfenster::StoppGeklickt() { stop_ = true; }
+// The run sees the request at once; the status says it was seen until the
+// run takes it up (the question follows then).
+void Hauptfenster::StoppGeklickt() {
+    if (!LaeuftEinLauf() || stop_) return;
+    stop_ = true;
+    ZeigeStatus(AlsText(texte::kWirdAngehalten), kRot, true);
+}
 
 Laufdateien Hauptfenster::Dateien() {
     Laufdateien dateien{Ordnerauswahl->GewaehlterOrdnerpfad(), {}};
@@ -275,7 +318,8 @@ void Hauptfenster::Information(const std::string& text) {
 
 bool Hauptfenster::AusgabenLoeschen(const std::string& zielOrdner) {
     Anwendung* a = Anwendung::Instanz();
-    return a && a->Warnfrage(AlsText(texte::LoeschFrage(zielOrdner))) == Antwort::Ja;
+    geloescht_ = a && a->Warnfrage(AlsText(texte::LoeschFrage(zielOrdner))) == Antwort::Ja;
+    return geloescht_;
 }
 
 void Hauptfenster::LaufBeginnt(int32_t eintraege) {
@@ -293,6 +337,7 @@ void Hauptfenster::NamenslisteGeaendert(const std::vector<std::string>& namen) {
 }
 
 void Hauptfenster::DateiAnDerReihe(std::size_t index) {
+    if (stop_) return;  // the status says the stop was seen
     ZeigeStatus(AlsText(texte::Arbeitet(static_cast<int64_t>(index) + 1, eintraege_)), kRot, false);
 }
 
@@ -328,12 +373,23 @@ void Hauptfenster::LaufGestoppt() {
     ZeigeStopKnopf(false);
 }
 
-void Hauptfenster::NachDemStopp() { ZeigeFertig(); }
+// "Fertig!" only when the clean-up was done; else the run stays shown as
+// stopped.
+void Hauptfenster::NachDemStopp() {
+    if (geloescht_) {
+        ZeigeFertig();
+        return;
+    }
+    ZeigeStatus(AlsText(texte::kAbbruch), Knopfgrund(), true);
+    Fortschrittsbalken->setValue(0);
+}
 
 void Hauptfenster::closeEvent(QCloseEvent* e) {
-    // Closing never hides the main window: it asks the application to end,
-    // which happens once no handler is running any more.
+    // Closing never hides the main window: it stops a run as the stop sign
+    // does and asks the application to end, which happens once no handler
+    // and no run is going any more (the question closes by itself then).
     e->ignore();
+    StoppGeklickt();
     if (Anwendung* a = Anwendung::Instanz()) a->FordereBeendenAn();
 }
 

@@ -42,8 +42,9 @@ public:
     // The info window the info button shows.
     void SetzeInfoFenster(Infofenster* fenster) { infofenster_ = fenster; }
 
-    // A folder given at start (a file manager's "open with"): shown in the
-    // folder view as if picked in the chooser, so the JPG count follows.
+    // A folder given at start (a file manager's "open with"), or the folder
+    // of a file given: shown in the folder view as if picked in the
+    // chooser, so the JPG count follows.
     // False, with the start-up left as it was, when it is no folder that
     // can be shown.
     bool ZeigeStartordner(const std::string& pfad);
@@ -110,8 +111,12 @@ private:
     void Information(const std::string& text);
     // The status after a run: "Fertig!" on the button face, the bar at 0.
     void ZeigeFertig();
-    // The fields as the run reads them, each time one changes.
+    // The fields as the run reads them, each time one changes; a field
+    // holding no valid size is not taken (the run keeps the last valid
+    // values).
     void VeroeffentlicheFelder();
+    // Refuses fields that hold no valid size, before a run.
+    void PruefeFelder() const;
     // The run's end, after all its events: the thread is joined, the
     // window made ready for the next run, a file's error shown.
     void LaufBeendet(const Ausgang& ausgang, std::exception_ptr fehler);
@@ -131,6 +136,8 @@ private:
     // The run's number of entries and the bar's position before each file.
     int32_t eintraege_ = 0;
     std::vector<int> positionen_;
+    // The answer to the last clean-up question.
+    bool geloescht_ = false;
     Infofenster* infofenster_ = nullptr;
 };
 

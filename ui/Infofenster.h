@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The info window: a fixed German text about the JPG format and about how
-// the tool is used. Closing it only hides it; a mouse press in the text
-// hides it too.
+// the tool is used, read-only. Closing it (its close box or Esc) only
+// hides it.
 #include <QWidget>
 
 class QTextEdit;
@@ -16,14 +16,12 @@ public:
 
     QTextEdit* Textfeld;
 
-    void FormCreate() {}
-    void TextGeklickt();
 
     // The 26 lines of the text.
     static QStringList Infotext();
 
 protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
 private:

@@ -9,6 +9,7 @@
 #include "Anwendung.h"
 #include "Ganzzahlfeld.h"
 #include "Umwandlung.h"
+#include "Fenstertexte.h"
 #include "platform/Texte.h"
 
 namespace quendrix::ui {

@@ -123,6 +123,16 @@ int Hauptroutine(int argc, char** argv) {
     QApplication app(argc, argv);
     qInstallMessageHandler(vorigerHandler);
     GibStartmeldungenWeiter();
+    // Qt has taken its own options out of argv: a word left that starts
+    // with "-" is no option of ours either (a folder so named is given as
+    // ./-name).
+    for (int i = 1; i < argc; ++i) {
+        if (argv[i][0] == '-' && argv[i][1] != '\0') {
+            std::fprintf(stderr, "%s\n%s%s", texte::Programmzeile(texte::UnbekannteOption(argv[i])).c_str(),
+                         texte::kProgrammAufruf, texte::kMehrMitHilfe);
+            return 2;
+        }
+    }
     // Only the main window's closing ends the program (through the quit request).
     app.setQuitOnLastWindowClosed(false);
     // The desktop entry and icon the package installs, for docks and window lists.

@@ -95,14 +95,14 @@ class TestBelastung : public QObject {
 
     // The run's status texts between its files: one N, the counter from 1
     // up, the bar at the positions the single-precision sum gives.
-    void PruefeStaende(const test::PruefHauptfenster& haupt) {
+    void PruefeStaende(const test::PruefHauptfenster& haupt, int turns = kDateien) {
         const auto& s = haupt.staende;
-        QCOMPARE(s.size(), std::size_t{kDateien});
+        QCOMPARE(s.size(), static_cast<std::size_t>(turns));
         const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("\\((\\d+)/(\\d+)\\)$")).match(s[0].status);
         QVERIFY2(m.hasMatch(), qPrintable(s[0].status));
         const int32_t n = m.captured(2).toInt();
         QVERIFY(n >= kDateien);
-        const std::vector<int> positionen = Fortschrittspositionen(n, kDateien);
+        const std::vector<int> positionen = Fortschrittspositionen(n, turns);
         for (std::size_t k = 0; k < s.size(); ++k) {
             QCOMPARE(s[k].status, QString::fromStdString(texte::Arbeitet(static_cast<int64_t>(k) + 1, n)));
             QCOMPARE(s[k].fortschritt, k == 0 ? 0 : positionen[k - 1]);
@@ -111,7 +111,7 @@ class TestBelastung : public QObject {
 
     // The target folder holds one output per source, each equal to its
     // source byte for byte, and nothing else (no temporary file).
-    void PruefeAusgaben() {
+    void PruefeAusgaben(int anzahl = kDateien) {
         int gezaehlt = 0;
         for (const fs::directory_entry& e : fs::directory_iterator(ziel_)) {
             const std::string name = e.path().filename().string();
@@ -119,7 +119,7 @@ class TestBelastung : public QObject {
             QVERIFY2(test::LeseBytes(e.path()) == test::LeseBytes(quelle_ / name.substr(6)), name.c_str());
             ++gezaehlt;
         }
-        QCOMPARE(gezaehlt, kDateien);
+        QCOMPARE(gezaehlt, anzahl);
     }
 
 private slots:
@@ -138,9 +138,9 @@ private slots:
 
     // Closing in the middle of the run, while the folder keeps changing: the
     // view follows the folder between the files, the run keeps to its own
-    // list and count and treats its remaining files, its completion box
-    // closes by itself, and the program is told to end only once the
-    // handler has returned.
+    // list and count, stops at the next turn as the stop sign does (its
+    // question closes by itself, nothing is deleted), and the program is
+    // told to end only once the run has ended.
     void schliessenMittenImLauf() {
         test::TestAnwendung umgebung;
         umgebung.antworten.push_back(test::NurAnsehen());
@@ -155,16 +155,16 @@ private slots:
             if (aufruf == kDateien / 2) f.haupt.close();
         };
         f.Starte();
-        PruefeStaende(f.haupt);
+        PruefeStaende(f.haupt, kDateien / 2);
         QVERIFY(wirbel.Stoesse() > 1);
         QVERIFY(f.haupt.Dateiliste->Fuellungen() > fuellungenBeimErsten);
         QCOMPARE(f.haupt.Laufnamen->count(), kDateien);
         QCOMPARE(beendetImLauf, 0);
         QCOMPARE(umgebung.beendet, 1);
         QCOMPARE(umgebung.boxen.size(), std::size_t{1});
-        QCOMPARE(umgebung.boxen[0].text, QString::fromUtf8(texte::kKomprimiert));
+        QCOMPARE(umgebung.boxen[0].titel, QString::fromUtf8(texte::kWarnung));
         QCOMPARE(umgebung.haengend, 0);
-        PruefeAusgaben();
+        PruefeAusgaben(kDateien / 2 - 1);
     }
 
     // The stop button pressed while the last file is treated, the folder

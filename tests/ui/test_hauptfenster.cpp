@@ -14,7 +14,9 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTextEdit>
+#include <atomic>
 #include <fstream>
+#include <future>
 #include <random>
 
 #include "Ganzzahlfeld.h"
@@ -32,6 +34,7 @@
 #include "engine/Verkleinern.h"
 #include "platform/Fehler.h"
 #include "platform/Texte.h"
+#include "Fenstertexte.h"
 #include "platform/Dateisystem.h"
 
 using namespace quendrix;
@@ -240,8 +243,8 @@ private slots:
     void tabulatorReihenfolge() {
         Fenster f;
         Hauptfenster& w = f.haupt;
-        const QList<QWidget*> erwartet{w.Ordnerauswahl, w.Dateiliste, w.Zielgroessenfeld, w.Pixelfeld,
-                                       w.Infoknopf,        w.Endeknopf,           w.Startknopf};
+        const QList<QWidget*> erwartet{w.Ordnerauswahl, w.Dateiliste, w.Startknopf,       w.Endeknopf,
+                                       w.Pixelfeld,     w.Zielgroessenfeld, w.Infoknopf};
         QList<QWidget*> kette;
         QWidget* x = w.Ordnerauswahl;
         do {
@@ -261,13 +264,16 @@ private slots:
         QCOMPARE(f.Anzahl(), QStringLiteral("Anzahl der JPG-Dateien = 5"));
         QTest::keyClick(f.haupt.Dateiliste, Qt::Key_Backspace);
         QCOMPARE(f.haupt.Ordnerauswahl->GewaehlterOrdnerpfad(), ordner_.string());
-        QCOMPARE(f.Anzahl(), QStringLiteral("Anzahl der JPG-Dateien = 5"));
-        // An automatic refresh shows the new file but does not count.
+        QCOMPARE(f.Anzahl(), QStringLiteral("Anzahl der JPG-Dateien = 3"));
+        // An automatic refresh counts anew, and so do a rename and F5.
         Jpeg(ordner_ / "d.jpg");
         QTRY_VERIFY(f.Zeile("d.jpg") >= 0);
-        QCOMPARE(f.Anzahl(), QStringLiteral("Anzahl der JPG-Dateien = 5"));
+        QCOMPARE(f.Anzahl(), QStringLiteral("Anzahl der JPG-Dateien = 4"));
+        f.haupt.Dateiliste->Umbenennen(f.Zeile("d.jpg"), QStringLiteral("d.txt"));
+        QCOMPARE(f.Anzahl(), QStringLiteral("Anzahl der JPG-Dateien = 3"));
+        fs::rename(ordner_ / "d.txt", ordner_ / "d.jpg");
         QTest::keyClick(f.haupt.Dateiliste, Qt::Key_F5);
-        QCOMPARE(f.Anzahl(), QStringLiteral("Anzahl der JPG-Dateien = 5"));
+        QCOMPARE(f.Anzahl(), QStringLiteral("Anzahl der JPG-Dateien = 4"));
         // A double click on a file counts the folder still shown.
         f.Doppelklick(f.Zeile("notiz.txt"));
         QCOMPARE(f.geoeffnet.size(), 1);
@@ -280,8 +286,9 @@ private slots:
         QCOMPARE(f.Anzahl(), QStringLiteral("Anzahl der JPG-Dateien = 1"));
     }
 
-    // quendrix ORDNER: the folder is shown and counted; a path that is no
-    // folder (or none at all) leaves the start-up as it is.
+    // quendrix ORDNER: the folder is shown and counted, the folder of a file
+    // too; a path that is nothing (or none at all) leaves the start-up as
+    // it is.
     void startordner() {
         {
             Fenster f;
@@ -293,7 +300,12 @@ private slots:
             QCOMPARE(f.haupt.Dateiliste->Eintragsanzahl(), 5);
             QCOMPARE(f.Anzahl(), QStringLiteral("Anzahl der JPG-Dateien = 3"));
         }
-        for (const fs::path& kein : {ordner_ / "a.jpg", ordner_ / "fehlt", fs::path()}) {
+        {
+            Fenster f;
+            QVERIFY(f.haupt.ZeigeStartordner((ordner_ / "a.jpg").string()));
+            QCOMPARE(f.haupt.Ordnerauswahl->GewaehlterOrdnerpfad(), ordner_.string());
+        }
+        for (const fs::path& kein : {ordner_ / "fehlt", fs::path()}) {
             Fenster f;
             const std::string vorher = f.haupt.Ordnerauswahl->GewaehlterOrdnerpfad();
             QVERIFY(!f.haupt.ZeigeStartordner(kein.string()));
@@ -353,7 +365,7 @@ private slots:
 
     void stopMitJederAntwort_data() {
         QTest::addColumn<int>("art");  // 0 &Ja, 1 &Nein, 2 Esc, 3 close box
-        QTest::addColumn<bool>("geloescht");
+        QTest::addColumn<bool>("geloescht");  // and "Fertig!" after it; else still "ABBRUCH!"
         QTest::newRow("Ja") << 0 << true;
         QTest::newRow("Nein") << 1 << false;
         QTest::newRow("Esc") << 2 << false;
@@ -380,13 +392,17 @@ private slots:
             QVERIFY(fs::exists(ziel_ / "klein_a.jpg"));
             QVERIFY(!fs::exists(ziel_ / "klein_b.JPG"));
         }
-        QCOMPARE(f.haupt.Statuszeile->text(), QStringLiteral("Fertig!"));
+        QCOMPARE(f.haupt.Statuszeile->text(), QString::fromUtf8(geloescht ? texte::kFertig : texte::kAbbruch));
+        QVERIFY(f.haupt.Startknopf->isEnabled());
         QCOMPARE(f.haupt.Fortschrittsbalken->value(), 0);
         QVERIFY(!f.haupt.Stoppknopf->isVisible());
         // The sources are untouched.
         QVERIFY(fs::exists(ordner_ / "b.JPG"));
     }
 
+    // Closing during a run stops it as the stop sign does: the files ahead
+    // are dropped, the question closes by itself (nothing is deleted), and
+    // the loop ends once the run has ended.
     void schliessenWaehrendDesLaufs() {
         test::TestAnwendung eigene;
         Fenster f;
@@ -394,31 +410,31 @@ private slots:
         std::vector<int> beendetBeiAufruf;
         f.haupt.beiEreignissen = [&](int aufruf) {
             beendetBeiAufruf.push_back(eigene.beendet);
-            if (aufruf == 1) f.haupt.close();
+            if (aufruf == 2) f.haupt.close();
         };
         eigene.antworten.push_back(test::NurAnsehen());
         f.Starte();
-        // The run went on to its end; its closing box closed by itself.
-        QCOMPARE(f.haupt.staende.size(), std::size_t{3});
-        for (const char* n : {"klein_a.jpg", "klein_b.JPG", "klein_c.jpg"}) QVERIFY2(fs::exists(ziel_ / n), n);
+        QCOMPARE(f.haupt.staende.size(), std::size_t{2});
+        QVERIFY(fs::exists(ziel_ / "klein_a.jpg"));
+        QVERIFY(!fs::exists(ziel_ / "klein_b.JPG"));
+        QVERIFY(!fs::exists(ziel_ / "klein_c.jpg"));
         QCOMPARE(eigene.boxen.size(), std::size_t{1});
-        QCOMPARE(eigene.boxen[0].text, QStringLiteral("Die Dateien wurden komprimiert."));
+        QCOMPARE(eigene.boxen[0].titel, QString::fromUtf8(texte::kWarnung));
         QCOMPARE(eigene.haengend, 0);
-        QCOMPARE(beendetBeiAufruf, (std::vector<int>{0, 0, 0}));
-        // The loop ends once the handler has returned; the window stays till then.
+        QCOMPARE(beendetBeiAufruf, (std::vector<int>{0, 0}));
         QCOMPARE(eigene.beendet, 1);
-        QVERIFY(f.haupt.isVisible());
     }
 
+    // Stopped, then closed while the question is open: the question closes
+    // as not answered with yes.
     void schliessenUndDannStop() {
         test::TestAnwendung eigene;
         Fenster f;
         f.Gehe(ordner_);
         f.haupt.beiEreignissen = [&](int aufruf) {
-            if (aufruf == 1) f.haupt.close();
             if (aufruf == 2) QTest::mouseClick(f.haupt.Stoppknopf, Qt::LeftButton);
         };
-        eigene.antworten.push_back(test::NurAnsehen());
+        eigene.antworten.push_back([&](QMessageBox&) { f.haupt.close(); });
         f.Starte();
         QCOMPARE(eigene.boxen.size(), std::size_t{1});
         QCOMPARE(eigene.boxen[0].titel, QStringLiteral("Warnung"));
@@ -428,8 +444,8 @@ private slots:
         QCOMPARE(eigene.beendet, 1);
     }
 
-    // With the real event loop: closing during a run lets the run finish,
-    // then the loop ends with code 0.
+    // With the real event loop: "Ende" during a run stops it, then the loop
+    // ends with code 0.
     void echteSchleifeEndetNachDemLauf() {
         test::TestAnwendung eigene;
         eigene.anwendung.BeendeSchleife = nullptr;
@@ -437,16 +453,17 @@ private slots:
         Fenster f;
         f.Gehe(ordner_);
         f.haupt.beiEreignissen = [&](int aufruf) {
-            if (aufruf == 1) QTest::mouseClick(f.haupt.Endeknopf, Qt::LeftButton);
+            if (aufruf == 2) QTest::mouseClick(f.haupt.Endeknopf, Qt::LeftButton);
         };
-        QTimer::singleShot(0, &f.haupt, [&] { f.Starte(); });
+        QTimer::singleShot(0, &f.haupt, [&] { QTest::mouseClick(f.haupt.Startknopf, Qt::LeftButton); });
         QTimer notbremse;
         notbremse.setSingleShot(true);
         connect(&notbremse, &QTimer::timeout, [] { QCoreApplication::exit(3); });
         notbremse.start(30000);
         QCOMPARE(QApplication::exec(), 0);
-        QCOMPARE(f.haupt.staende.size(), std::size_t{3});
-        QVERIFY(fs::exists(ziel_ / "klein_c.jpg"));
+        QVERIFY(!f.haupt.LaeuftEinLauf());
+        QCOMPARE(f.haupt.staende.size(), std::size_t{2});
+        QVERIFY(!fs::exists(ziel_ / "klein_c.jpg"));
         QCOMPARE(eigene.boxen.size(), std::size_t{1});
         QCOMPARE(eigene.haengend, 0);
     }
@@ -476,10 +493,13 @@ private slots:
         QCOMPARE(umgebung_->boxen[0].titel, QString::fromUtf8(texte::kProgrammname));
         QCOMPARE(umgebung_->boxen[0].symbol, QMessageBox::Critical);
         QVERIFY(!umgebung_->boxen[0].text.isEmpty());
-        // The window stays as the run left it.
-        QCOMPARE(f.haupt.Statuszeile->text(), QStringLiteral("Bin am Arbeiten! (1/1)"));
-        QCOMPARE(f.haupt.Statuszeile->palette().color(QPalette::Window), kRot);
-        QVERIFY(f.haupt.Stoppknopf->isVisible());
+        // The window shows that the run ended and is ready for the next.
+        QCOMPARE(f.haupt.Statuszeile->text(), QString::fromUtf8(texte::kMitFehlerBeendet));
+        QCOMPARE(f.haupt.Statuszeile->palette().color(QPalette::Window), Knopfgrund());
+        QCOMPARE(f.haupt.Fortschrittsbalken->value(), 0);
+        QVERIFY(!f.haupt.Stoppknopf->isVisible());
+        QVERIFY(f.haupt.Startknopf->isEnabled());
+        QVERIFY(f.haupt.focusWidget() != f.haupt.Startknopf);
         // And goes on: the next click runs again.
         f.Starte();
         QCOMPARE(umgebung_->boxen.size(), std::size_t{2});
@@ -532,27 +552,76 @@ private slots:
                  QString::fromStdString(texte::OrdnerProblemMitGrund(texte::kKeinOrdnerImDateisystem)));
     }
 
-    // The target size is read anew for every file, after the pending
-    // events: a change between two files applies from the next file on.
+    // The target size is read anew for every file: a change between two
+    // files applies from the next file on; a value that is no valid size is
+    // refused (the run keeps the last valid one), and before a run it is
+    // named in a box without a file name, the window left ready.
     void felderWerdenJeDateiGelesen_data() {
-        QTest::addColumn<QString>("nachAufruf1");
-        QTest::addColumn<bool>("fertig");
-        QTest::newRow("berichtigt") << "60" << true;
-        QTest::newRow("unbrauchbar gelassen") << "-3" << false;
+        QTest::addColumn<QString>("vorher");
+        QTest::addColumn<QString>("nachAufruf2");
+        QTest::addColumn<bool>("laeuft");
+        QTest::newRow("geändert") << "60" << "1" << true;
+        QTest::newRow("unbrauchbar im Lauf") << "60" << "-3" << true;
+        QTest::newRow("unbrauchbar vorher") << "0" << "60" << false;
     }
     void felderWerdenJeDateiGelesen() {
-        QFETCH(QString, nachAufruf1);
-        QFETCH(bool, fertig);
+        QFETCH(QString, vorher);
+        QFETCH(QString, nachAufruf2);
+        QFETCH(bool, laeuft);
         Fenster f;
         f.Gehe(ordner_);
-        f.haupt.Zielgroessenfeld->setText(QStringLiteral("-3"));
+        f.haupt.Zielgroessenfeld->setText(vorher);
+        std::vector<int32_t> kB;
+        f.haupt.Bruecke().BeiDateiBeginnt = [&](std::size_t) { kB.push_back(f.haupt.Bruecke().VorgabenFuerDatei({}).kB); };
         f.haupt.beiEreignissen = [&](int aufruf) {
-            if (aufruf == 1) f.haupt.Zielgroessenfeld->setText(nachAufruf1);
+            if (aufruf == 2) f.haupt.Zielgroessenfeld->setText(nachAufruf2);
         };
         f.Starte();
         QCOMPARE(umgebung_->boxen.size(), std::size_t{1});
-        QCOMPARE(umgebung_->boxen[0].symbol, fertig ? QMessageBox::NoIcon : QMessageBox::Critical);
-        QCOMPARE(f.haupt.staende.size(), fertig ? std::size_t{3} : std::size_t{1});
+        if (!laeuft) {
+            QCOMPARE(umgebung_->boxen[0].symbol, QMessageBox::Critical);
+            QCOMPARE(umgebung_->boxen[0].text, QString::fromStdString(texte::UngueltigeZielgroesse(0)));
+            QVERIFY(f.haupt.staende.empty());
+            QVERIFY(f.haupt.Startknopf->isEnabled());
+            return;
+        }
+        QCOMPARE(umgebung_->boxen[0].symbol, QMessageBox::NoIcon);
+        QCOMPARE(f.haupt.staende.size(), std::size_t{3});
+        const int32_t danach = nachAufruf2.toInt() >= 1 ? nachAufruf2.toInt() : 60;
+        QCOMPARE(kB, (std::vector<int32_t>{60, danach, danach}));
+    }
+
+    // The run goes on its own thread: while a file is in work the window
+    // takes input, the stop sign is answered at once, and the run takes the
+    // request up as soon as that file is done.
+    void fensterAntwortetWaehrendEinerDatei() {
+        Fenster f;
+        f.Gehe(ordner_);
+        std::promise<void> weiter;
+        std::shared_future<void> darf = weiter.get_future().share();
+        std::atomic<bool> inDatei = false;
+        f.haupt.Bruecke().BeiDateiBeginnt = [&](std::size_t k) {
+            if (k != 0) return;
+            inDatei = true;
+            darf.wait();
+        };
+        QTest::mouseClick(f.haupt.Startknopf, Qt::LeftButton);
+        QTRY_VERIFY(inDatei.load());
+        // The run's thread waits inside the file: the window still answers.
+        QTest::keyClicks(f.haupt.Pixelfeld, QStringLiteral("0"));
+        QCOMPARE(f.haupt.Pixelfeld->text(), QStringLiteral("6000"));
+        QVERIFY(!f.haupt.Startknopf->isEnabled());
+        QTest::mouseClick(f.haupt.Stoppknopf, Qt::LeftButton);
+        QCOMPARE(f.haupt.Statuszeile->text(), QString::fromUtf8(texte::kWirdAngehalten));
+        QVERIFY(f.haupt.StoppAngefordert());
+        QVERIFY(f.haupt.LaeuftEinLauf());
+        weiter.set_value();
+        QTRY_VERIFY_WITH_TIMEOUT(!f.haupt.LaeuftEinLauf(), 60000);
+        QCOMPARE(umgebung_->boxen.size(), std::size_t{1});
+        QCOMPARE(umgebung_->boxen[0].titel, QString::fromUtf8(texte::kWarnung));
+        QCOMPARE(umgebung_->boxen[0].standard, QString::fromUtf8(texte::kNein));
+        QVERIFY(fs::exists(ziel_ / "klein_a.jpg"));
+        QVERIFY(!fs::exists(ziel_ / "klein_b.JPG"));
     }
 
     void infofenster() {
@@ -565,21 +634,24 @@ private slots:
         QCOMPARE(f.info.windowTitle(), QStringLiteral("Informationen zum Programm"));
         QCOMPARE(f.info.size(), QSize(651, 438));
 
-        // The scroll bar lies outside the text: it does not close the window.
+        // Clicks in the text and on the scroll bar leave it open; typing
+        // changes nothing.
         QScrollBar* leiste = f.info.Textfeld->verticalScrollBar();
         QVERIFY(leiste->isVisible());
-        QTest::mousePress(leiste, Qt::LeftButton, {}, QPoint(leiste->width() / 2, leiste->height() - 5));
-        QTest::mouseRelease(leiste, Qt::LeftButton, {}, QPoint(leiste->width() / 2, leiste->height() - 5));
-        QVERIFY(f.info.isVisible());
+        QTest::mouseClick(leiste, Qt::LeftButton, {}, QPoint(leiste->width() / 2, leiste->height() - 5));
         const int gescrollt = leiste->value();
+        QTest::mouseClick(f.info.Textfeld->viewport(), Qt::LeftButton, {}, QPoint(30, 30));
+        QVERIFY(f.info.isVisible());
+        const QString text = f.info.Textfeld->toPlainText();
+        QTest::keyClicks(f.info.Textfeld, QStringLiteral("xyz"));
+        QCOMPARE(f.info.Textfeld->toPlainText(), text);
 
-        QTest::mousePress(f.info.Textfeld->viewport(), Qt::RightButton, {}, QPoint(30, 30));
+        // Esc closes it; shown again, it is where it was.
+        QTest::keyClick(f.info.Textfeld, Qt::Key_Escape);
         QVERIFY(!f.info.isVisible());
         QTest::mouseClick(f.haupt.Infoknopf, Qt::LeftButton);
         QVERIFY(f.info.isVisible());
         QCOMPARE(leiste->value(), gescrollt);
-        QTest::mousePress(f.info.Textfeld->viewport(), Qt::MiddleButton, {}, QPoint(30, 30));
-        QVERIFY(!f.info.isVisible());
         QVERIFY(umgebung_->boxen.empty());
     }
 
@@ -600,7 +672,7 @@ private slots:
             for (int n = von; n < bis; ++n) QVERIFY2(zeile(n).endsWith(QLatin1Char(' ')) && zeile(n).size() > 40, qPrintable(zeile(n)));
             QVERIFY(zeile(bis).endsWith(QStringLiteral(" ...")));
         }
-        QVERIFY(!info.Textfeld->isReadOnly());
+        QVERIFY(info.Textfeld->isReadOnly());
     }
 
     // The two paragraphs about the format were broken into lines by hand:

@@ -19,6 +19,7 @@
 #include "platform/Fehler.h"
 #include "platform/Ordnerliste.h"
 #include "platform/Texte.h"
+#include "Fenstertexte.h"
 
 using namespace quendrix;
 using namespace quendrix::ui;
@@ -172,9 +173,12 @@ private slots:
             }
         }
         const int ordnerZeile = a.Zeile("Urlaub.jpg");
-        QCOMPARE(a.Anzeige(ordnerZeile, 1), QStringLiteral("-1"));
+        // A folder shows no size and no date.
+        QCOMPARE(a.Anzeige(ordnerZeile, 1), QString());
         QCOMPARE(a.Anzeige(ordnerZeile, 2), QStringLiteral(".jpg"));
-        QCOMPARE(a.Anzeige(ordnerZeile, 3), QStringLiteral("29.12.1899 00:00"));
+        QCOMPARE(a.Anzeige(ordnerZeile, 3), QString());
+        // The whole name as the tooltip of the name column.
+        QCOMPARE(a.liste->model()->index(ordnerZeile, 0).data(Qt::ToolTipRole).toString(), QStringLiteral("Urlaub.jpg"));
         QCOMPARE(a.Anzeige(dateiZeile, 0), QStringLiteral("notiz.txt"));
         QCOMPARE(a.Anzeige(dateiZeile, 1), QString::number(fs::file_size(ordner_ / "notiz.txt")));
         QCOMPARE(a.Anzeige(dateiZeile, 2), QStringLiteral(".txt"));
@@ -377,7 +381,8 @@ private slots:
             a.liste->Umbenennen(a.Zeile("c.jpg"), QStringLiteral("A.JPG"));
             QFAIL("kein Fehler");
         } catch (const Exception& e) {
-            QCOMPARE(QString::fromStdString(e.what()), QStringLiteral("Umbenennen nach A.JPG ist fehlgeschlagen"));
+            QCOMPARE(QString::fromStdString(e.what()),
+                     QString::fromStdString(texte::UmbenennenFehlgeschlagenWeil("A.JPG", texte::Systemfehler(EEXIST))));
         }
         QVERIFY(fs::exists(ordner_ / "c.jpg"));
         QVERIFY(fs::exists(ordner_ / "A.JPG"));
@@ -390,7 +395,8 @@ private slots:
         QVERIFY(a.liste->model()->flags(i) & Qt::ItemIsEditable);
         a.liste->model()->setData(i, QStringLiteral("un/gültig"));
         QTRY_COMPARE(umgebung_->boxen.size(), std::size_t{1});
-        QCOMPARE(umgebung_->boxen[0].text, QStringLiteral("Umbenennen nach un/gültig ist fehlgeschlagen."));
+        QCOMPARE(umgebung_->boxen[0].text,
+                 QString::fromStdString(texte::UmbenennenFehlgeschlagenWeil("un/gültig", texte::kUngueltigerDateiname) + "."));
         QCOMPARE(a.Anzeige(a.Zeile("b.jpg"), 0), QStringLiteral("b.jpg"));
         // Virtual entries cannot be renamed.
         a.combo->WaehleOrdner({});

@@ -20,6 +20,7 @@
 #include "UiTest.h"
 #include "Umbruchknopf.h"
 #include "engine/Lauf.h"
+#include "Fenstertexte.h"
 #include "platform/Texte.h"
 
 using namespace quendrix;
@@ -134,8 +135,8 @@ private slots:
     }
 
     // With the keyboard alone: from the chooser Tab reaches every control in
-    // the stated order and comes back, Shift+Tab the other way, also while
-    // the stop button is shown (a glyph button never takes the focus).
+    // the stated order, top down, and comes back, Shift+Tab the other way;
+    // the stop sign is among them while it shows.
     void tabulatorMitTasten_data() {
         QTest::addColumn<bool>("stopSichtbar");
         QTest::newRow("vor dem Lauf") << false;
@@ -149,8 +150,9 @@ private slots:
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.Ordnerauswahl));
-        const QList<QWidget*> vor{w.Dateiliste, w.Zielgroessenfeld, w.Pixelfeld, w.Infoknopf,
-                                  w.Endeknopf,           w.Startknopf, w.Ordnerauswahl};
+        QList<QWidget*> vor{w.Dateiliste, w.Startknopf};
+        if (stopSichtbar) vor << w.Stoppknopf;
+        vor << w.Endeknopf << w.Pixelfeld << w.Zielgroessenfeld << w.Infoknopf << w.Ordnerauswahl;
         QList<QWidget*> gesehen;
         for (int i = 0; i < vor.size(); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -186,7 +188,8 @@ private slots:
         QCOMPARE(f.haupt.staende.size(), std::size_t{2});
         QCOMPARE(umgebung_->boxen.size(), std::size_t{1});
         QCOMPARE(umgebung_->boxen[0].titel, QString::fromUtf8(texte::kWarnung));
-        QCOMPARE(f.haupt.Statuszeile->text(), QString::fromUtf8(texte::kFertig));
+        // Answered with its default, "Nein": nothing deleted, shown as stopped.
+        QCOMPARE(f.haupt.Statuszeile->text(), QString::fromUtf8(texte::kAbbruch));
     }
 };
 
