@@ -68,7 +68,7 @@ TJPEGImage LadeJpegAusSpeicher(std::vector<uint8_t> bytes);
 // image/Bibliothek.h); waits while other threads' decodes hold so much of
 // it that this one's share would not fit. The picture holds its share while
 // it lives. With achtBit a colour decode is quantised to at most 236 colours
-// (the desktop program on a screen of 256 colours); four-component (CMYK)
+// (the desktop program on a screen of 8 bits per pixel); four-component (CMYK)
 // sources still decode to 24 bits.
 void DecodePixels(TJPEGImage& bild, bool achtBit = false);
 
