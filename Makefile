@@ -5,7 +5,7 @@ BUILD ?= build
 JOBS  ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps build run test bench screenshot sample clean package install uninstall symbole fuzz test-asan test-tsan
+.PHONY: all deps build run test bench screenshot sample clean package quellpaket install uninstall symbole fuzz test-asan test-tsan
 
 all: build
 
@@ -29,7 +29,7 @@ run: build sample
 	fi
 
 test: build
-	@scripts/install-deps.sh paket
+	@scripts/install-deps.sh pruefen
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 bench: build
@@ -52,7 +52,7 @@ clean:
 # package's outer archive takes its members' modes from the files.
 PAKETBAU = $(BUILD)/paket
 PAKETZIELE = quendrix quendrix-batch quendrix_handbuch
-package: deps
+package:
 	@scripts/install-deps.sh paket
 	@cmake -S . -B $(PAKETBAU) $(CMAKE_FLAGS) -DBUILD_TESTING=OFF -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
 	@cmake --build $(PAKETBAU) -j $(JOBS) --target $(PAKETZIELE)
@@ -61,14 +61,22 @@ package: deps
 	@cp $(PAKETBAU)/*.deb $(BUILD)/
 	@ls $(BUILD)/*.deb
 
-# Installs the programs, menu entry, symbols, file-manager actions and man
-# pages under PREFIX (for one user: PREFIX=~/.local). `make uninstall`
-# removes them again.
+# The Debian source package and its binary and debug packages, built with
+# dpkg-buildpackage from a copy of the last commit, into $(BUILD)/quellpaket
+# (scripts/quellpaket.sh); the checkout stays as it is.
+quellpaket:
+	@scripts/install-deps.sh quellpaket
+	@scripts/quellpaket.sh $(BUILD)/quellpaket
+
+# Installs the programs (stripped of their debug information, as the
+# packages carry them), menu entry, symbols, file-manager actions, man pages
+# and bash completion under PREFIX (for one user: PREFIX=~/.local).
+# `make uninstall` removes them again.
 PREFIX ?= /usr/local
 install: deps
 	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS) --target $(PAKETZIELE)
-	@cmake --install $(BUILD) --prefix $(PREFIX)
+	@cmake --install $(BUILD) --prefix $(PREFIX) --strip
 
 uninstall:
 	@cmake -DBAUORDNER=$(abspath $(BUILD)) -P packaging/Deinstallation.cmake

@@ -5,6 +5,7 @@
 
 #include "cli/Konsole.h"
 #include "cli/Optionen.h"
+#include "cli/Optionsliste.h"
 #include "engine/JpgName.h"
 #include "engine/Lauf.h"
 #include "platform/Fehler.h"
@@ -19,7 +20,7 @@ int FuehreBefehlAus(int argc, char** argv, const std::atomic<bool>& stop) {
     try {
         optionen = LiesOptionen(argc, argv);
     } catch (const Nutzungsfehler& f) {
-        std::cerr << "quendrix-batch: " << Druckbar(f.text) << "\n" << texte::kAufruf << texte::kMehrMitHilfe;
+        std::cerr << "quendrix-batch: " << Druckbar(f.text) << "\n" << Aufrufzeile() << texte::kMehrMitHilfe;
         return 2;
     }
     if (!optionen) return 0;

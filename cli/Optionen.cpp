@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "cli/Optionsliste.h"
 #include "platform/Dateisystem.h"
 #include "platform/Texte.h"
 
@@ -55,52 +56,38 @@ std::optional<Optionen> LiesOptionen(int argc, char** argv) {
             ordner.push_back(arg);
             continue;
         }
-        if (arg == "--") {
-            nurNoch = true;
-            continue;
-        }
-        if (arg == "--help" || arg == "-h") {
-            std::cout << texte::kAufruf << "\n" << texte::kHilfe;
-            return std::nullopt;
-        }
-        if (arg == "--version") {
-            std::cout << "quendrix-batch " << QUENDRIX_VERSION << "\n";
-            return std::nullopt;
-        }
-        if (arg == "--quiet" || arg == "-q") {
-            o.leise = true;
-            continue;
-        }
-        if (arg == "--keep-going" || arg == "-k") {
-            o.weiterNachFehler = true;
-            continue;
-        }
-        if (arg == "--best-quality") {
-            o.vorgaben.suche = Suchweise::BesteQualitaet;
-            continue;
-        }
-        if (arg == "--timings") {
-            o.zeitanteile = true;
-            continue;
-        }
         std::string name = arg, wert;
         bool mitWert = false;
-        if (auto gleich = arg.find('='); gleich != std::string::npos) {
+        if (auto gleich = arg.find('='); gleich != std::string::npos && arg.rfind("--", 0) == 0) {
             name = arg.substr(0, gleich);
             wert = arg.substr(gleich + 1);
             mitWert = true;
         }
-        if (name != "--pixel" && name != "--kb" && name != "--jobs")
-            throw Nutzungsfehler{texte::UnbekannteOption(arg)};
+        const Option* option = FindeOption(name);
+        if (!option || (mitWert && !*option->wert)) throw Nutzungsfehler{texte::UnbekannteOption(arg)};
+        if (name == "--") {
+            nurNoch = true;
+            continue;
+        }
+        if (option->name == std::string("--help")) {
+            std::cout << Hilfetext();
+            return std::nullopt;
+        }
+        if (option->name == std::string("--version")) {
+            std::cout << "quendrix-batch " << QUENDRIX_VERSION << "\n";
+            return std::nullopt;
+        }
+        if (!*option->wert) {
+            option->setze(o, 0);
+            continue;
+        }
         if (!mitWert) {
             if (i + 1 >= argc) throw Nutzungsfehler{texte::OptionOhneWert(name)};
             wert = argv[++i];
         }
         const auto zahl = PositiveZahl(wert);
-        if (!zahl) throw Nutzungsfehler{texte::KeineGanzeZahl(name, INT32_MAX, wert)};
-        if (name == "--pixel") o.vorgaben.pixel = *zahl;
-        else if (name == "--kb") o.vorgaben.kB = *zahl;
-        else o.jobs = std::min(*zahl, kHoechstensJobs);
+        if (!zahl) throw Nutzungsfehler{texte::KeineGanzeZahl(option->name, INT32_MAX, wert)};
+        option->setze(o, *zahl);
     }
     o.jobs = std::min(o.jobs, JobsFuerDateigrenze(OffeneDateienHoechstens()));
     if (ordner.empty()) throw Nutzungsfehler{texte::kOrdnerFehlt};

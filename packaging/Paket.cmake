@@ -5,7 +5,7 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quendrix)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Quendrix-Team")
-set(CPACK_PACKAGE_CONTACT "Quendrix-Team <team@quendrix.invalid>")
+set(CPACK_PACKAGE_CONTACT "Quendrix-Team <team@quendrix.de>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_INSTALL_PREFIX /usr)
 # Installed through DESTDIR with the prefix /usr, so the install rules see
@@ -21,7 +21,7 @@ set(CPACK_COMPONENTS_ALL befehl desktop)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_BEFEHL_PACKAGE_NAME quendrix-batch)
 set(CPACK_DEBIAN_DESKTOP_PACKAGE_NAME quendrix)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Quendrix-Team <team@quendrix.invalid>")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Quendrix-Team <team@quendrix.de>")
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
@@ -41,8 +41,12 @@ set(CPACK_COMPONENT_DESKTOP_DEPENDS befehl)
 # recommends; Wayland without XWayland needs qt6-wayland.
 set(CPACK_DEBIAN_DESKTOP_PACKAGE_DEPENDS "qt6-qpa-plugins")
 set(CPACK_DEBIAN_DESKTOP_PACKAGE_SUGGESTS "qt6-wayland")
-# notify-send for the file-manager helper's messages.
-set(CPACK_DEBIAN_BEFEHL_PACKAGE_RECOMMENDS "libnotify-bin")
+# notify-send and a service that shows its notifications (a virtual
+# package: the desktops' own provide it) for the file-manager helper's
+# messages; Caja shows the actions only with caja-actions. The same as in
+# debian/control.
+set(CPACK_DEBIAN_BEFEHL_PACKAGE_RECOMMENDS "libnotify-bin, notification-daemon")
+set(CPACK_DEBIAN_BEFEHL_PACKAGE_SUGGESTS "caja-actions")
 
 # First line: the synopsis. CPack indents the other lines and marks the
 # empty ones. No straight double quotes: CPack turns them into ";".
@@ -55,8 +59,8 @@ were. Several files are treated at once.
 
 The package also holds quendrix-verkleinern, which shrinks the folders
 chosen in a file manager and reports the end as a desktop notification, and
-the context-menu entries for Dolphin, Nemo, PCManFM and Caja. The messages
-are German.")
+the context-menu entries for Dolphin, Nemo, PCManFM and Caja (Caja shows
+them with caja-actions). The messages are German.")
 set(CPACK_DEBIAN_DESKTOP_DESCRIPTION "shrink the JPG photos of a folder (desktop program)
 Quendrix shrinks all JPG photos of a folder in one go, for e-mail or the web.
 Choose a folder, set the size in pixels and the target size in kB, and a

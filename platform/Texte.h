@@ -150,32 +150,24 @@ inline constexpr const char* kAnzahlAnfang = "Anzahl der JPG-Dateien:";
 inline std::string JpgAnzahl(int32_t anzahl) { return "Anzahl der JPG-Dateien = " + std::to_string(anzahl); }
 
 // ---------------------------------------------------------------- quendrix-batch
-inline constexpr const char* kAufruf =
-    "Aufruf: quendrix-batch [--pixel N] [--kb N] [--jobs N] [--keep-going] [--best-quality] [--timings] [--quiet] ORDNER\n";
-inline constexpr const char* kHilfe =
+// The options with their help and man page texts are a list of their own,
+// cli/Optionsliste.cpp; these are the texts of --help around them.
+inline constexpr const char* kHilfeBeschreibung =
     "Verkleinert alle JPG-Dateien in ORDNER und legt sie als \"klein_\" + Name im\n"
     "Unterordner \"Komprimiert\" ab. Kleine Dateien werden kopiert, größere auf die\n"
     "Pixelgröße verkleinert und so lange stärker komprimiert, bis sie unter der\n"
-    "Zielgröße liegen.\n"
-    "\n"
-    "  --pixel N   längere Bildseite in Pixeln (Vorgabe 600)\n"
-    "  --kb N      Zielgröße der Dateien in kB, 1 kB = 1000 Bytes (Vorgabe 60)\n"
-    "  --jobs N    so viele Dateien gleichzeitig bearbeiten (Vorgabe: Anzahl der Kerne,\n"
-    "              höchstens 64)\n"
-    "  --keep-going, -k\n"
-    "              nach einer Datei, die sich nicht bearbeiten lässt, mit den anderen\n"
-    "              weitermachen; die Fehler am Ende auflisten, Rückgabewert 1\n"
-    "  --best-quality\n"
-    "              die höchste Qualität suchen, die unter der Zielgröße bleibt, statt\n"
-    "              in Stufen von 100 abwärts, und sie je Datei ausgeben\n"
-    "  --timings   am Ende die Anteile von Dekodieren, Verkleinern, Kodieren und\n"
-    "              Ein-/Ausgabe an der Arbeitszeit ausgeben (auf die Fehlerausgabe)\n"
-    "  --quiet     nur Fehler ausgeben\n"
-    "  --help      diese Hilfe zeigen\n"
-    "  --version   die Version zeigen\n"
-    "\n"
-    "Strg+C hält den Lauf nach den Dateien an, die gerade bearbeitet werden.\n"
-    "SIGTERM und SIGHUP halten ebenso an, ohne zu fragen; ein zweites Signal beendet sofort.\n"
+    "Zielgröße liegen.\n";
+inline constexpr const char* kHilfeWerte =
+    "Ein Wert folgt als eigenes Argument oder nach einem Gleichheitszeichen:\n"
+    "--kb 100 oder --kb=100.\n";
+// The first sentence about Ctrl+C, the same in --help and on the man page.
+inline constexpr const char* kHilfeAnhalten = "Strg+C hält den Lauf vor der nächsten Datei der Liste an.";
+inline constexpr const char* kHilfeAnhaltenMehr =
+    "Vorab Bearbeitetes wird verworfen; auf einem Terminal fragt quendrix-batch\n"
+    "danach, ob die Ausgaben in \"Komprimiert\" gelöscht werden sollen (Vorgabe: nein).\n"
+    "SIGTERM und SIGHUP halten ebenso an, ohne zu fragen; ein zweites Signal beendet\n"
+    "sofort.\n";
+inline constexpr const char* kHilfeRueckgabewerte =
     "Rückgabewerte: 0 fertig, 1 Fehler, 2 falscher Aufruf, 130 mit Strg+C angehalten\n"
     "(143 mit SIGTERM, 129 mit SIGHUP).\n";
 inline constexpr const char* kMehrMitHilfe = "Mehr mit --help.\n";

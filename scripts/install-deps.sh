@@ -2,12 +2,27 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs every Debian package the build, the tests and the program need.
 # Quick when everything is there: apt-get runs only for missing packages.
-# Usage: scripts/install-deps.sh [bench|screenshot|paket|symbole|fuzz]
+# Usage: scripts/install-deps.sh [bench|screenshot|paket|quellpaket|pruefen|symbole|fuzz]
 set -euo pipefail
 
-# dpkg-dev: dpkg-buildflags gives every build Debian's hardening flags.
-pakete=(g++ make cmake pkg-config dpkg-dev libjpeg62-turbo-dev libexif-dev
-        qt6-base-dev libgtest-dev googletest fonts-dejavu-core fonts-dejavu-extra)
+# What building the programs needs (dpkg-dev: dpkg-buildflags gives every
+# build Debian's hardening flags), and what the tests add.
+bau=(g++ make cmake pkg-config dpkg-dev libjpeg62-turbo-dev libexif-dev qt6-base-dev)
+pruefung=(libgtest-dev googletest fonts-dejavu-core fonts-dejavu-extra)
+case "${1:-}" in
+# Building the Debian packages with CPack (make package): the build and
+# file for dpkg-shlibdeps. No test tools.
+paket) pakete=("${bau[@]}" file) ;;
+# The Debian source package (scripts/quellpaket.sh): its Build-Depends
+# (debian/control) and debhelper.
+quellpaket) pakete=("${bau[@]}" "${pruefung[@]}" debhelper pkgconf libjpeg-dev file xz-utils) ;;
+# Checking what the packages ship, in `make test`: menu entries, AppStream
+# data, man pages, the bash completion, lintian, hardening-check
+# (devscripts).
+pruefen) pakete=("${bau[@]}" "${pruefung[@]}" file desktop-file-utils appstream groff-base man-db
+                 bash-completion lintian devscripts) ;;
+*) pakete=("${bau[@]}" "${pruefung[@]}") ;;
+esac
 if [[ "${1:-}" == bench ]]; then
     pakete+=(libjpeg-turbo-progs imagemagick libvips-tools time mate-backgrounds)
     # bench/fenster.sh: a private X server, clicks, and xev (x11-utils)
@@ -21,12 +36,6 @@ if [[ "${1:-}" == fuzz ]]; then
 fi
 if [[ "${1:-}" == screenshot ]]; then
     pakete+=(imagemagick)
-fi
-# Building the Debian packages (dpkg-shlibdeps, file) and checking what they
-# ship: menu entries, AppStream data, man pages, lintian, hardening-check
-# (devscripts).
-if [[ "${1:-}" == paket ]]; then
-    pakete+=(file desktop-file-utils appstream groff-base man-db lintian devscripts)
 fi
 # Drawing the program's PNG symbols from its SVG.
 if [[ "${1:-}" == symbole ]]; then

@@ -18,6 +18,7 @@
 #include <sstream>
 
 #include "Testbilder.h"
+#include "cli/Optionsliste.h"
 #include "platform/Texte.h"
 
 using namespace quendrix::test;
@@ -126,6 +127,32 @@ TEST(Befehl, FalscherAufrufGibtCode2) {
     Ausgabe version = Fuehre({"--version"});
     EXPECT_EQ(version.code, 0);
     EXPECT_EQ(version.out.rfind("quendrix-batch ", 0), 0u);
+}
+
+// Every option of the list is taken as --help names it: its long and its
+// short form, a value as the next word or after "=", each alone on an
+// empty folder.
+TEST(Befehl, JedeOptionDerListe) {
+    TempOrdner t;
+    const std::string hilfe = Fuehre({"--help"}).out;
+    for (const quendrix::Option& o : quendrix::Optionsliste()) {
+        SCOPED_TRACE(o.name);
+        EXPECT_NE(hilfe.find(std::string("  ") + o.name), std::string::npos) << hilfe;
+        std::vector<std::vector<std::string>> aufrufe;
+        for (const std::string name : {o.name, o.kurz}) {
+            if (name.empty()) continue;
+            if (*o.wert) {
+                aufrufe.push_back({name, "1", t.Str()});
+                if (name.rfind("--", 0) == 0) aufrufe.push_back({name + "=1", t.Str()});
+            } else {
+                aufrufe.push_back({name, t.Str()});
+            }
+        }
+        for (const auto& aufruf : aufrufe) {
+            const Ausgabe a = Fuehre(aufruf);
+            EXPECT_EQ(a.code, 0) << aufruf[0] << ": " << a.err;
+        }
+    }
 }
 
 TEST(Befehl, LaufUeberEinenOrdner) {

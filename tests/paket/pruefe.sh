@@ -7,7 +7,7 @@
 #   pruefe.sh eintraege    PACKAGING_DIR
 #   pruefe.sh metainfo     PACKAGING_DIR
 #   pruefe.sh versionen    PACKAGING_DIR VERSION
-#   pruefe.sh handbuch     MAN_DIR QUENDRIX_BATCH
+#   pruefe.sh handbuch     MAN_DIR QUENDRIX_BATCH [BASH_COMPLETION]
 #   pruefe.sh installation BUILD_DIR
 #   pruefe.sh bauen        BUILD_DIR DEB_DIR
 #   pruefe.sh inhalt       DEB_DIR VERSION
@@ -98,6 +98,15 @@ eintraege)
             uebersetzt "$datei" "[Desktop Action $aktion]" Name
         done
     done
+    # Dolphin knows these keys of its own; any other X-KDE- key is a
+    # misspelling it ignores without a word.
+    bekannt='^X-KDE-(Priority|Submenu|MinNumberOfUrls|MaxNumberOfUrls|Protocols|RequiredNumberOfUrls|ServiceTypes|Show-In-Desktop|AuthorizeAction)$'
+    while IFS= read -r schluessel_name; do
+        [[ $schluessel_name =~ $bekannt ]] || fehlt "Dienstmenü mit dem Schlüssel $schluessel_name, den Dolphin nicht kennt."
+    done < <(grep -ohE '^X-KDE-[^=]*' "$quelle"/dolphin/*.desktop)
+    # Opening takes one folder: Dolphin offers it only for one.
+    [[ $(schluessel "$quelle/dolphin/quendrix-oeffnen.desktop" X-KDE-MaxNumberOfUrls) == 1 ]] ||
+        fehlt "das Dienstmenü zum Öffnen gilt nicht nur für einen Ordner."
     # The freedesktop file-manager actions (PCManFM, Caja): an action with
     # its profiles, each for folders and with a command.
     for datei in "$quelle"/dateimanager/*.desktop; do
@@ -113,6 +122,10 @@ eintraege)
             [[ -n $(schluessel "$datei" Exec "[X-Action-Profile $profil]") ]] || fehlt "$datei: Profil $profil ohne Exec."
             [[ $(schluessel "$datei" MimeTypes "[X-Action-Profile $profil]") == "inode/directory;" ]] ||
                 fehlt "$datei: Profil $profil gilt nicht für Ordner."
+            # A selection count is an operator and a number ("==1" reads
+            # "= 1"); Caja ignores a profile whose count it cannot read.
+            anzahl=$(schluessel "$datei" SelectionCount "[X-Action-Profile $profil]")
+            [[ -z $anzahl || $anzahl =~ ^[\<\>=][0-9]+$ ]] || fehlt "$datei: SelectionCount=$anzahl ist keine Anzahl mit Vergleich."
         done
     done
     # Nemo's actions: for folders, with a command.
@@ -127,6 +140,9 @@ eintraege)
     while IFS= read -r zeile; do
         [[ $zeile == *"quendrix-verkleinern --dateimanager %F" ]] || fehlt "Aufruf ohne --dateimanager: $zeile"
     done < <(grep -rh '^Exec=quendrix-verkleinern' "$quelle"/dolphin "$quelle"/dateimanager "$quelle"/nemo)
+    # Opening takes one folder in every file manager.
+    [[ $(schluessel "$quelle/dateimanager/quendrix-oeffnen.desktop" SelectionCount "[X-Action-Profile ordner]") == "=1" ]] ||
+        fehlt "die Aktion zum Öffnen gilt nicht nur für einen Ordner."
     ende
     ;;
 
@@ -151,7 +167,7 @@ versionen)
     ;;
 
 handbuch)
-    mandir=$1 batch=$2
+    mandir=$1 batch=$2 vervollstaendigung=${3:+$(readlink -f "$3")}
     # Rendered the way man shows them; every message of groff is a fault
     # (a broken macro, a line it cannot set).
     if command -v man >/dev/null 2>&1; then
@@ -169,13 +185,40 @@ handbuch)
         if [[ -s "$tmp/$name.fehler" ]]; then cat "$tmp/$name.fehler"; fehlt "$seite: Meldungen beim Setzen."; fi
         grep -q '^BEZEICHNUNG' "$tmp/$name.txt" || fehlt "$seite: keine Überschrift BEZEICHNUNG."
     done
-    # The page of quendrix-batch describes every option and every exit code
-    # its --help names.
+    # --help, the man page and the bash completion name the same options:
+    # all three are made from one list, and this notices when one of them
+    # is no longer (a stale build, a text written by hand).
     hilfe=$("$batch" --help) || fehlt "$batch --help schlug fehl."
     seite="$tmp/quendrix-batch.txt"
-    for option in $(grep -oE -- '--[a-z]+' <<<"$hilfe" | sort -u); do
-        grep -qE -- "^ +$option\\b" "$seite" || fehlt "die Option $option ist auf der Handbuchseite nicht beschrieben."
-    done
+    optionen() { grep -oE -- '(^|[ ,])--?[a-z][a-z-]*|(^| )--( |$)' | tr -d ' ,' | sort -u; }
+    aus_hilfe=$(grep -E '^  -' <<<"$hilfe" | sed -E 's/^  (-[^ ,]*( [A-Z]+)?(, -[a-z])?).*/\1/' | optionen)
+    aus_seite=$(sed -n '/^OPTIONEN/,/^[A-ZÄÖÜ]/p' "$seite" | grep -E '^       -' | sed -E 's/^ +//; s/ [A-Z]+$//' | optionen)
+    aus_aufruf=$(sed -n '1,/^$/p' <<<"$hilfe" | grep -oE '\[--?[a-z-]*' | tr -d '[' | sort -u)
+    aus_uebersicht=$(sed -n '/^ÜBERSICHT/,/^BESCHREIBUNG/p' "$seite" | grep -oE '\[--?[a-z-]*' | tr -d '[' | sort -u)
+    [[ -n $aus_hilfe ]] || fehlt "--help nennt keine Optionen."
+    [[ $aus_hilfe == "$aus_seite" ]] ||
+        fehlt "--help und Handbuchseite nennen verschiedene Optionen: $(diff <(echo "$aus_hilfe") <(echo "$aus_seite") | grep '^[<>]' | tr '\n' ' ')"
+    [[ $aus_aufruf == "$aus_uebersicht" ]] ||
+        fehlt "die Aufrufzeile von --help und die ÜBERSICHT der Handbuchseite weichen ab: $(diff <(echo "$aus_aufruf") <(echo "$aus_uebersicht") | grep '^[<>]' | tr '\n' ' ')"
+    if [[ -n $vervollstaendigung ]]; then
+        # What bash offers after "quendrix-batch -", after a value option
+        # and after "--".
+        biete() {
+            bash -c 'source "$1"; shift; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); _quendrix_batch; printf "%s\n" "${COMPREPLY[@]}"' \
+                _ "$vervollstaendigung" "$@"
+        }
+        aus_vervollstaendigung=$(cd "$tmp" && biete quendrix-batch - | sort -u)
+        [[ $aus_hilfe == "$aus_vervollstaendigung" ]] ||
+            fehlt "--help und die Bash-Vervollständigung nennen verschiedene Optionen: $(diff <(echo "$aus_hilfe") <(echo "$aus_vervollstaendigung") | grep '^[<>]' | tr '\n' ' ')"
+        mkdir -p "$tmp/-Fotos"
+        [[ -z $(cd "$tmp" && biete quendrix-batch --kb '') ]] || fehlt "nach --kb bietet die Vervollständigung etwas an."
+        [[ $(cd "$tmp" && biete quendrix-batch -- -F) == "-Fotos" ]] || fehlt "nach -- bietet die Vervollständigung den Ordner -Fotos nicht an."
+    fi
+    # Ctrl+C: the first sentence of --help is the man page's.
+    anhalten=$(grep -m1 '^Strg+C' <<<"$hilfe")
+    [[ -n $anhalten ]] || fehlt "--help sagt nichts über Strg+C."
+    sed -n '/^ANHALTEN/,/^[A-ZÄÖÜ]/p' "$seite" | tr -s ' \t\n' '   ' | grep -qF -- "$anhalten" ||
+        fehlt "die Handbuchseite sagt über Strg+C nicht: $anhalten"
     rueckgabe=$(sed -n '/^RÜCKGABEWERT/,/^[A-Z]/p' "$seite")
     # The list of --help runs from "Rückgabewerte:" to the end of its
     # paragraph, over several lines.
@@ -298,7 +341,9 @@ inhalt)
     inhalt() { dpkg-deb -c "$(deb_in "$ziel" "$1")" | awk '{print $NF}' | sed 's|^\./|/|'; }
     batch=$(inhalt quendrix-batch) desktop=$(inhalt quendrix)
     for datei in /usr/bin/quendrix-batch /usr/bin/quendrix-verkleinern /usr/share/man/man1/quendrix-batch.1.gz \
-                 /usr/share/man/man1/quendrix-verkleinern.1.gz /usr/share/kio/servicemenus/quendrix-verkleinern.desktop \
+                 /usr/share/man/man1/quendrix-verkleinern.1.gz /usr/share/man/de/man1/quendrix-batch.1.gz \
+                 /usr/share/man/de/man1/quendrix-verkleinern.1.gz /usr/share/bash-completion/completions/quendrix-batch \
+                 /usr/share/kio/servicemenus/quendrix-verkleinern.desktop \
                  /usr/share/file-manager/actions/quendrix-verkleinern.desktop \
                  /usr/share/nemo/actions/quendrix-verkleinern.nemo_action \
                  /usr/share/doc/quendrix-batch/copyright /usr/share/doc/quendrix-batch/changelog.gz; do
@@ -306,6 +351,7 @@ inhalt)
     done
     for datei in /usr/bin/quendrix /usr/share/applications/de.quendrix.Quendrix.desktop \
                  /usr/share/metainfo/de.quendrix.Quendrix.metainfo.xml /usr/share/man/man1/quendrix.1.gz \
+                 /usr/share/man/de/man1/quendrix.1.gz \
                  /usr/share/kio/servicemenus/quendrix-oeffnen.desktop /usr/share/file-manager/actions/quendrix-oeffnen.desktop \
                  /usr/share/nemo/actions/quendrix-oeffnen.nemo_action /usr/share/icons/hicolor/scalable/apps/quendrix.svg \
                  /usr/share/doc/quendrix/copyright /usr/share/doc/quendrix/changelog.gz; do
@@ -374,6 +420,10 @@ helfer)
 #!/bin/sh
 printf '%s|' "$@" | awk 'BEGIN { ORS = "\\n" } { print }' >>"$MELDUNGEN"
 printf '\n' >>"$MELDUNGEN"
+# Without a notification service notify-send fails; with one it tells
+# the bubble's number when asked.
+[ -z "${KEIN_DIENST:-}" ] || exit 1
+case " $* " in *" --print-id "*) echo $(($(wc -l <"$MELDUNGEN") + 100)) ;; esac
 EOS
     chmod +x "$tmp/bin/notify-send"
     export MELDUNGEN="$tmp/meldungen"
@@ -468,6 +518,61 @@ EOS
         [[ $fertig == *"$erwartet"* ]] || fehlt "die Meldung über das Ende nennt '$erwartet' nicht: $fertig"
     done
     [[ $fertig != *Datei6.jpg* ]] || fehlt "die Meldung über das Ende nennt mehr als fünf Zeilen: $fertig"
+
+    # Two folders give two bubbles: the end of each replaces its start.
+    mkdir -p "$tmp/zwei/a" "$tmp/zwei/b"
+    cp "$tmp/klein/Foto.jpg" "$tmp/zwei/a/"
+    cp "$tmp/klein/Foto.jpg" "$tmp/zwei/b/"
+    : >"$MELDUNGEN"
+    verkleinere --dateimanager "$tmp/zwei/a" "$tmp/zwei/b" || fehlt "zwei Ordner: $(cat "$tmp/ausgabe")"
+    neue=$(grep -vc -- '--replace-id=' "$MELDUNGEN")
+    [[ $neue -eq 2 ]] || fehlt "zwei Ordner geben $neue neue Blasen statt 2: $(meldungen)"
+    for nummer in 1 3; do
+        grep -q -- "--replace-id=$((nummer + 100))|.*Fertig!" "$MELDUNGEN" ||
+            fehlt "das Ende ersetzt den Beginn in Zeile $nummer nicht: $(meldungen)"
+    done
+
+    # A folder named like an option of notify-send: its name comes after
+    # "--" in every call, never among the options.
+    mkdir -p "$tmp/optionsname/--icon=x.jpg"
+    cp "$tmp/klein/Foto.jpg" "$tmp/optionsname/--icon=x.jpg/"
+    : >"$MELDUNGEN"
+    verkleinere --dateimanager "$tmp/optionsname/--icon=x.jpg" || fehlt "--icon=x.jpg: $(cat "$tmp/ausgabe")"
+    [[ -s $MELDUNGEN ]] || fehlt "--icon=x.jpg: keine Meldung."
+    while IFS= read -r zeile; do
+        [[ $zeile == *"|--|"* ]] || { fehlt "Aufruf ohne --: $zeile"; continue; }
+        [[ ${zeile%%|--|*} != *x.jpg* ]] || fehlt "der Name steht unter den Optionen: $zeile"
+    done <"$MELDUNGEN"
+
+    # Without a notification service the start is not shown and the end
+    # comes in a window of whichever tool the desktop has; the names after
+    # the tool's options. A PATH with nothing but the helper's tools and
+    # the one stand-in.
+    for werkzeug in kdialog zenity xmessage; do
+        rm -rf "$tmp/nurdas" "$tmp/fenster"
+        mkdir -p "$tmp/nurdas"
+        # tr and mv for the stand-in.
+        for t in sh sed head wc basename dirname readlink cat tr mv; do ln -s "$(command -v "$t")" "$tmp/nurdas/$t"; done
+        cp "$tmp/bin/notify-send" "$tmp/nurdas/"
+        cat >"$tmp/nurdas/$werkzeug" <<'EOS'
+#!/bin/sh
+{ printf '%s|' "$@"; [ "$(basename "$0")" = xmessage ] && cat; } | tr '\n' ' ' >>"$FENSTER.teil"
+mv "$FENSTER.teil" "$FENSTER"
+EOS
+        chmod +x "$tmp/nurdas/$werkzeug"
+        : >"$MELDUNGEN"
+        FENSTER="$tmp/fenster" KEIN_DIENST=1 PATH="$tmp/nurdas" "$helfer" --dateimanager "$tmp/optionsname/--icon=x.jpg" \
+            >"$tmp/ausgabe" 2>&1 || fehlt "$werkzeug: $(cat "$tmp/ausgabe")"
+        # The window may come after the helper has ended.
+        for _ in $(seq 50); do [[ -e $tmp/fenster ]] && break; sleep 0.1; done
+        fenster=$(cat "$tmp/fenster" 2>/dev/null)
+        [[ $fenster == *"Fertig!"*"--icon=x.jpg/Komprimiert"* ]] || fehlt "$werkzeug zeigt das Ende nicht: '$fenster'"
+        [[ $fenster != *Verkleinere* ]] || fehlt "$werkzeug zeigt den Beginn: '$fenster'"
+        case $werkzeug in
+            kdialog) [[ $fenster == *"|--|10|"* ]] || fehlt "kdialog ohne -- vor der Zeit: '$fenster'" ;;
+            zenity) [[ $fenster == "--info|--no-markup|--title="* ]] || fehlt "zenity ohne seine Optionen vorneweg: '$fenster'" ;;
+        esac
+    done
 
     # --nautilus links the user's script to the command,
     # --nautilus-entfernen removes the link again.

@@ -1,0 +1,228 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/Optionsliste.h"
+
+#include <algorithm>
+#include <array>
+#include <sstream>
+
+#include "cli/Optionen.h"
+#include "platform/Texte.h"
+
+namespace quendrix {
+
+namespace {
+
+// In the order --help and the man page show them. The man page texts are
+// troff: "\-" is a hyphen of an option, ".TP" and friends are macros.
+const std::array kOptionen{
+    Option{"--pixel", "", "N", "längere Bildseite in Pixeln (Vorgabe 600)",
+           "Längere Bildseite der verkleinerten Bilder in Pixeln.\n"
+           "Vorgabe: 600.",
+           [](Optionen& o, int32_t n) { o.vorgaben.pixel = n; }},
+    Option{"--kb", "", "N", "Zielgröße je Datei in kB, 1 kB = 1000 Bytes (Vorgabe 60)",
+           "Zielgröße der Dateien in kB, 1 kB = 1000 Bytes.\n"
+           "Vorgabe: 60.",
+           [](Optionen& o, int32_t n) { o.vorgaben.kB = n; }},
+    Option{"--jobs", "", "N", "so viele Dateien gleichzeitig bearbeiten (Vorgabe: Anzahl der Kerne, höchstens 64)",
+           "Bis zu\n"
+           ".I N\n"
+           "Dateien gleichzeitig bearbeiten.\n"
+           "Vorgabe: die Anzahl der Prozessorkerne, höchstens 64, und nicht mehr, als\n"
+           "die Grenze für offene Dateien erlaubt (je Datei zwei, und Platz für eine\n"
+           "Datei mehr, die der Lauf selbst bearbeitet, wenn sie noch niemand begonnen hat).\n"
+           "Alle gleichzeitigen Dekodierungen teilen sich einen Arbeitsspeicher von\n"
+           "2 GiB: eine Datei, deren Anteil gerade nicht hineinpasst, wartet, bis andere\n"
+           "fertig sind.\n"
+           "Die Ausgaben sind dabei Byte für Byte dieselben wie bei einer Datei nach der\n"
+           "anderen.\n"
+           "Die Dateien werden in der Reihenfolge der Liste fertig und gemeldet: die\n"
+           "nächsten (zwei je Thread) werden vorab in temporäre Dateien bearbeitet, die\n"
+           "größte zuerst, und erhalten ihren Namen erst, wenn sie an der Reihe sind.",
+           [](Optionen& o, int32_t n) { o.jobs = std::min(n, kHoechstensJobs); }},
+    Option{"--keep-going", "-k", "",
+           "nach einer Datei, die sich nicht bearbeiten lässt, mit den anderen weitermachen; die Fehler am "
+           "Ende auflisten, Rückgabewert 1",
+           "Nach einer Datei, die sich nicht bearbeiten lässt, mit den anderen Dateien\n"
+           "weitermachen.\n"
+           "Jede solche Datei steht sofort auf der Fehlerausgabe\n"
+           ".RI ( Name \": \" Fehlertext ),\n"
+           "und nach den übrigen Zeilen am Ende des Laufs folgen sie alle noch einmal\n"
+           "unter einer Überschrift; der Rückgabewert ist dann 1.\n"
+           "Ohne diese Option endet der Lauf bei der ersten solchen Datei.",
+           [](Optionen& o, int32_t) { o.weiterNachFehler = true; }},
+    Option{"--best-quality", "", "",
+           "die höchste Qualität suchen, die unter der Zielgröße bleibt, statt in Stufen von 100 abwärts, und "
+           "sie je Datei ausgeben",
+           "Statt die Qualität in Stufen von 100 abwärts zu senken, die höchste Qualität\n"
+           "suchen, deren Kodierung unter der Zielgröße bleibt, und sie je Datei ausgeben.\n"
+           "Die Dateien nutzen die Zielgröße so meist besser aus.",
+           [](Optionen& o, int32_t) { o.vorgaben.suche = Suchweise::BesteQualitaet; }},
+    Option{"--timings", "", "",
+           "am Ende die Anteile von Dekodieren, Verkleinern, Kodieren und Ein-/Ausgabe an der Arbeitszeit "
+           "ausgeben (auf die Fehlerausgabe)",
+           "Am Ende auf der Fehlerausgabe angeben, welcher Anteil der Arbeitszeit auf\n"
+           "Dekodieren, Verkleinern, Kodieren und Ein\\-/Ausgabe fiel.",
+           [](Optionen& o, int32_t) { o.zeitanteile = true; }},
+    Option{"--quiet", "-q", "", "nur Fehler ausgeben", "Nur Fehler ausgeben.",
+           [](Optionen& o, int32_t) { o.leise = true; }},
+    Option{"--help", "-h", "", "diese Hilfe zeigen", "Eine kurze Hilfe zeigen und beenden.", nullptr},
+    Option{"--version", "", "", "die Version zeigen", "Die Version zeigen und beenden.", nullptr},
+    Option{"--", "", "", "jedes weitere Argument ist der Ordner, auch wenn es mit \"-\" beginnt",
+           "Jedes weitere Argument ist der Ordner, auch wenn es mit einem Bindestrich\n"
+           "beginnt.",
+           nullptr},
+};
+
+constexpr std::size_t kBreite = 79;   // of a terminal line, less one
+constexpr std::size_t kEinzug = 22;   // where the texts of the options begin
+
+// Characters on screen: UTF-8 continuation bytes take no column.
+std::size_t Spalten(const std::string& s) {
+    return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+// TEXT broken into lines of at most kBreite columns, the first after
+// ANFANG, the others indented by EINZUG spaces.
+std::string Umbrochen(const std::string& anfang, const std::string& text, std::size_t einzug) {
+    std::string aus = anfang, wort;
+    std::size_t spalte = Spalten(anfang);
+    std::istringstream woerter(text);
+    bool ersteImZeile = true;
+    while (woerter >> wort) {
+        const std::size_t breite = Spalten(wort);
+        if (!ersteImZeile && spalte + 1 + breite > kBreite) {
+            aus += "\n" + std::string(einzug, ' ');
+            spalte = einzug;
+            ersteImZeile = true;
+        }
+        if (!ersteImZeile) {
+            aus += ' ';
+            ++spalte;
+        }
+        aus += wort;
+        spalte += breite;
+        ersteImZeile = false;
+    }
+    return aus + "\n";
+}
+
+std::string Bezeichnung(const Option& o) {
+    std::string b = o.name;
+    if (*o.wert) b += std::string(" ") + o.wert;
+    if (*o.kurz) b += std::string(", ") + o.kurz;
+    return b;
+}
+
+bool IstRegel(const Option& o) { return std::string(o.name) != "--help" && std::string(o.name) != "--version"; }
+
+// Plain text for troff: backslashes kept as such, hyphens as hyphens.
+std::string Troff(const std::string& text) {
+    std::string aus;
+    for (char c : text) {
+        if (c == '\\') aus += "\\e";
+        else if (c == '-') aus += "\\-";
+        else aus += c;
+    }
+    return aus;
+}
+
+std::string HandbuchUebersicht() {
+    std::string aus = ".B quendrix\\-batch\n";
+    for (const Option& o : kOptionen) {
+        if (!IstRegel(o)) continue;
+        if (*o.wert) aus += ".RB [ " + Troff(o.name) + "\n.IR " + o.wert + " ]\n";
+        else aus += ".RB [ " + Troff(o.name) + " ]\n";
+    }
+    aus += ".I ORDNER\n";
+    for (const Option& o : kOptionen)
+        if (!IstRegel(o)) aus += ".br\n.B quendrix\\-batch " + Troff(o.name) + "\n";
+    return aus;
+}
+
+std::string HandbuchOptionen() {
+    std::string aus;
+    for (const Option& o : kOptionen) {
+        aus += ".TP\n";
+        if (*o.wert) aus += ".BI " + Troff(o.name) + " \" " + o.wert + "\"\n";
+        else if (*o.kurz) aus += ".BR " + Troff(o.name) + " \", \" " + Troff(o.kurz) + "\n";
+        else aus += ".B " + Troff(o.name) + "\n";
+        aus += std::string(o.handbuch) + "\n";
+    }
+    return aus;
+}
+
+void Ersetze(std::string& text, const std::string& marke, const std::string& durch) {
+    const std::size_t stelle = text.find(marke);
+    if (stelle != std::string::npos) text.replace(stelle, marke.size(), durch);
+}
+
+}  // namespace
+
+std::span<const Option> Optionsliste() { return kOptionen; }
+
+const Option* FindeOption(const std::string& name) {
+    for (const Option& o : kOptionen)
+        if (name == o.name || (*o.kurz && name == o.kurz)) return &o;
+    return nullptr;
+}
+
+std::string Aufrufzeile() {
+    std::string regeln;
+    for (const Option& o : kOptionen) {
+        if (!IstRegel(o)) continue;
+        regeln += std::string(regeln.empty() ? "" : " ") + "[" + o.name + (*o.wert ? std::string(" ") + o.wert : "") + "]";
+    }
+    return Umbrochen("Aufruf: quendrix-batch ", regeln + " ORDNER", 23);
+}
+
+std::string Hilfetext() {
+    std::string aus = Aufrufzeile() + "\n" + texte::kHilfeBeschreibung + "\n";
+    for (const Option& o : kOptionen) {
+        std::string anfang = "  " + Bezeichnung(o);
+        if (Spalten(anfang) + 2 > kEinzug) anfang += "\n" + std::string(kEinzug, ' ');
+        else anfang += std::string(kEinzug - Spalten(anfang), ' ');
+        aus += Umbrochen(anfang, o.hilfe, kEinzug);
+    }
+    aus += std::string("\n") + texte::kHilfeWerte + "\n";
+    aus += Umbrochen("", std::string(texte::kHilfeAnhalten), 0) + texte::kHilfeAnhaltenMehr + texte::kHilfeRueckgabewerte;
+    return aus;
+}
+
+std::string Handbuchseite(const std::string& vorlage) {
+    std::string seite = vorlage;
+    Ersetze(seite, ".\\\" {{UEBERSICHT}}\n", HandbuchUebersicht());
+    Ersetze(seite, ".\\\" {{OPTIONEN}}\n", HandbuchOptionen());
+    Ersetze(seite, ".\\\" {{ANHALTEN}}\n", Troff(texte::kHilfeAnhalten) + "\n");
+    return seite;
+}
+
+std::string BashVervollstaendigung() {
+    std::string alle, mitWert;
+    for (const Option& o : kOptionen) {
+        alle += std::string(alle.empty() ? "" : " ") + o.name;
+        if (*o.kurz) alle += std::string(" ") + o.kurz;
+        if (*o.wert) mitWert += std::string(mitWert.empty() ? "" : "|") + o.name;
+    }
+    return "# bash completion for quendrix-batch, made from its list of options.\n"
+           "_quendrix_batch() {\n"
+           "    local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]} i\n"
+           "    # A number follows these; nothing to offer.\n"
+           "    case $prev in\n"
+           "        " + mitWert + ") return ;;\n"
+           "        =) return ;;\n"
+           "    esac\n"
+           "    local nurOrdner=0\n"
+           "    for ((i = 1; i < COMP_CWORD; i++)); do\n"
+           "        [[ ${COMP_WORDS[i]} == -- ]] && nurOrdner=1\n"
+           "    done\n"
+           "    if [[ $nurOrdner == 0 && $cur == -* ]]; then\n"
+           "        mapfile -t COMPREPLY < <(compgen -W '" + alle + "' -- \"$cur\")\n"
+           "        return\n"
+           "    fi\n"
+           "    compopt -o filenames 2>/dev/null\n"
+           "    mapfile -t COMPREPLY < <(compgen -d -- \"$cur\")\n"
+           "}\n"
+           "complete -F _quendrix_batch quendrix-batch\n";
+}
+
+}  // namespace quendrix

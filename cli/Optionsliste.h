@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The options of quendrix-batch: the one list of their names, values and
+// texts. The parser, --help, the man page and the bash completion are all
+// made from it, so adding an option is one entry here.
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace quendrix {
+
+struct Optionen;
+
+struct Option {
+    const char* name;      // "--pixel"
+    const char* kurz;      // "-k", or "" when there is no short form
+    const char* wert;      // "N" when the option takes a whole number from 1 on, else ""
+    const char* hilfe;     // --help: what it does, one sentence without a full stop
+    const char* handbuch;  // man page: the paragraph under the option, in troff
+    // What the option sets; wert is 0 for an option without a value.
+    // nullptr for --help and --version, which are answered at once.
+    void (*setze)(Optionen&, int32_t wert);
+};
+
+std::span<const Option> Optionsliste();
+
+// The option NAME or its short form, or nullptr.
+const Option* FindeOption(const std::string& name);
+
+// "Aufruf: quendrix-batch [--pixel N] … ORDNER\n"
+std::string Aufrufzeile();
+// The whole --help text.
+std::string Hilfetext();
+
+// The man page: VORLAGE with its marker lines replaced by the synopsis,
+// the options and the paragraph about stopping.
+std::string Handbuchseite(const std::string& vorlage);
+// A bash completion script for quendrix-batch.
+std::string BashVervollstaendigung();
+
+}  // namespace quendrix
