@@ -139,8 +139,15 @@ bool Konsole::AusgabenLoeschen(const std::string& zielOrdner) {
     return antwort && (*antwort == "j" || *antwort == "J" || *antwort == "ja" || *antwort == "Ja");
 }
 
+Laufdateien Konsole::Dateien() {
+    Laufdateien dateien{optionen_.ordner, {}};
+    dateien.eintraege.reserve(eintraege_.size());
+    for (const Ordnereintrag& e : eintraege_) dateien.eintraege.push_back(e.pfad);
+    return dateien;
+}
+
 void Konsole::DateiAnDerReihe(std::size_t index) {
-    zaehler_ = texte::Arbeitet(static_cast<int64_t>(index) + 1, EntryCount());
+    zaehler_ = texte::Arbeitet(static_cast<int64_t>(index) + 1, static_cast<int32_t>(eintraege_.size()));
 }
 
 void Konsole::LaufGestoppt() { Zeile(texte::kAbbruch); }

@@ -36,9 +36,7 @@ public:
     // output: the very end of the run, whichever way it ended.
     ~Konsole() override;
 
-    std::string SelectedFolderPath() override { return optionen_.ordner; }
-    int32_t EntryCount() override { return static_cast<int32_t>(eintraege_.size()); }
-    std::string EntryPath(int32_t index) override { return eintraege_.at(static_cast<std::size_t>(index)).pfad; }
+    Laufdateien Dateien() override;
 
     // Asked on the terminal itself, only after a Ctrl+C; no in quiet mode,
     // after SIGTERM or SIGHUP, without a terminal, and when the answer is

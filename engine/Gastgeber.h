@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the batch run needs of the program that hosts it: the main window
-// (ui/Unit1), the console of quendrix-batch (cli/Konsole), or a fake in the
-// tests. The host gives the folder view, the settings for each file and the
-// answer to the clean-up question; the run tells it what happens as events,
-// which each host shows in its own way. The engine knows nothing else of its
-// host: no texts, colours or widgets.
+// (ui/Laufbruecke), the console of quendrix-batch (cli/Konsole), or a fake in
+// the tests. The host gives the run's files, the settings for each file and
+// the answer to the clean-up question; the run tells it what happens as
+// events, which each host shows in its own way. All of them are called on
+// the thread the run goes on. The engine knows nothing else of its host: no
+// texts, colours or widgets.
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -49,27 +50,26 @@ struct Bilanz {
     std::vector<Fehlschlag> fehlgeschlagen;
 };
 
+// The files of a run as its front end lists them: the folder and its
+// entries (full paths, in list order). Entries that are no JPG name (other
+// files, folders) are not treated, but the progress counts them.
+struct Laufdateien {
+    std::string ordner;
+    std::vector<std::string> eintraege;
+};
+
 class IGastgeber {
 public:
     virtual ~IGastgeber() = default;
 
-    // The folder view.
-    virtual std::string SelectedFolderPath() = 0;
-    virtual int32_t EntryCount() = 0;
-    virtual std::string EntryPath(int32_t index) = 0;
+    // The run's files, asked for once at its start.
+    virtual Laufdateien Dateien() = 0;
 
     // The settings for the next file: the run's settings with what the user
     // may change during a run read anew (the main window's pixel size and
     // target size fields, 0 for unreadable text). A host without such
     // fields hands the run's settings back.
     virtual Vorgaben VorgabenFuerDatei(const Vorgaben& lauf) { return lauf; }
-
-    // Lets the host handle all pending events: the only moment between two
-    // files where other handlers run during a run.
-    virtual void VerarbeiteEreignisse() {}
-    // Called again and again while the run waits for a file treated ahead
-    // on another thread: the window repaints here, and handles no input.
-    virtual void Warte() {}
 
     // The question after a stop: true when the outputs of the run's names
     // in zielOrdner are to be deleted.
@@ -82,16 +82,15 @@ public:
     // question and NachDemStopp, or LaufFehlgeschlagen. Every end but
     // OrdnerProblem carries the balance of the files treated until then.
 
-    // A run over the folder view's `eintraege` entries starts.
+    // A run over `eintraege` entries starts.
     virtual void LaufBeginnt(int32_t /*eintraege*/) {}
     // The target folder cannot be made or used: the run ends before any
     // file. grund says why.
     virtual void OrdnerProblem(const std::string& /*grund*/) {}
-    // The run's name list, in list order (the main window mirrors it in its
-    // hidden list box).
+    // The run's name list (the entries with a JPG name), in list order.
     virtual void NamenslisteGeaendert(const std::vector<std::string>& /*namen*/) {}
-    // It is the turn of the file with this index of the name list; events
-    // are handled next, then the stop request is looked at.
+    // It is the turn of the file with this index of the name list; the stop
+    // request is looked at right after.
     virtual void DateiAnDerReihe(std::size_t /*index*/) {}
     // The file is treated now, and has been.
     virtual void DateiBeginnt(std::size_t /*index*/, const std::string& /*name*/) {}

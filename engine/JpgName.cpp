@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/JpgName.h"
 
-#include "engine/Gastgeber.h"
 #include "platform/Dateisystem.h"
 
 namespace quendrix {
@@ -14,11 +13,10 @@ bool IstJPGName(const std::string& pfad) {
     return name.find(".jpg") != std::string::npos;
 }
 
-int32_t ZaehleJPGDateien(IGastgeber& gastgeber) {
-    const int32_t n = gastgeber.EntryCount();
+int32_t ZaehleJPGDateien(const std::vector<std::string>& pfade) {
     int32_t anzahl = 0;
-    for (int32_t i = 0; i < n; ++i)
-        if (IstJPGName(gastgeber.EntryPath(i))) ++anzahl;
+    for (const std::string& pfad : pfade)
+        if (IstJPGName(pfad)) ++anzahl;
     return anzahl;
 }
 

@@ -17,20 +17,20 @@ namespace {
 // the run takes; the target folder is let go with it.
 class Laufmarke {
 public:
-    Laufmarke(bool& laeuft, std::optional<Quellordner>& quellen, std::optional<Ausgabeordner>& ziel)
-        : laeuft_(laeuft), quellen_(quellen), ziel_(ziel) {
-        laeuft_ = true;
-    }
+    // laeuft has been set by the caller (an exchange, so only one run goes).
+    Laufmarke(std::atomic<bool>& laeuft, std::optional<Quellordner>& quellen, std::optional<Ausgabeordner>& ziel)
+        : laeuft_(laeuft), quellen_(quellen), ziel_(ziel) {}
+    // The folders go first: once laeuft_ is false another run may start.
     ~Laufmarke() {
-        laeuft_ = false;
         ziel_.reset();
         quellen_.reset();
+        laeuft_ = false;
     }
     Laufmarke(const Laufmarke&) = delete;
     Laufmarke& operator=(const Laufmarke&) = delete;
 
 private:
-    bool& laeuft_;
+    std::atomic<bool>& laeuft_;
     std::optional<Quellordner>& quellen_;
     std::optional<Ausgabeordner>& ziel_;
 };
@@ -82,11 +82,11 @@ std::size_t Vorausweite(int threads) {
 bool Stapellauf::Beginne(const Laufweise& weise) {
     StopGedrueckt = false;
     Vermerke = {};
-    const int32_t N = gastgeber_.EntryCount();
-    gastgeber_.LaufBeginnt(N);
+    const Laufdateien dateien = gastgeber_.Dateien();
+    gastgeber_.LaufBeginnt(static_cast<int32_t>(dateien.eintraege.size()));
     // The folders are set even when the target folder fails; the name list
     // keeps the last run's names then.
-    Laufplan neu = PlaneOrdner(gastgeber_.SelectedFolderPath());
+    Laufplan neu = PlaneOrdner(dateien.ordner);
     Plan.QuellOrdner = neu.QuellOrdner;
     Plan.ZielOrdner = neu.ZielOrdner;
     try {
@@ -97,10 +97,7 @@ bool Stapellauf::Beginne(const Laufweise& weise) {
     }
     // What an ended run left half-written would otherwise stay for ever.
     ziel_->EntferneVerwaisteVorlaeufige();
-    std::vector<std::string> pfade;
-    pfade.reserve(static_cast<std::size_t>(N > 0 ? N : 0));
-    for (int32_t i = 0; i < N; ++i) pfade.push_back(gastgeber_.EntryPath(i));
-    Plan.Namensliste = JpgNamen(pfade);
+    Plan.Namensliste = JpgNamen(dateien.eintraege);
     gastgeber_.NamenslisteGeaendert(Plan.Namensliste);
     return true;
 }
@@ -119,7 +116,7 @@ Ergebnis Stapellauf::Behandle(std::size_t k, const Vorgaben& vorgaben, Vorausarb
     // of it is taken or made.
     if (abbruch.Verlangt()) throw EAbgebrochen(texte::kAbgebrochen);
     if (voraus) {
-        std::optional<Vorausergebnis> vorweg = voraus->NimmAn(k, vorgaben, [this] { gastgeber_.Warte(); });
+        std::optional<Vorausergebnis> vorweg = voraus->NimmAn(k, vorgaben, {});
         // Kept only when made from what holds now: the same settings and the
         // same state of the same source file. A failure is not kept either:
         // the file is treated again, so its error is the one of this moment.
@@ -141,14 +138,14 @@ Ausgang Stapellauf::Stoppe(Vorausarbeit* voraus) {
     const bool loeschen = gastgeber_.AusgabenLoeschen(Plan.ZielOrdner);
     // What was treated ahead goes before the clean-up, which may then find
     // the folder empty.
-    if (voraus) voraus->Beende([this] { gastgeber_.Warte(); });
+    if (voraus) voraus->Beende({});
     if (loeschen) LoescheAusgaben(Plan, *ziel_);
     gastgeber_.NachDemStopp(Vermerke);
     return {Laufende::Gestoppt, {}};
 }
 
 Ausgang Stapellauf::Starte(const Vorgaben& lauf, const Laufweise& weise) {
-    if (laeuft_) return {Laufende::Abgewiesen, {}};
+    if (laeuft_.exchange(true)) return {Laufende::Abgewiesen, {}};
     const Laufmarke marke(laeuft_, quellen_, ziel_);
     if (!Beginne(weise)) return {Laufende::OhneZielordner, {}};
 
@@ -174,7 +171,6 @@ Ausgang Stapellauf::Starte(const Vorgaben& lauf, const Laufweise& weise) {
 
     for (std::size_t k = 0; k < Plan.Anzahl(); ++k) {
         gastgeber_.DateiAnDerReihe(k);
-        gastgeber_.VerarbeiteEreignisse();
         if (gestoppt()) return Stoppe(vorausarbeit);
         gastgeber_.DateiBeginnt(k, Plan.Namensliste[k]);
         // The fields are read anew for every file: a change during a run
@@ -192,14 +188,14 @@ Ausgang Stapellauf::Starte(const Vorgaben& lauf, const Laufweise& weise) {
                 Vermerke.fehlgeschlagen.push_back(std::move(f));
                 continue;
             }
-            if (voraus) voraus->Beende([this] { gastgeber_.Warte(); });
+            if (voraus) voraus->Beende({});
             gastgeber_.LaufFehlgeschlagen(f, Vermerke);
             return {Laufende::Fehlgeschlagen, std::move(f)};
         }
         Notiere(k, e, vorgaben);
         gastgeber_.DateiFertig(k, e);
     }
-    if (voraus) voraus->Beende([this] { gastgeber_.Warte(); });
+    if (voraus) voraus->Beende({});
     gastgeber_.LaufFertig(Vermerke);
     return {Laufende::Fertig, {}};
 }

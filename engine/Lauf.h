@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The batch run over the chosen folder, with the stop request and the
-// clean-up after a stop: the one driver of both front ends. It goes through
-// the plan's files in list order on the calling thread, the host's events
-// between them; with several threads, workers treat the next few files
+// The batch run over a folder, with the stop request and the clean-up after
+// a stop: the one driver of both front ends. It goes through the plan's
+// files in list order on the calling thread (the desktop program gives it a
+// thread of its own), the host's events between them; with several threads, workers treat the next few files
 // ahead into temporary files, and a file's output is taken at its turn only
 // when it was made from the settings and the source that hold then. So the
 // folder holds what a run on one thread leaves, whatever the threads.
@@ -23,10 +23,10 @@ class Vorausarbeit;
 // How a run goes, as its front end chooses.
 struct Laufweise {
     int threads = 1;  // 1: each file at its turn on the calling thread
-    // A stop request from outside the host's events (a signal handler, the
-    // window's thread): taken up at once. The work on the files under way
-    // and ahead ends at its next row of blocks and is thrown away; then the
-    // run stops as with the stop button.
+    // A stop request from another thread (the window's stop sign, a signal
+    // handler): taken up at once. The work on the files under way and ahead
+    // ends at its next row of blocks and is thrown away; then the run stops
+    // as with the stop button.
     const std::atomic<bool>* stop = nullptr;
     // A file that fails is told (DateiFehlgeschlagen), kept in the balance,
     // and the run goes on with the others.
@@ -53,21 +53,22 @@ class Stapellauf {
 public:
     explicit Stapellauf(IGastgeber& gastgeber) : gastgeber_(gastgeber) {}
 
-    // The start button: treats every JPG entry of the chosen folder with
-    // the settings the front end made, as the host's VorgabenFuerDatei gives
-    // them for each file at its turn, and returns how the run ended once it
-    // has. The host handles its events before each file; the stop request is
-    // taken up then. A call while a run is going on (a click let through
-    // between two files) is turned away.
+    // Treats every JPG entry of the host's files with the settings the
+    // front end made, as the host's VorgabenFuerDatei gives them for each
+    // file at its turn, and returns how the run ended once it has. The stop
+    // request is taken up at each file's turn. A call while a run is going
+    // on is turned away.
     Ausgang Starte(const Vorgaben& vorgaben, const Laufweise& weise = {});
 
     bool Laeuft() const { return laeuft_; }
 
-    // The stop button: records the request, which the run takes up at its
-    // next file's turn.
-    void SBuSTOPClick() { StopGedrueckt = true; }
+    // Records a stop request, which the run takes up at its next file's
+    // turn. On the run's own thread only (from a host's event); another
+    // thread sets Laufweise::stop.
+    void FordereStoppAn() { StopGedrueckt = true; }
 
-    // Run state; kept after a run until the next one overwrites it.
+    // Run state, written by the run's thread; kept after a run until the
+    // next one overwrites it.
     Laufplan Plan;
     bool StopGedrueckt = false;
     Bilanz Vermerke;
@@ -81,7 +82,7 @@ private:
     Ausgang Stoppe(Vorausarbeit* voraus);
 
     IGastgeber& gastgeber_;
-    bool laeuft_ = false;
+    std::atomic<bool> laeuft_ = false;
     // The chosen folder and the run's target folder in it, held open from
     // the run's start to its end.
     std::optional<Quellordner> quellen_;
@@ -97,7 +98,7 @@ std::vector<std::size_t> Startreihenfolge(const Laufplan& plan, int threads);
 std::size_t Vorausweite(int threads);
 
 // The position the progress bar shows before the file with index k when the
-// folder view holds n entries (single-precision sum of 100/n, truncated).
+// run's files hold n entries (single-precision sum of 100/n, truncated).
 std::vector<int> Fortschrittspositionen(int32_t n, int32_t dateien);
 
 }  // namespace quendrix

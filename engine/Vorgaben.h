@@ -15,7 +15,7 @@ struct Vorgaben {
     int32_t pixel = 600;  // longer side in pixels
     int32_t kB = 60;      // target size; 1 kB = 1000 bytes
     Suchweise suche = Suchweise::Stufen;
-    // Colour decoded to at most 236 colours, as on a screen of 256 colours
+    // Colour decoded to at most 236 colours, for a screen of 8 bits per pixel
     // (the desktop program on such a screen).
     bool achtBit = false;
     bool operator==(const Vorgaben&) const = default;

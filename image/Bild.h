@@ -75,7 +75,7 @@ TJPEGImage LadeJpegAusSpeicher(std::vector<uint8_t> bytes);
 // header claims, and once its scans cost far more work than its data pay
 // for. EAbgebrochen as soon as abbruch (when given) asks to end. With
 // achtBit a colour decode is quantised to at most 236 colours (the desktop
-// program on a screen of 256 colours); four-component (CMYK) sources still
+// program on a screen of 8 bits per pixel); four-component (CMYK) sources still
 // decode to 24 bits.
 void DecodePixels(TJPEGImage& bild, bool achtBit = false, const Abbruch* abbruch = nullptr,
                   Speicherbudget::Reservierung* eingabe = nullptr);

@@ -349,26 +349,4 @@ inline constexpr const char* kKeinBildschirm =
     "WAYLAND_DISPLAY). Ohne Bildschirm verkleinert der Befehl quendrix-batch die Fotos eines Ordners, "
     "zum Beispiel: quendrix-batch --pixel 600 --kb 60 ORDNER (mehr mit quendrix-batch --help).";
 
-// Names of the windows' controls for assistive technology: the controls
-// without a caption of their own, and the two labels whose text changes
-// (their name is the text they show; these describe what it is).
-inline constexpr const char* kNameOrdnerauswahl = "Ordnerauswahl";
-inline constexpr const char* kNameDateiliste = "Dateiliste";
-inline constexpr const char* kNameStopp = "Stopp";
-inline constexpr const char* kNamePixelgroesse = "Pixelgröße";
-inline constexpr const char* kNameZielgroesse = "Zielgröße in kB";
-inline constexpr const char* kNamePfeilknoepfe = "Wert erhöhen oder verringern";
-inline constexpr const char* kNameFortschritt = "Fortschritt";
-inline constexpr const char* kBeschreibungStatus = "Status";
-inline constexpr const char* kBeschreibungAnzahl = "Anzahl der JPG-Dateien im gewählten Ordner";
-inline constexpr const char* kNameInfotext = "Informationstext";
-
-// The screenshot tool.
-inline constexpr const char* kBildschirmfotoAufruf = "Aufruf: quendrix-bildschirmfoto ZIELORDNER BEISPIELORDNER";
-inline constexpr const char* kBeispielordnerNichtAbsolut =
-    "quendrix-bildschirmfoto: Der Beispielordner muss ein absoluter Pfad sein.";
-inline std::string BildKannNichtGeschriebenWerden(const std::string& datei) {
-    return "quendrix-bildschirmfoto: " + datei + " kann nicht geschrieben werden.";
-}
-
 }  // namespace quendrix::texte

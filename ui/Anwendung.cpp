@@ -194,7 +194,8 @@ Antwort Anwendung::Warnfrage(const QString& text) {
     // One role for both keeps "&Ja" left of "&Nein" under every button layout.
     QPushButton* ja = box.addButton(Text(texte::kJa), QMessageBox::ActionRole);
     QPushButton* nein = box.addButton(Text(texte::kNein), QMessageBox::ActionRole);
-    box.setDefaultButton(ja);
+    // Enter must never delete: "Nein" is the default.
+    box.setDefaultButton(nein);
     box.setEscapeButton(nein);
     ZeigeBox(box, true);
     if (box.DurchSchliessfeld() || box.clickedButton() == nullptr) return Antwort::Abbrechen;

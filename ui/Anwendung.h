@@ -53,6 +53,14 @@ public:
     // Closing the main window: posts the quit request and returns.
     void FordereBeendenAn();
 
+    // Work that goes on after its handler returned (the window's run on its
+    // own thread) holds the event loop open as a running handler does: a
+    // quit request taken meanwhile ends the loop once it is let go.
+    void HalteSchleife() { ++tiefe_; }
+    void LasseSchleife() {
+        if (--tiefe_ == 0 && terminated_) BeendeSchleifeSicher();
+    }
+
     // Runs one event handler. An error leaving it is shown in the error box
     // and goes no further; when the quit request was taken and this was the
     // outermost handler, the event loop is told to end. datei, where given,
@@ -79,7 +87,7 @@ public:
     void Mitteilung(const QString& titel, const QString& text);
     // The information box: a Mitteilung captioned with the title.
     void Information(const QString& text);
-    // The warning question: caption "Warnung", "&Ja" default, "&Nein" on Esc,
+    // The warning question: caption "Warnung", "&Nein" default and on Esc,
     // Abbrechen for the close box.
     Antwort Warnfrage(const QString& text);
     // The error box: caption the title, error icon, OK. Waits also after the

@@ -9,21 +9,12 @@
 
 namespace quendrix::ui {
 
-QColor clBtnFace() { return QApplication::palette().color(QPalette::Button); }
+QColor Knopfgrund() { return QApplication::palette().color(QPalette::Button); }
 
-QFont Fensterschrift(const QString& familie, int pixelHoehe, bool serif) {
+QFont Fensterschrift(int pixelHoehe) {
     QFont f;
-    if (QFontDatabase::hasFamily(familie)) {
-        f.setFamily(familie);
-    } else if (serif) {
-        // Stand-ins with the same metrics first, so lines break alike.
-        f.setStyleHint(QFont::Serif);
-        f.setFamilies({familie, QStringLiteral("Liberation Serif"), QStringLiteral("Tinos"),
-                       QStringLiteral("Nimbus Roman"), QStringLiteral("Serif")});
-    } else {
-        f.setStyleHint(QFont::SansSerif);
-        f.setFamilies({QFontDatabase::systemFont(QFontDatabase::GeneralFont).family(), QStringLiteral("Sans Serif")});
-    }
+    f.setStyleHint(QFont::SansSerif);
+    f.setFamilies({QFontDatabase::systemFont(QFontDatabase::GeneralFont).family(), QStringLiteral("Sans Serif")});
     f.setPixelSize(pixelHoehe);
     return f;
 }

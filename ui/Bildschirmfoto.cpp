@@ -22,30 +22,16 @@
 
 #include "Anwendung.h"
 #include "Namensraum.h"
-#include "ShellComboBox.h"
+#include "Ordnerwahl.h"
 #include "Umwandlung.h"
-#include "Unit1.h"
-#include "Unit2.h"
+#include "Hauptfenster.h"
+#include "Infofenster.h"
+#include "Fenstertexte.h"
 #include "platform/Texte.h"
 
 namespace {
 
 using namespace quendrix::ui;
-
-// The main window, looking in between two files of the run.
-class FotoForm1 : public TForm1 {
-public:
-    std::function<void(int)> beiEreignissen;
-
-    void VerarbeiteEreignisse() override {
-        ++aufrufe_;
-        if (beiEreignissen) beiEreignissen(aufrufe_);
-        TForm1::VerarbeiteEreignisse();
-    }
-
-private:
-    int aufrufe_ = 0;
-};
 
 void Warte(int ms) {
     QElapsedTimer uhr;
@@ -107,40 +93,46 @@ int main(int argc, char** argv) {
             box.buttons().first()->click();
     };
 
-    FotoForm1 form1;
-    TForm2 form2;
-    form1.SetzeInfoFenster(&form2);
-    form1.show();
+    Hauptfenster haupt;
+    Infofenster info;
+    haupt.SetzeInfoFenster(&info);
+    haupt.show();
     const auto weg = Namensraum::WegFuer(AlsBytes(beispiel));
     if (!weg) {
         std::fprintf(stderr, "%s\n", quendrix::texte::kBeispielordnerNichtAbsolut);
         return 2;
     }
-    form1.ShellComboBox1->WaehleOrdner(*weg);
+    haupt.Ordnerauswahl->WaehleOrdner(*weg);
     Warte(300);
-    const int prozent = qRound(form1.devicePixelRatioF() * 100);
+    const int prozent = qRound(haupt.devicePixelRatioF() * 100);
     if (prozent != 100) {
-        bool ok = Speichere(form1, ziel.filePath(QStringLiteral("hauptfenster-%1.png").arg(prozent)));
-        form1.Button1Click();
+        bool ok = Speichere(haupt, ziel.filePath(QStringLiteral("hauptfenster-%1.png").arg(prozent)));
+        haupt.InfoGeklickt();
         Warte(300);
-        const QScreen& schirm = *form1.screen();
+        const QScreen& schirm = *haupt.screen();
         const QSize pixel = schirm.geometry().size() * schirm.devicePixelRatio();
         const QString name = QStringLiteral("bildschirm-%1x%2-%3.png").arg(pixel.width()).arg(pixel.height()).arg(prozent);
-        return SpeichereSchirm(schirm, {&form1, &form2}, ziel.filePath(name)) && ok ? 0 : 1;
+        return SpeichereSchirm(schirm, {&haupt, &info}, ziel.filePath(name)) && ok ? 0 : 1;
     }
-    bool ok = Speichere(form1, ziel.filePath(QStringLiteral("hauptfenster.png")));
+    bool ok = Speichere(haupt, ziel.filePath(QStringLiteral("hauptfenster.png")));
 
-    form1.beiEreignissen = [&](int aufruf) {
-        if (aufruf == 4) ok = Speichere(form1, ziel.filePath(QStringLiteral("hauptfenster-lauf.png"))) && ok;
+    // At the fourth file's turn the run waits until the window, having shown
+    // what the run told it, is saved.
+    haupt.Bruecke().BeiDateiAnDerReihe = [&](std::size_t index) {
+        if (index != 3) return;
+        QMetaObject::invokeMethod(
+            &haupt, [&] { ok = Speichere(haupt, ziel.filePath(QStringLiteral("hauptfenster-lauf.png"))) && ok; },
+            Qt::BlockingQueuedConnection);
     };
-    form1.BuSchreibeJPGinListbox->click();
-    form1.beiEreignissen = nullptr;
+    haupt.Startknopf->click();
+    while (haupt.LaeuftEinLauf()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    haupt.Bruecke().BeiDateiAnDerReihe = nullptr;
     // The watcher shows the new folder "Komprimiert".
     Warte(1000);
-    ok = Speichere(form1, ziel.filePath(QStringLiteral("hauptfenster-fertig.png"))) && ok;
+    ok = Speichere(haupt, ziel.filePath(QStringLiteral("hauptfenster-fertig.png"))) && ok;
 
-    form1.Button1Click();
+    haupt.InfoGeklickt();
     Warte(300);
-    ok = Speichere(form2, ziel.filePath(QStringLiteral("infofenster.png"))) && ok;
+    ok = Speichere(info, ziel.filePath(QStringLiteral("infofenster.png"))) && ok;
     return ok ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 
 #include <QDateTime>
 #include <QFontMetrics>
+#include <QLocale>
 #include <algorithm>
 
 #include "Symbole.h"
@@ -16,10 +17,11 @@ QString GroessenText(const Eintrag& e) {
     case Eintragsart::Computer:
     case Eintragsart::Laufwerk: return {};
     case Eintragsart::Ordner:
-    case Eintragsart::Heim: return QStringLiteral("-1");
+    case Eintragsart::Heim: return {};  // a folder has no size of its own to show
     case Eintragsart::Datei: break;
     }
-    return QString::number(e.groesse);
+    // Grouped as in the properties box: 1.234.567.
+    return QLocale(QLocale::German).toString(static_cast<qlonglong>(e.groesse));
 }
 
 QString TypText(const Eintrag& e) {
@@ -32,11 +34,9 @@ QString DatumText(const Eintrag& e) {
     static const QString form = QStringLiteral("dd.MM.yyyy hh:mm");
     switch (e.art) {
     case Eintragsart::Computer:
-    case Eintragsart::Laufwerk: return {};
+    case Eintragsart::Laufwerk:
     case Eintragsart::Ordner:
-    case Eintragsart::Heim:
-        // A folder's directory record gives the day count -1.
-        return QDateTime(QDate(1899, 12, 29), QTime(0, 0)).toString(form);
+    case Eintragsart::Heim: return {};
     case Eintragsart::Datei: break;
     }
     return QDateTime::fromSecsSinceEpoch(static_cast<qint64>(e.geaendert)).toString(form);
@@ -94,6 +94,8 @@ QVariant Eintragsmodell::data(const QModelIndex& index, int rolle) const {
     switch (rolle) {
     case Qt::DisplayRole:
     case Qt::EditRole: return spalte.text(e);
+    // The whole name, for a column too narrow to show it.
+    case Qt::ToolTipRole: return index.column() == 0 ? spalte.text(e) : QVariant();
     case Qt::TextAlignmentRole: return QVariant::fromValue(spalte.ausrichtung);
     case Qt::DecorationRole: {
         if (index.column() != 0) return {};

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Where the windows lie on the screen. They are designed at fixed places
-// (the main window at 570, 125); on a small screen, or at a scale of 200 %
-// where those places count twice, a window would lie partly off the
-// screen, its close box out of reach.
+// Where the windows lie on the screen. They open at fixed places (the main
+// window at 570, 125); on a small screen, or at a scale of 200 % where
+// those places count twice, a window would lie partly off the screen, its
+// close box out of reach.
 #include <QRect>
 
 class QWidget;

@@ -57,25 +57,25 @@ std::optional<int32_t> LiesGanzzahl(const QString& text) {
     return static_cast<int32_t>(negativ ? -betrag : betrag);
 }
 
-TSpinEdit::TSpinEdit(QWidget* eltern) : QLineEdit(eltern), button_(new Pfeilknoepfe(this)) {
+Ganzzahlfeld::Ganzzahlfeld(QWidget* eltern) : QLineEdit(eltern), button_(new Pfeilknoepfe(this)) {
     setTextMargins(0, 0, Pfeilknoepfe::kBreite, 0);
 }
 
-int64_t TSpinEdit::Begrenzt(int64_t wert) const {
+int64_t Ganzzahlfeld::Begrenzt(int64_t wert) const {
     if (MinValue == MaxValue) return wert;
     return std::clamp<int64_t>(wert, MinValue, MaxValue);
 }
 
-int32_t TSpinEdit::Value() const {
+int32_t Ganzzahlfeld::Value() const {
     const std::optional<int32_t> wert = LiesGanzzahl(text());
     return static_cast<int32_t>(Begrenzt(wert.value_or(MinValue)));
 }
 
-void TSpinEdit::SetValue(int64_t wert) { setText(QString::number(Begrenzt(wert))); }
+void Ganzzahlfeld::SetValue(int64_t wert) { setText(QString::number(Begrenzt(wert))); }
 
-void TSpinEdit::Schritt(int richtung) { SetValue(int64_t{Value()} + int64_t{richtung} * Increment); }
+void Ganzzahlfeld::Schritt(int richtung) { SetValue(int64_t{Value()} + int64_t{richtung} * Increment); }
 
-bool TSpinEdit::IstErlaubtesZeichen(QChar c) const {
+bool Ganzzahlfeld::IstErlaubtesZeichen(QChar c) const {
     if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) return true;
     if (c == QLatin1Char('+') || c == QLatin1Char('-')) return true;
     if (QLocale().decimalPoint() == QString(c)) return true;
@@ -83,7 +83,7 @@ bool TSpinEdit::IstErlaubtesZeichen(QChar c) const {
     return c.unicode() < 0x20 && c != QLatin1Char('\r') && c != QLatin1Char('\n');
 }
 
-void TSpinEdit::keyPressEvent(QKeyEvent* e) {
+void Ganzzahlfeld::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Up || e->key() == Qt::Key_Down) {
         Behandle([&] { Schritt(e->key() == Qt::Key_Up ? 1 : -1); });
         e->accept();
@@ -105,12 +105,12 @@ void TSpinEdit::keyPressEvent(QKeyEvent* e) {
     QLineEdit::keyPressEvent(e);
 }
 
-void TSpinEdit::focusInEvent(QFocusEvent* e) {
+void Ganzzahlfeld::focusInEvent(QFocusEvent* e) {
     QLineEdit::focusInEvent(e);
     if (e->reason() != Qt::MouseFocusReason) selectAll();
 }
 
-void TSpinEdit::resizeEvent(QResizeEvent* e) {
+void Ganzzahlfeld::resizeEvent(QResizeEvent* e) {
     QLineEdit::resizeEvent(e);
     QStyleOptionFrame rahmen;
     initStyleOption(&rahmen);

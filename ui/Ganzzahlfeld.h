@@ -16,10 +16,10 @@ std::optional<int32_t> LiesGanzzahl(const QString& text);
 
 class Pfeilknoepfe;
 
-class TSpinEdit : public QLineEdit {
+class Ganzzahlfeld : public QLineEdit {
     Q_OBJECT
 public:
-    explicit TSpinEdit(QWidget* eltern = nullptr);
+    explicit Ganzzahlfeld(QWidget* eltern = nullptr);
 
     // The text's value; 0 (MinValue) for unreadable text. Equal bounds mean
     // no range.

@@ -9,11 +9,12 @@
 #include "Anwendung.h"
 #include "Ganzzahlfeld.h"
 #include "Umwandlung.h"
+#include "Fenstertexte.h"
 #include "platform/Texte.h"
 
 namespace quendrix::ui {
 
-Pfeilknoepfe::Pfeilknoepfe(TSpinEdit* feld) : QWidget(feld), feld_(feld) {
+Pfeilknoepfe::Pfeilknoepfe(Ganzzahlfeld* feld) : QWidget(feld), feld_(feld) {
     setCursor(Qt::ArrowCursor);
     setFocusPolicy(Qt::NoFocus);
     setAccessibleName(AlsText(texte::kNamePfeilknoepfe));

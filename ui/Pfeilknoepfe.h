@@ -9,14 +9,14 @@
 
 namespace quendrix::ui {
 
-class TSpinEdit;
+class Ganzzahlfeld;
 
 class Pfeilknoepfe : public QWidget {
     Q_OBJECT
 public:
     enum class Teil { Keiner, Auf, Ab };
 
-    explicit Pfeilknoepfe(TSpinEdit* feld);
+    explicit Pfeilknoepfe(Ganzzahlfeld* feld);
     Teil TeilBei(const QPoint& p) const;
     // One tick of the repeat timer.
     void Takt();
@@ -33,7 +33,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
-    TSpinEdit* feld_;
+    Ganzzahlfeld* feld_;
     Teil gedrueckt_ = Teil::Keiner;
     bool ueber_ = false;  // pointer over the pressed arrow
     QTimer timer_;

@@ -14,8 +14,8 @@
 
 #include "Anwendung.h"
 #include "Umwandlung.h"
-#include "Unit1.h"
-#include "Unit2.h"
+#include "Hauptfenster.h"
+#include "Infofenster.h"
 #include "engine/Vorgaben.h"
 #include "platform/Dateisystem.h"
 #include "platform/Fehler.h"
@@ -123,6 +123,16 @@ int Hauptroutine(int argc, char** argv) {
     QApplication app(argc, argv);
     qInstallMessageHandler(vorigerHandler);
     GibStartmeldungenWeiter();
+    // Qt has taken its own options out of argv: a word left that starts
+    // with "-" is no option of ours either (a folder so named is given as
+    // ./-name).
+    for (int i = 1; i < argc; ++i) {
+        if (argv[i][0] == '-' && argv[i][1] != '\0') {
+            std::fprintf(stderr, "%s\n%s%s", texte::Programmzeile(texte::UnbekannteOption(argv[i])).c_str(),
+                         texte::kProgrammAufruf, texte::kMehrMitHilfe);
+            return 2;
+        }
+    }
     // Only the main window's closing ends the program (through the quit request).
     app.setQuitOnLastWindowClosed(false);
     // The desktop entry and icon the package installs, for docks and window lists.
@@ -135,23 +145,23 @@ int Hauptroutine(int argc, char** argv) {
     Vorgaben vorgaben;
     if (const QScreen* schirm = QGuiApplication::primaryScreen()) vorgaben.achtBit = schirm->depth() <= 8;
 
-    std::unique_ptr<TForm1> form1;
-    std::unique_ptr<TForm2> form2;
+    std::unique_ptr<Hauptfenster> haupt;
+    std::unique_ptr<Infofenster> info;
     if (!ErzeugeFenster(anwendung, programm, [&] {
-            form1 = std::make_unique<TForm1>(vorgaben);
-            form2 = std::make_unique<TForm2>();
-            form1->SetzeInfoFenster(form2.get());
+            haupt = std::make_unique<Hauptfenster>(vorgaben);
+            info = std::make_unique<Infofenster>();
+            haupt->SetzeInfoFenster(info.get());
         }))
         return 1;
 
     // Qt has taken its own options out of argv: what is left is ours.
     if (argc > 1) Behandle([&] {
-        if (!form1->ZeigeStartordner(argv[1])) MeldeStartordner(argv[1]);
+        if (!haupt->ZeigeStartordner(argv[1])) MeldeStartordner(argv[1]);
     });
-    form1->show();
+    haupt->show();
     const int code = app.exec();
-    form1.reset();
-    form2.reset();
+    haupt.reset();
+    info.reset();
     return code;
 }
 

@@ -17,13 +17,14 @@ struct FakeGastgeber : IGastgeber {
     int32_t pixel = 600;
     int32_t kB = 60;
     bool loeschen = false;  // the answer to the question after a stop
-    // Runs inside VerarbeiteEreignisse, with the number of the call (from 1).
+    // Runs at each file's turn, before the stop request is looked at, with
+    // the number of the turn (from 1).
     std::function<void(int)> beiEreignissen;
     // Runs inside DateiBeginnt, with the file's index: the file is in work.
     std::function<void(std::size_t)> beiDateibeginn;
 
     // What the run told, in order: "beginnt:N", "ordner:<grund>",
-    // "an:k", "events", "datei:k", "fertig:k", "fehlgeschlagen:<name>",
+    // "an:k", "datei:k", "fertig:k", "fehlgeschlagen:<name>",
     // "lauf-fertig", "gestoppt", "frage:<folder>", "nach-stopp",
     // "lauf-fehler:<name>".
     std::vector<std::string> protokoll;
@@ -38,9 +39,7 @@ struct FakeGastgeber : IGastgeber {
         for (const auto& e : LiesOrdner(pfad)) eintraege.push_back(e.pfad);
     }
 
-    std::string SelectedFolderPath() override { return ordner; }
-    int32_t EntryCount() override { return static_cast<int32_t>(eintraege.size()); }
-    std::string EntryPath(int32_t i) override { return eintraege.at(static_cast<std::size_t>(i)); }
+    Laufdateien Dateien() override { return {ordner, eintraege}; }
     // The fields of a window: read for every file.
     Vorgaben VorgabenFuerDatei(const Vorgaben& lauf) override {
         Vorgaben v = lauf;
@@ -48,18 +47,17 @@ struct FakeGastgeber : IGastgeber {
         v.kB = kB;
         return v;
     }
-    void VerarbeiteEreignisse() override {
-        ++ereignisse;
-        protokoll.push_back("events");
-        if (beiEreignissen) beiEreignissen(ereignisse);
-    }
     bool AusgabenLoeschen(const std::string& ziel) override {
         protokoll.push_back("frage:" + ziel);
         return loeschen;
     }
     void LaufBeginnt(int32_t n) override { protokoll.push_back("beginnt:" + std::to_string(n)); }
     void OrdnerProblem(const std::string& grund) override { protokoll.push_back("ordner:" + grund); }
-    void DateiAnDerReihe(std::size_t k) override { protokoll.push_back("an:" + std::to_string(k)); }
+    void DateiAnDerReihe(std::size_t k) override {
+        protokoll.push_back("an:" + std::to_string(k));
+        ++ereignisse;
+        if (beiEreignissen) beiEreignissen(ereignisse);
+    }
     void DateiBeginnt(std::size_t k, const std::string&) override {
         protokoll.push_back("datei:" + std::to_string(k));
         if (beiDateibeginn) beiDateibeginn(k);
@@ -88,8 +86,7 @@ struct FakeGastgeber : IGastgeber {
 inline std::vector<std::string> Dateiereignisse(std::size_t von, std::size_t bis) {
     std::vector<std::string> p;
     for (std::size_t k = von; k < bis; ++k)
-        for (const char* art : {"an:", "events", "datei:", "fertig:"})
-            p.push_back(std::string(art) == "events" ? std::string("events") : art + std::to_string(k));
+        for (const char* art : {"an:", "datei:", "fertig:"}) p.push_back(art + std::to_string(k));
     return p;
 }
 

@@ -88,7 +88,7 @@ TEST(FremderOrdner, EinImLaufGetauschterOrdnerLenktNichtsUm) {
             if (n != 2) return;
             fs::rename(t / "wahl" / "Komprimiert", t / "wahl" / "weg");
             fs::create_directory_symlink(t / "anderswo", t / "wahl" / "Komprimiert");
-            if (stop) lauf.SBuSTOPClick();
+            if (stop) lauf.FordereStoppAn();
         };
         lauf.Starte({});
         for (const char* n : {"klein_a.jpg", "klein_b.jpg", "klein_c.jpg"})

@@ -24,13 +24,12 @@ TEST(IstJPGName, Regel) {
 }
 
 TEST(JpgAnzahl, ZaehltNachDerRegelUndFormtDenText) {
-    test::FakeGastgeber g;
-    g.eintraege = {"/f/Urlaub.jpg", "/f/a.JPG", "/f/b.Jpg", "/f/c.jpeg", "/f/d.txt", "/f/e.jpgx"};
-    EXPECT_EQ(ZaehleJPGDateien(g), 4);
+    std::vector<std::string> eintraege = {"/f/Urlaub.jpg", "/f/a.JPG", "/f/b.Jpg", "/f/c.jpeg", "/f/d.txt", "/f/e.jpgx"};
+    EXPECT_EQ(ZaehleJPGDateien(eintraege), 4);
     EXPECT_EQ(texte::JpgAnzahl(3), "Anzahl der JPG-Dateien = 3");
     // A fixed part of 25 characters, then the digits without grouping.
     EXPECT_EQ(texte::JpgAnzahl(1234567), "Anzahl der JPG-Dateien = 1234567");
     EXPECT_EQ(texte::JpgAnzahl(7).size(), 26u);
-    g.eintraege.clear();
-    EXPECT_EQ(texte::JpgAnzahl(ZaehleJPGDateien(g)), "Anzahl der JPG-Dateien = 0");
+    eintraege.clear();
+    EXPECT_EQ(texte::JpgAnzahl(ZaehleJPGDateien(eintraege)), "Anzahl der JPG-Dateien = 0");
 }

@@ -140,13 +140,13 @@ TEST_P(LaufStop, StopWaehrendDerErstenDatei) {
     Stapellauf lauf(g);
     // A click during the first file is handled before the second one.
     g.beiEreignissen = [&](int aufruf) {
-        if (aufruf == 2) lauf.SBuSTOPClick();
+        if (aufruf == 2) lauf.FordereStoppAn();
     };
     EXPECT_EQ(lauf.Starte({}).ende, Laufende::Gestoppt);
 
     const std::string ziel = t.Str() + "/Komprimiert";
-    EXPECT_EQ(g.protokoll, (std::vector<std::string>{"beginnt:6", "an:0", "events", "datei:0", "fertig:0", "an:1",
-                                                    "events", "gestoppt", "frage:" + ziel, "nach-stopp"}));
+    EXPECT_EQ(g.protokoll, (std::vector<std::string>{"beginnt:6", "an:0", "datei:0", "fertig:0", "an:1",
+                                                    "gestoppt", "frage:" + ziel, "nach-stopp"}));
     EXPECT_TRUE(lauf.StopGedrueckt);
 
     const bool ja = GetParam();
@@ -180,9 +180,9 @@ TEST(Lauf, StopVonAussenBeendetDieDateiInArbeit) {
         weise.stop = &stop;
         EXPECT_EQ(lauf.Starte({}, weise).ende, Laufende::Gestoppt);
         const std::string ziel = t.Str() + "/Komprimiert";
-        ASSERT_GE(g.protokoll.size(), 7u);
-        EXPECT_EQ(std::vector<std::string>(g.protokoll.end() - 7, g.protokoll.end()),
-                  (std::vector<std::string>{"fertig:0", "an:1", "events", "datei:1", "gestoppt", "frage:" + ziel,
+        ASSERT_GE(g.protokoll.size(), 6u);
+        EXPECT_EQ(std::vector<std::string>(g.protokoll.end() - 6, g.protokoll.end()),
+                  (std::vector<std::string>{"fertig:0", "an:1", "datei:1", "gestoppt", "frage:" + ziel,
                                             "nach-stopp"}));
         EXPECT_TRUE(fs::exists(t / "Komprimiert" / "klein_a.jpg"));
         EXPECT_FALSE(fs::exists(t / "Komprimiert" / "klein_b.jpg"));
@@ -199,7 +199,7 @@ TEST(Lauf, StopMitJaEntferntDenLeerenOrdner) {
     g.loeschen = true;
     Stapellauf lauf(g);
     g.beiEreignissen = [&](int aufruf) {
-        if (aufruf == 3) lauf.SBuSTOPClick();
+        if (aufruf == 3) lauf.FordereStoppAn();
     };
     lauf.Starte({});
     EXPECT_FALSE(fs::exists(t / "Komprimiert"));
@@ -245,7 +245,7 @@ TEST(Lauf, JedesEndeNenntDieBilanz) {
         g.Zeige(t.Str());
         Stapellauf lauf(g);
         g.beiEreignissen = [&](int aufruf) {
-            if (stop && aufruf == 3) lauf.SBuSTOPClick();
+            if (stop && aufruf == 3) lauf.FordereStoppAn();
         };
         EXPECT_EQ(lauf.Starte({}).ende, stop ? Laufende::Gestoppt : Laufende::Fehlgeschlagen);
         EXPECT_EQ(g.protokoll.back(), stop ? "nach-stopp" : "lauf-fehler:c.jpg");

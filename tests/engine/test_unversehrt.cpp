@@ -102,11 +102,11 @@ TEST(Unversehrt, JederAblaufLaesstDieQuellenUnberuehrt) {
         {"unerreichbar", [](FakeGastgeber& g, Stapellauf& l) { g.kB = 1; l.Starte({}); }},
         {"stop ja", [](FakeGastgeber& g, Stapellauf& l) {
              g.loeschen = true;
-             g.beiEreignissen = [&](int n) { if (n == 3) l.SBuSTOPClick(); };
+             g.beiEreignissen = [&](int n) { if (n == 3) l.FordereStoppAn(); };
              l.Starte({});
          }},
         {"stop nein", [](FakeGastgeber& g, Stapellauf& l) {
-             g.beiEreignissen = [&](int n) { if (n == 2) l.SBuSTOPClick(); };
+             g.beiEreignissen = [&](int n) { if (n == 2) l.FordereStoppAn(); };
              l.Starte({});
          }},
         {"parallel", [](FakeGastgeber&, Stapellauf& l) { l.Starte({}, {.threads = 3}); }},
@@ -116,7 +116,7 @@ TEST(Unversehrt, JederAblaufLaesstDieQuellenUnberuehrt) {
              l.Starte({}, {.threads = 2, .stop = &stop});
          }},
         {"parallel, Stopp nach der ersten Datei", [](FakeGastgeber& g, Stapellauf& l) {
-             g.beiEreignissen = [&](int n) { if (n == 2) l.SBuSTOPClick(); };
+             g.beiEreignissen = [&](int n) { if (n == 2) l.FordereStoppAn(); };
              l.Starte({}, {.threads = 2});
          }},
         {"Feld ungültig", [](FakeGastgeber& g, Stapellauf& l) {

@@ -159,7 +159,15 @@ struct Fall {
     std::size_t voraus;  // outputs the look-ahead makes before the first turn
     // Done at the second turn (before b.jpg), when the events are handled.
     std::function<void(const fs::path& ordner, FakeGastgeber& g, Stapellauf& lauf)> beimZweiten;
+    // What the run on one thread ends with, the outputs it leaves, and how
+    // many of the two-thread run's outputs were the look-ahead's (-1: not
+    // looked at, a stop or an error decides that by timing).
+    Laufende ende;
+    std::set<std::string> namen;
+    int genommen;
 };
+
+const std::set<std::string> kAlle{"klein_a.jpg", "klein_b.jpg", "klein_c.jpg", "klein_d.jpg"};
 
 // The run over a fresh folder on `threads` threads. With several, the
 // first turn waits until the look-ahead has made its outputs, whose
@@ -230,16 +238,21 @@ void UeberschreibeGleichLang(const fs::path& p) {
 // leaves it: the same names, the same bytes, no temporary file.
 TEST(VorausLauf, VerworfenWasNichtMehrGilt) {
     const Fall faelle[] = {
-        {"nichts geändert", false, 4, {}},
-        {"Stopp", false, 4, [](const fs::path&, FakeGastgeber&, Stapellauf& l) { l.SBuSTOPClick(); }},
-        {"Fehler bei einer späteren Datei", true, 3, {}},
-        {"Feld geändert", false, 4, [](const fs::path&, FakeGastgeber& g, Stapellauf&) { g.pixel = 300; }},
+        {"nichts geändert", false, 4, {}, Laufende::Fertig, kAlle, 4},
+        {"Stopp", false, 4, [](const fs::path&, FakeGastgeber&, Stapellauf& l) { l.FordereStoppAn(); },
+         Laufende::Gestoppt, {"klein_a.jpg"}, -1},
+        {"Fehler bei einer späteren Datei", true, 3, {}, Laufende::Fehlgeschlagen, {"klein_a.jpg"}, -1},
+        {"Feld geändert", false, 4, [](const fs::path&, FakeGastgeber& g, Stapellauf&) { g.pixel = 300; },
+         Laufende::Fertig, kAlle, 1},  // only a.jpg's
         {"Quelle umbenannt", false, 4,
-         [](const fs::path& o, FakeGastgeber&, Stapellauf&) { fs::rename(o / "c.jpg", o / "c2.jpg"); }},
+         [](const fs::path& o, FakeGastgeber&, Stapellauf&) { fs::rename(o / "c.jpg", o / "c2.jpg"); },
+         Laufende::Fehlgeschlagen, {"klein_a.jpg", "klein_b.jpg"}, -1},
         {"Quelle ersetzt", false, 4,
-         [](const fs::path& o, FakeGastgeber&, Stapellauf&) { SchreibeBytes(o / "c.jpg", Foto(9)); }},
+         [](const fs::path& o, FakeGastgeber&, Stapellauf&) { SchreibeBytes(o / "c.jpg", Foto(9)); },
+         Laufende::Fertig, kAlle, 3},  // all but c.jpg's
         {"Quelle an Ort und Stelle überschrieben", false, 4,
-         [](const fs::path& o, FakeGastgeber&, Stapellauf&) { UeberschreibeGleichLang(o / "c.jpg"); }},
+         [](const fs::path& o, FakeGastgeber&, Stapellauf&) { UeberschreibeGleichLang(o / "c.jpg"); },
+         Laufende::Fertig, kAlle, 3},
     };
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.name);
@@ -252,25 +265,10 @@ TEST(VorausLauf, VerworfenWasNichtMehrGilt) {
         // Taken where nothing changed, made anew where it did.
         std::size_t genommen = 0;
         for (ino_t i : zwei.inodes) genommen += vorweg.count(i);
-        const std::string n = fall.name;
-        if (n == "nichts geändert") {
-            EXPECT_EQ(eins.ende, Laufende::Fertig);
-            EXPECT_EQ(genommen, 4u);
-        } else if (n == "Stopp") {
-            EXPECT_EQ(eins.ende, Laufende::Gestoppt);
-            EXPECT_EQ(Namen(eins), std::set<std::string>{"klein_a.jpg"});
-        } else if (n == "Fehler bei einer späteren Datei") {
-            EXPECT_EQ(eins.ende, Laufende::Fehlgeschlagen);
-            EXPECT_EQ(Namen(eins), std::set<std::string>{"klein_a.jpg"});
-        } else if (n == "Feld geändert") {
-            EXPECT_EQ(genommen, 1u);  // only a.jpg's
-            EXPECT_EQ(Namen(eins).size(), 4u);
-        } else if (n == "Quelle umbenannt") {
-            EXPECT_EQ(eins.ende, Laufende::Fehlgeschlagen);
-            EXPECT_EQ(Namen(eins), (std::set<std::string>{"klein_a.jpg", "klein_b.jpg"}));
-        } else if (n == "Quelle ersetzt" || n == "Quelle an Ort und Stelle überschrieben") {
-            EXPECT_EQ(genommen, 3u);  // all but c.jpg's
-            EXPECT_EQ(Namen(eins).size(), 4u);
+        EXPECT_EQ(eins.ende, fall.ende);
+        EXPECT_EQ(Namen(eins), fall.namen);
+        if (fall.genommen >= 0) {
+            EXPECT_EQ(genommen, static_cast<std::size_t>(fall.genommen));
         }
     }
 }

@@ -197,7 +197,7 @@ private slots:
     void warnfrage_data() {
         QTest::addColumn<int>("art");  // 0 Enter, 1 Esc, 2 close box, 3 &Nein, 4 &Ja
         QTest::addColumn<int>("antwort");
-        QTest::newRow("Enter gibt Ja") << 0 << int(Antwort::Ja);
+        QTest::newRow("Enter gibt Nein") << 0 << int(Antwort::Nein);
         QTest::newRow("Esc gibt Nein") << 1 << int(Antwort::Nein);
         QTest::newRow("Schliessfeld gibt Abbrechen") << 2 << int(Antwort::Abbrechen);
         QTest::newRow("Nein") << 3 << int(Antwort::Nein);
@@ -215,7 +215,7 @@ private slots:
         QCOMPARE(b.titel, QStringLiteral("Warnung"));
         QCOMPARE(b.symbol, QMessageBox::Warning);
         QCOMPARE(b.knoepfe, (QStringList{"&Ja", "&Nein"}));
-        QCOMPARE(b.standard, QStringLiteral("&Ja"));
+        QCOMPARE(b.standard, QStringLiteral("&Nein"));
     }
 
     void beendenOhneHandlerEndetSofort() {

@@ -10,7 +10,7 @@
 #include <system_error>
 #include <thread>
 
-#include "Hauptfenster.h"
+#include "Testfenster.h"
 #include "UiTest.h"
 #include "engine/Lauf.h"
 #include "platform/Texte.h"
@@ -95,14 +95,14 @@ class TestBelastung : public QObject {
 
     // The run's status texts between its files: one N, the counter from 1
     // up, the bar at the positions the single-precision sum gives.
-    void PruefeStaende(const test::PruefForm1& form1) {
-        const auto& s = form1.staende;
-        QCOMPARE(s.size(), std::size_t{kDateien});
+    void PruefeStaende(const test::PruefHauptfenster& haupt, int turns = kDateien) {
+        const auto& s = haupt.staende;
+        QCOMPARE(s.size(), static_cast<std::size_t>(turns));
         const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("\\((\\d+)/(\\d+)\\)$")).match(s[0].status);
         QVERIFY2(m.hasMatch(), qPrintable(s[0].status));
         const int32_t n = m.captured(2).toInt();
         QVERIFY(n >= kDateien);
-        const std::vector<int> positionen = Fortschrittspositionen(n, kDateien);
+        const std::vector<int> positionen = Fortschrittspositionen(n, turns);
         for (std::size_t k = 0; k < s.size(); ++k) {
             QCOMPARE(s[k].status, QString::fromStdString(texte::Arbeitet(static_cast<int64_t>(k) + 1, n)));
             QCOMPARE(s[k].fortschritt, k == 0 ? 0 : positionen[k - 1]);
@@ -111,7 +111,7 @@ class TestBelastung : public QObject {
 
     // The target folder holds one output per source, each equal to its
     // source byte for byte, and nothing else (no temporary file).
-    void PruefeAusgaben() {
+    void PruefeAusgaben(int anzahl = kDateien) {
         int gezaehlt = 0;
         for (const fs::directory_entry& e : fs::directory_iterator(ziel_)) {
             const std::string name = e.path().filename().string();
@@ -119,7 +119,7 @@ class TestBelastung : public QObject {
             QVERIFY2(test::LeseBytes(e.path()) == test::LeseBytes(quelle_ / name.substr(6)), name.c_str());
             ++gezaehlt;
         }
-        QCOMPARE(gezaehlt, kDateien);
+        QCOMPARE(gezaehlt, anzahl);
     }
 
 private slots:
@@ -138,9 +138,9 @@ private slots:
 
     // Closing in the middle of the run, while the folder keeps changing: the
     // view follows the folder between the files, the run keeps to its own
-    // list and count and treats its remaining files, its completion box
-    // closes by itself, and the program is told to end only once the
-    // handler has returned.
+    // list and count, stops at the next turn as the stop sign does (its
+    // question closes by itself, nothing is deleted), and the program is
+    // told to end only once the run has ended.
     void schliessenMittenImLauf() {
         test::TestAnwendung umgebung;
         umgebung.antworten.push_back(test::NurAnsehen());
@@ -149,45 +149,47 @@ private slots:
         Wirbel wirbel(quelle_);
         int beendetImLauf = 0;
         int fuellungenBeimErsten = 0;
-        f.form1.beiEreignissen = [&](int aufruf) {
+        f.haupt.beiEreignissen = [&](int aufruf) {
             beendetImLauf += umgebung.beendet;
-            if (aufruf == 1) fuellungenBeimErsten = f.form1.ShellListView2->Fuellungen();
-            if (aufruf == kDateien / 2) f.form1.close();
+            if (aufruf == 1) fuellungenBeimErsten = f.haupt.Dateiliste->Fuellungen();
+            if (aufruf == kDateien / 2) f.haupt.close();
         };
         f.Starte();
-        PruefeStaende(f.form1);
+        PruefeStaende(f.haupt, kDateien / 2);
         QVERIFY(wirbel.Stoesse() > 1);
-        QVERIFY(f.form1.ShellListView2->Fuellungen() > fuellungenBeimErsten);
-        QCOMPARE(f.form1.ListBox1->count(), kDateien);
+        QVERIFY(f.haupt.Dateiliste->Fuellungen() > fuellungenBeimErsten);
+        QCOMPARE(f.haupt.Laufnamen->count(), kDateien);
         QCOMPARE(beendetImLauf, 0);
         QCOMPARE(umgebung.beendet, 1);
         QCOMPARE(umgebung.boxen.size(), std::size_t{1});
-        QCOMPARE(umgebung.boxen[0].text, QString::fromUtf8(texte::kKomprimiert));
+        QCOMPARE(umgebung.boxen[0].titel, QString::fromUtf8(texte::kWarnung));
         QCOMPARE(umgebung.haengend, 0);
-        PruefeAusgaben();
+        PruefeAusgaben(kDateien / 2 - 1);
     }
 
     // The stop button pressed while the last file is treated, the folder
-    // changing all the while: the request is looked at only before a file,
-    // so the run ends regularly.
+    // changing all the while: that file is abandoned at once, the run stops
+    // with its question (looked at only, nothing deleted), and every output
+    // before it stays.
     void stopBeimLetztenBild() {
         test::TestAnwendung umgebung;
+        umgebung.antworten.push_back(test::NurAnsehen());
         Fenster f;
         f.Gehe(quelle_);
         Wirbel wirbel(quelle_);
-        f.form1.beiDatei = [&](std::size_t index) {
+        f.haupt.beiDatei = [&](std::size_t index) {
             if (index + 1 != kDateien) return;
-            QTest::mouseClick(f.form1.SBuSTOP, Qt::LeftButton);
-            QVERIFY(f.form1.Lauf().StopGedrueckt);
+            QTest::mouseClick(f.haupt.Stoppknopf, Qt::LeftButton);
+            QVERIFY(f.haupt.StoppAngefordert());
         };
         f.Starte();
-        PruefeStaende(f.form1);
+        PruefeStaende(f.haupt);
         QCOMPARE(umgebung.boxen.size(), std::size_t{1});
-        QCOMPARE(umgebung.boxen[0].text, QString::fromUtf8(texte::kKomprimiert));
-        QCOMPARE(f.form1.Label4->text(), QString::fromUtf8(texte::kFertig));
-        QCOMPARE(f.form1.ProgressBar1->value(), 0);
-        QVERIFY(!f.form1.SBuSTOP->isVisible());
-        PruefeAusgaben();
+        QCOMPARE(umgebung.boxen[0].titel, QString::fromUtf8(texte::kWarnung));
+        QCOMPARE(f.haupt.Statuszeile->text(), QString::fromUtf8(texte::kAbbruch));
+        QCOMPARE(f.haupt.Fortschrittsbalken->value(), 0);
+        QVERIFY(!f.haupt.Stoppknopf->isVisible());
+        PruefeAusgaben(kDateien - 1);
     }
 };
 

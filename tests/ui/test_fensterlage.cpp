@@ -6,7 +6,7 @@
 #include <QScreen>
 
 #include "Fensterlage.h"
-#include "Hauptfenster.h"
+#include "Testfenster.h"
 
 using namespace quendrix;
 using namespace quendrix::ui;
@@ -44,26 +44,26 @@ private slots:
     }
 
     // Shown, each window lies wholly on the screen's available area; where
-    // its frame fits at the designed place, it stays there at its designed
+    // its frame fits at the opening place, it stays there at its opening
     // size. Shown again after the user dragged it off the screen, it comes
     // back.
     void fensterLiegenAufDemSchirm() {
         const QString schirm = qEnvironmentVariable("QUENDRIX_SCHIRM");
-        TForm1 form1;
-        TForm2 form2;
-        form1.SetzeInfoFenster(&form2);
-        const QRect entwurf1(form1.pos(), form1.size());
-        const QRect entwurf2(form2.pos(), form2.size());
-        form1.show();
-        form1.Button1Click();
-        QVERIFY(form2.isVisible());
-        const QRect flaeche = form1.screen()->availableGeometry();
+        Hauptfenster haupt;
+        Infofenster info;
+        haupt.SetzeInfoFenster(&info);
+        const QRect entwurf1(haupt.pos(), haupt.size());
+        const QRect entwurf2(info.pos(), info.size());
+        haupt.show();
+        haupt.InfoGeklickt();
+        QVERIFY(info.isVisible());
+        const QRect flaeche = haupt.screen()->availableGeometry();
         if (!schirm.isEmpty()) {
             // The screen asked for, in device pixels.
-            const QSize geraet = form1.screen()->geometry().size() * form1.screen()->devicePixelRatio();
+            const QSize geraet = haupt.screen()->geometry().size() * haupt.screen()->devicePixelRatio();
             QCOMPARE(QStringLiteral("%1x%2").arg(geraet.width()).arg(geraet.height()), schirm);
         }
-        for (const auto& [fenster, entwurf] : {std::pair<QWidget*, QRect>{&form1, entwurf1}, {&form2, entwurf2}}) {
+        for (const auto& [fenster, entwurf] : {std::pair<QWidget*, QRect>{&haupt, entwurf1}, {&info, entwurf2}}) {
             const QRect rahmen = fenster->frameGeometry();
             QVERIFY2(flaeche.contains(rahmen), qPrintable(fenster->objectName()));
             const QSize rand = rahmen.size() - fenster->size();
@@ -74,10 +74,10 @@ private slots:
                 QCOMPARE(fenster->size(), entwurf.size());
             }
         }
-        form2.close();
-        form2.move(flaeche.right() - 20, flaeche.bottom() - 20);
-        form1.Button1Click();
-        QVERIFY(flaeche.contains(form2.frameGeometry()));
+        info.close();
+        info.move(flaeche.right() - 20, flaeche.bottom() - 20);
+        haupt.InfoGeklickt();
+        QVERIFY(flaeche.contains(info.frameGeometry()));
     }
 };
 

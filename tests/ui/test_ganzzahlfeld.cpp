@@ -18,8 +18,8 @@ class TestGanzzahlfeld : public QObject {
     // A pixel size field as the main window has it.
     struct Feld {
         QWidget fenster;
-        TSpinEdit* feld;
-        explicit Feld(int increment, const QString& text) : feld(new TSpinEdit(&fenster)) {
+        Ganzzahlfeld* feld;
+        explicit Feld(int increment, const QString& text) : feld(new Ganzzahlfeld(&fenster)) {
             feld->Increment = increment;
             feld->setGeometry(104, 265, 65, 26);
             feld->setText(text);

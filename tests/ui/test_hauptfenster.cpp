@@ -14,24 +14,27 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTextEdit>
+#include <atomic>
 #include <fstream>
+#include <future>
 #include <random>
 
 #include "Ganzzahlfeld.h"
-#include "ShellComboBox.h"
-#include "ShellListView.h"
+#include "Ordnerwahl.h"
+#include "Eintragsliste.h"
 #include "Aussehen.h"
-#include "Panel.h"
-#include "SpeedButton.h"
+#include "Flaeche.h"
+#include "Bildknopf.h"
 #include "Umbruchknopf.h"
-#include "Hauptfenster.h"
+#include "Testfenster.h"
 #include "UiTest.h"
-#include "Unit1.h"
-#include "Unit2.h"
+#include "Hauptfenster.h"
+#include "Infofenster.h"
 #include "engine/Lauf.h"
 #include "engine/Verkleinern.h"
 #include "platform/Fehler.h"
 #include "platform/Texte.h"
+#include "Fenstertexte.h"
 #include "platform/Dateisystem.h"
 
 using namespace quendrix;
@@ -63,61 +66,61 @@ private slots:
 
     void anfangszustand() {
         Fenster f;
-        TForm1& w = f.form1;
+        Hauptfenster& w = f.haupt;
         QCOMPARE(w.windowTitle(), QStringLiteral("Quendrix Version 1.2"));
         QCOMPARE(w.size(), QSize(680, 431));
-        QCOMPARE(w.Label1->text(), QStringLiteral("Anzahl der JPG-Dateien:"));
-        QCOMPARE(w.Label4->text(), QStringLiteral("Status"));
-        QCOMPARE(w.Label4->palette().color(QPalette::Window), clSilver);
-        QCOMPARE(w.Label1->palette().color(QPalette::Window), clMoneyGreen);
-        QCOMPARE(w.Label3->text(), QStringLiteral("Zielgröße der Dateien (in kB)"));
-        QCOMPARE(w.Label5->text(), QStringLiteral("Pixel - Bildgröße "));
-        QCOMPARE(w.SpinEditBildGroesse->text(), QStringLiteral("600"));
-        QCOMPARE(w.SpinEditFileGroesse->text(), QStringLiteral("60"));
-        QCOMPARE(w.SpinEditBildGroesse->Increment, 20);
-        QCOMPARE(w.SpinEditFileGroesse->Increment, 1);
-        QCOMPARE(w.Button1->text(), QStringLiteral("Man kann keine Dateien auswählen. Alle JPG werden verkleinert. Weitere Infos  ..."));
-        QVERIFY(w.Button1->font().bold());
-        QCOMPARE(w.Ende->text(), QStringLiteral("Ende"));
-        QCOMPARE(w.BuSchreibeJPGinListbox->text(), QStringLiteral("Erstelle komprimierte JPGs"));
-        QCOMPARE(w.ProgressBar1->value(), 0);
-        QCOMPARE(w.ProgressBar1->maximum(), 100);
-        QVERIFY(!w.SBuSTOP->isVisible());
-        QVERIFY(!w.ListBox1->isVisible());
-        QCOMPARE(w.SBuSTOP->Glyph().size(), QSize(41, 41));
-        QCOMPARE(w.ShellComboBox1->SelectedFolderPath(), umgebung_->Schreibtisch().string());
-        QVERIFY(!f.form2.isVisible());
+        QCOMPARE(w.Anzahlanzeige->text(), QStringLiteral("Anzahl der JPG-Dateien:"));
+        QCOMPARE(w.Statuszeile->text(), QStringLiteral("Status"));
+        QCOMPARE(w.Statuszeile->palette().color(QPalette::Window), kSilber);
+        QCOMPARE(w.Anzahlanzeige->palette().color(QPalette::Window), kBlassgruen);
+        QCOMPARE(w.ZielgroessenBeschriftung->text(), QStringLiteral("Zielgröße der Dateien (in kB)"));
+        QCOMPARE(w.PixelBeschriftung->text(), QStringLiteral("Pixel - Bildgröße "));
+        QCOMPARE(w.Pixelfeld->text(), QStringLiteral("600"));
+        QCOMPARE(w.Zielgroessenfeld->text(), QStringLiteral("60"));
+        QCOMPARE(w.Pixelfeld->Increment, 20);
+        QCOMPARE(w.Zielgroessenfeld->Increment, 1);
+        QCOMPARE(w.Infoknopf->text(), QStringLiteral("Man kann keine Dateien auswählen. Alle JPG werden verkleinert. Weitere Infos  ..."));
+        QVERIFY(w.Infoknopf->font().bold());
+        QCOMPARE(w.Endeknopf->text(), QStringLiteral("Ende"));
+        QCOMPARE(w.Startknopf->text(), QStringLiteral("Erstelle komprimierte JPGs"));
+        QCOMPARE(w.Fortschrittsbalken->value(), 0);
+        QCOMPARE(w.Fortschrittsbalken->maximum(), 100);
+        QVERIFY(!w.Stoppknopf->isVisible());
+        QVERIFY(!w.Laufnamen->isVisible());
+        QCOMPARE(w.Stoppknopf->Glyph().size(), QSize(41, 41));
+        QCOMPARE(w.Ordnerauswahl->GewaehlterOrdnerpfad(), umgebung_->Schreibtisch().string());
+        QVERIFY(!f.info.isVisible());
     }
 
-    // Placement as the layout states it: left, top, width and height in
+    // Placement of each control: left, top, width and height in
     // pixels, relative to the parent's inner area.
     void platzUndGroesse_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QRect>("ort");
-        QTest::newRow("Panel1") << "Panel1" << QRect(233, 0, 447, 431);
-        QTest::newRow("Panel4") << "Panel4" << QRect(1, 1, 445, 40);
-        QTest::newRow("ShellComboBox1") << "ShellComboBox1" << QRect(8, 8, 425, 25);
-        QTest::newRow("ShellListView2") << "ShellListView2" << QRect(1, 41, 445, 389);
-        QTest::newRow("ListBox1") << "ListBox1" << QRect(56, 271, 169, 74);
-        QTest::newRow("Panel3") << "Panel3" << QRect(0, 0, 233, 431);
-        QTest::newRow("Label1") << "Label1" << QRect(8, 205, 220, 31);
-        QTest::newRow("Label4") << "Label4" << QRect(8, 104, 217, 40);
-        QTest::newRow("SBuSTOP") << "SBuSTOP" << QRect(187, 8, 41, 41);
-        QTest::newRow("SpinEditFileGroesse") << "SpinEditFileGroesse" << QRect(104, 311, 65, 26);
-        QTest::newRow("SpinEditBildGroesse") << "SpinEditBildGroesse" << QRect(104, 265, 65, 26);
-        QTest::newRow("Button1") << "Button1" << QRect(8, 344, 217, 81);
-        QTest::newRow("Ende") << "Ende" << QRect(8, 152, 220, 41);
-        QTest::newRow("BuSchreibeJPGinListbox") << "BuSchreibeJPGinListbox" << QRect(8, 8, 177, 40);
-        QTest::newRow("ProgressBar1") << "ProgressBar1" << QRect(8, 56, 217, 40);
+        QTest::newRow("Ordnerseite") << "Ordnerseite" << QRect(233, 0, 447, 431);
+        QTest::newRow("Wahlleiste") << "Wahlleiste" << QRect(1, 1, 445, 40);
+        QTest::newRow("Ordnerauswahl") << "Ordnerauswahl" << QRect(8, 8, 425, 25);
+        QTest::newRow("Dateiliste") << "Dateiliste" << QRect(1, 41, 445, 389);
+        QTest::newRow("Laufnamen") << "Laufnamen" << QRect(56, 271, 169, 74);
+        QTest::newRow("Bedienseite") << "Bedienseite" << QRect(0, 0, 233, 431);
+        QTest::newRow("Anzahlanzeige") << "Anzahlanzeige" << QRect(8, 205, 220, 31);
+        QTest::newRow("Statuszeile") << "Statuszeile" << QRect(8, 104, 217, 40);
+        QTest::newRow("Stoppknopf") << "Stoppknopf" << QRect(187, 8, 41, 41);
+        QTest::newRow("Zielgroessenfeld") << "Zielgroessenfeld" << QRect(104, 311, 65, 26);
+        QTest::newRow("Pixelfeld") << "Pixelfeld" << QRect(104, 265, 65, 26);
+        QTest::newRow("Infoknopf") << "Infoknopf" << QRect(8, 344, 217, 81);
+        QTest::newRow("Endeknopf") << "Endeknopf" << QRect(8, 152, 220, 41);
+        QTest::newRow("Startknopf") << "Startknopf" << QRect(8, 8, 177, 40);
+        QTest::newRow("Fortschrittsbalken") << "Fortschrittsbalken" << QRect(8, 56, 217, 40);
         // Sized to their text: the place is fixed, the size is the text's.
-        QTest::newRow("Label3") << "Label3" << QRect(40, 292, -1, -1);
-        QTest::newRow("Label5") << "Label5" << QRect(40, 245, -1, -1);
+        QTest::newRow("ZielgroessenBeschriftung") << "ZielgroessenBeschriftung" << QRect(40, 292, -1, -1);
+        QTest::newRow("PixelBeschriftung") << "PixelBeschriftung" << QRect(40, 245, -1, -1);
     }
     void platzUndGroesse() {
         QFETCH(QString, name);
         QFETCH(QRect, ort);
         Fenster f;
-        auto* w = f.form1.findChild<QWidget*>(name);
+        auto* w = f.haupt.findChild<QWidget*>(name);
         QVERIFY(w);
         if (ort.width() >= 0) {
             QCOMPARE(w->geometry(), ort);
@@ -136,8 +139,8 @@ private slots:
     void spaltenbreitenImHauptfenster() {
         Fenster f;
         f.Gehe(ordner_);
-        const QHeaderView* kopf = f.form1.ShellListView2->header();
-        const int x = QFontMetrics(f.form1.ShellListView2->font()).horizontalAdvance(QLatin1Char('X'));
+        const QHeaderView* kopf = f.haupt.Dateiliste->header();
+        const int x = QFontMetrics(f.haupt.Dateiliste->font()).horizontalAdvance(QLatin1Char('X'));
         const int zeichen[] = {25, 10, 10, 14};
         QCOMPARE(kopf->count(), 4);
         for (int s = 0; s < 4; ++s) QCOMPARE(kopf->sectionSize(s), zeichen[s] * x);
@@ -152,18 +155,18 @@ private slots:
     void beschriftungenPassen_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("text");  // empty: the control's own
-        QTest::newRow("BuSchreibeJPGinListbox") << "BuSchreibeJPGinListbox" << "";
-        QTest::newRow("Ende") << "Ende" << "";
-        QTest::newRow("Button1") << "Button1" << "";
-        QTest::newRow("Label3") << "Label3" << "";
-        QTest::newRow("Label5") << "Label5" << "";
-        QTest::newRow("Label1") << "Label1" << "";
-        QTest::newRow("Label1 Anzahl") << "Label1" << QString::fromStdString(texte::JpgAnzahl(99999));
-        QTest::newRow("Label4") << "Label4" << "";
-        QTest::newRow("Label4 Lauf") << "Label4" << QString::fromStdString(texte::Arbeitet(9999, 9999));
-        QTest::newRow("Label4 Abbruch") << "Label4" << QString::fromUtf8(texte::kAbbruch);
-        QTest::newRow("SpinEditBildGroesse") << "SpinEditBildGroesse" << "";
-        QTest::newRow("SpinEditFileGroesse") << "SpinEditFileGroesse" << "";
+        QTest::newRow("Startknopf") << "Startknopf" << "";
+        QTest::newRow("Endeknopf") << "Endeknopf" << "";
+        QTest::newRow("Infoknopf") << "Infoknopf" << "";
+        QTest::newRow("ZielgroessenBeschriftung") << "ZielgroessenBeschriftung" << "";
+        QTest::newRow("PixelBeschriftung") << "PixelBeschriftung" << "";
+        QTest::newRow("Anzahlanzeige") << "Anzahlanzeige" << "";
+        QTest::newRow("Anzahlanzeige Anzahl") << "Anzahlanzeige" << QString::fromStdString(texte::JpgAnzahl(99999));
+        QTest::newRow("Statuszeile") << "Statuszeile" << "";
+        QTest::newRow("Statuszeile Lauf") << "Statuszeile" << QString::fromStdString(texte::Arbeitet(9999, 9999));
+        QTest::newRow("Statuszeile Abbruch") << "Statuszeile" << QString::fromUtf8(texte::kAbbruch);
+        QTest::newRow("Pixelfeld") << "Pixelfeld" << "";
+        QTest::newRow("Zielgroessenfeld") << "Zielgroessenfeld" << "";
     }
     void beschriftungenPassen() {
         QFETCH(QString, name);
@@ -171,10 +174,10 @@ private slots:
         constexpr int kRand = 4;  // pixels free on each side
         Fenster f;
         // The scale asked for is the one the window is drawn at.
-        QCOMPARE(f.form1.devicePixelRatioF(), qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toDouble());
-        auto* w = f.form1.findChild<QWidget*>(name);
+        QCOMPARE(f.haupt.devicePixelRatioF(), qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toDouble());
+        auto* w = f.haupt.findChild<QWidget*>(name);
         QVERIFY(w);
-        if (auto* feld = qobject_cast<TSpinEdit*>(w)) {
+        if (auto* feld = qobject_cast<Ganzzahlfeld*>(w)) {
             // The line's own margin of 2 pixels on each side, inside the
             // room the frame and the arrows leave.
             QStyleOptionFrame o;
@@ -225,31 +228,31 @@ private slots:
 
     void groesseAendern() {
         Fenster f;
-        f.form1.resize(900, 600);
-        QCOMPARE(f.form1.Panel3->geometry(), QRect(0, 0, 233, 600));
-        QCOMPARE(f.form1.Panel1->geometry(), QRect(233, 0, 667, 600));
-        QCOMPARE(f.form1.Panel4->geometry(), QRect(1, 1, 665, 40));
-        QCOMPARE(f.form1.ShellListView2->geometry(), QRect(1, 41, 665, 558));
-        QCOMPARE(f.form1.ShellComboBox1->geometry(), QRect(8, 8, 425, 25));
-        QCOMPARE(f.form1.Button1->geometry(), QRect(8, 344, 217, 81));
+        f.haupt.resize(900, 600);
+        QCOMPARE(f.haupt.Bedienseite->geometry(), QRect(0, 0, 233, 600));
+        QCOMPARE(f.haupt.Ordnerseite->geometry(), QRect(233, 0, 667, 600));
+        QCOMPARE(f.haupt.Wahlleiste->geometry(), QRect(1, 1, 665, 40));
+        QCOMPARE(f.haupt.Dateiliste->geometry(), QRect(1, 41, 665, 558));
+        QCOMPARE(f.haupt.Ordnerauswahl->geometry(), QRect(8, 8, 425, 25));
+        QCOMPARE(f.haupt.Infoknopf->geometry(), QRect(8, 344, 217, 81));
         // No minimum size.
-        f.form1.resize(100, 50);
-        QCOMPARE(f.form1.size(), QSize(100, 50));
+        f.haupt.resize(100, 50);
+        QCOMPARE(f.haupt.size(), QSize(100, 50));
     }
 
     void tabulatorReihenfolge() {
         Fenster f;
-        TForm1& w = f.form1;
-        const QList<QWidget*> erwartet{w.ShellComboBox1, w.ShellListView2, w.SpinEditFileGroesse, w.SpinEditBildGroesse,
-                                       w.Button1,        w.Ende,           w.BuSchreibeJPGinListbox};
+        Hauptfenster& w = f.haupt;
+        const QList<QWidget*> erwartet{w.Ordnerauswahl, w.Dateiliste, w.Startknopf,       w.Endeknopf,
+                                       w.Pixelfeld,     w.Zielgroessenfeld, w.Infoknopf};
         QList<QWidget*> kette;
-        QWidget* x = w.ShellComboBox1;
+        QWidget* x = w.Ordnerauswahl;
         do {
             if ((x->focusPolicy() & Qt::TabFocus) && !x->focusProxy() && x->isVisibleTo(&w) && x->isEnabled()) kette << x;
             x = x->nextInFocusChain();
-        } while (x != w.ShellComboBox1);
+        } while (x != w.Ordnerauswahl);
         QCOMPARE(kette, erwartet);
-        QCOMPARE(w.focusWidget(), static_cast<QWidget*>(w.ShellComboBox1));
+        QCOMPARE(w.focusWidget(), static_cast<QWidget*>(w.Ordnerauswahl));
     }
 
     void jpgAnzahl() {
@@ -259,15 +262,18 @@ private slots:
         QCOMPARE(f.Anzahl(), QStringLiteral("Anzahl der JPG-Dateien = 3"));
         f.Doppelklick(f.Zeile("unter"));
         QCOMPARE(f.Anzahl(), QStringLiteral("Anzahl der JPG-Dateien = 5"));
-        QTest::keyClick(f.form1.ShellListView2, Qt::Key_Backspace);
-        QCOMPARE(f.form1.ShellComboBox1->SelectedFolderPath(), ordner_.string());
-        QCOMPARE(f.Anzahl(), QStringLiteral("Anzahl der JPG-Dateien = 5"));
-        // An automatic refresh shows the new file but does not count.
+        QTest::keyClick(f.haupt.Dateiliste, Qt::Key_Backspace);
+        QCOMPARE(f.haupt.Ordnerauswahl->GewaehlterOrdnerpfad(), ordner_.string());
+        QCOMPARE(f.Anzahl(), QStringLiteral("Anzahl der JPG-Dateien = 3"));
+        // An automatic refresh counts anew, and so do a rename and F5.
         Jpeg(ordner_ / "d.jpg");
         QTRY_VERIFY(f.Zeile("d.jpg") >= 0);
-        QCOMPARE(f.Anzahl(), QStringLiteral("Anzahl der JPG-Dateien = 5"));
-        QTest::keyClick(f.form1.ShellListView2, Qt::Key_F5);
-        QCOMPARE(f.Anzahl(), QStringLiteral("Anzahl der JPG-Dateien = 5"));
+        QCOMPARE(f.Anzahl(), QStringLiteral("Anzahl der JPG-Dateien = 4"));
+        f.haupt.Dateiliste->Umbenennen(f.Zeile("d.jpg"), QStringLiteral("d.txt"));
+        QCOMPARE(f.Anzahl(), QStringLiteral("Anzahl der JPG-Dateien = 3"));
+        fs::rename(ordner_ / "d.txt", ordner_ / "d.jpg");
+        QTest::keyClick(f.haupt.Dateiliste, Qt::Key_F5);
+        QCOMPARE(f.Anzahl(), QStringLiteral("Anzahl der JPG-Dateien = 4"));
         // A double click on a file counts the folder still shown.
         f.Doppelklick(f.Zeile("notiz.txt"));
         QCOMPARE(f.geoeffnet.size(), 1);
@@ -280,30 +286,36 @@ private slots:
         QCOMPARE(f.Anzahl(), QStringLiteral("Anzahl der JPG-Dateien = 1"));
     }
 
-    // quendrix ORDNER: the folder is shown and counted; a path that is no
-    // folder (or none at all) leaves the start-up as it is.
+    // quendrix ORDNER: the folder is shown and counted, the folder of a file
+    // too; a path that is nothing (or none at all) leaves the start-up as
+    // it is.
     void startordner() {
         {
             Fenster f;
             const fs::path alt = fs::current_path();
             fs::current_path(tmp_->Pfad());
-            QVERIFY(f.form1.ZeigeStartordner("lauf"));  // relative to the working folder
+            QVERIFY(f.haupt.ZeigeStartordner("lauf"));  // relative to the working folder
             fs::current_path(alt);
-            QCOMPARE(f.form1.ShellComboBox1->SelectedFolderPath(), ordner_.string());
-            QCOMPARE(f.form1.ShellListView2->EntryCount(), 5);
+            QCOMPARE(f.haupt.Ordnerauswahl->GewaehlterOrdnerpfad(), ordner_.string());
+            QCOMPARE(f.haupt.Dateiliste->Eintragsanzahl(), 5);
             QCOMPARE(f.Anzahl(), QStringLiteral("Anzahl der JPG-Dateien = 3"));
         }
-        for (const fs::path& kein : {ordner_ / "a.jpg", ordner_ / "fehlt", fs::path()}) {
+        {
             Fenster f;
-            const std::string vorher = f.form1.ShellComboBox1->SelectedFolderPath();
-            QVERIFY(!f.form1.ZeigeStartordner(kein.string()));
-            QCOMPARE(f.form1.ShellComboBox1->SelectedFolderPath(), vorher);
+            QVERIFY(f.haupt.ZeigeStartordner((ordner_ / "a.jpg").string()));
+            QCOMPARE(f.haupt.Ordnerauswahl->GewaehlterOrdnerpfad(), ordner_.string());
+        }
+        for (const fs::path& kein : {ordner_ / "fehlt", fs::path()}) {
+            Fenster f;
+            const std::string vorher = f.haupt.Ordnerauswahl->GewaehlterOrdnerpfad();
+            QVERIFY(!f.haupt.ZeigeStartordner(kein.string()));
+            QCOMPARE(f.haupt.Ordnerauswahl->GewaehlterOrdnerpfad(), vorher);
             QCOMPARE(f.Anzahl(), QStringLiteral("Anzahl der JPG-Dateien:"));
         }
     }
 
     // The settings the window has no field for travel with its run: on a
-    // screen of 256 colours the files are decoded to 8 bits.
+    // screen of 8 bits per pixel the files are decoded to 8 bits.
     void achtBitReistMitDemLauf() {
         const fs::path bunt = tmp_->Pfad() / "bunt";
         fs::create_directories(bunt);
@@ -329,31 +341,31 @@ private slots:
         f.Starte();
         // Between the files: the counter in red, the stop button, the bar
         // at the position set before the previous file.
-        const auto& s = f.form1.staende;
+        const auto& s = f.haupt.staende;
         QCOMPARE(s.size(), std::size_t{3});
         const std::vector<int> positionen = Fortschrittspositionen(5, 3);
         for (std::size_t k = 0; k < s.size(); ++k) {
             QCOMPARE(s[k].status, QStringLiteral("Bin am Arbeiten! (%1/5)").arg(k + 1));
-            QCOMPARE(s[k].farbe, clRed);
+            QCOMPARE(s[k].farbe, kRot);
             QVERIFY(s[k].stop);
             QCOMPARE(s[k].fortschritt, k == 0 ? 0 : positionen[k - 1]);
         }
-        QCOMPARE(f.form1.Label4->text(), QStringLiteral("Fertig!"));
-        QCOMPARE(f.form1.Label4->palette().color(QPalette::Window), clBtnFace());
-        QCOMPARE(f.form1.ProgressBar1->value(), 0);
-        QVERIFY(!f.form1.SBuSTOP->isVisible());
+        QCOMPARE(f.haupt.Statuszeile->text(), QStringLiteral("Fertig!"));
+        QCOMPARE(f.haupt.Statuszeile->palette().color(QPalette::Window), Knopfgrund());
+        QCOMPARE(f.haupt.Fortschrittsbalken->value(), 0);
+        QVERIFY(!f.haupt.Stoppknopf->isVisible());
         QCOMPARE(umgebung_->boxen.size(), std::size_t{1});
         QCOMPARE(umgebung_->boxen[0].text, QStringLiteral("Die Dateien wurden komprimiert."));
         QCOMPARE(umgebung_->boxen[0].titel, QString::fromUtf8(texte::kProgrammname));
         for (const char* n : {"klein_a.jpg", "klein_b.JPG", "klein_c.jpg"}) QVERIFY2(fs::exists(ziel_ / n), n);
-        QCOMPARE(f.form1.ListBox1->count(), 3);
-        QCOMPARE(f.form1.ListBox1->item(1)->text(), QStringLiteral("b.JPG"));
-        QVERIFY(!f.form1.ListBox1->isVisible());
+        QCOMPARE(f.haupt.Laufnamen->count(), 3);
+        QCOMPARE(f.haupt.Laufnamen->item(1)->text(), QStringLiteral("b.JPG"));
+        QVERIFY(!f.haupt.Laufnamen->isVisible());
     }
 
     void stopMitJederAntwort_data() {
         QTest::addColumn<int>("art");  // 0 &Ja, 1 &Nein, 2 Esc, 3 close box
-        QTest::addColumn<bool>("geloescht");
+        QTest::addColumn<bool>("geloescht");  // and "Fertig!" after it; else still "ABBRUCH!"
         QTest::newRow("Ja") << 0 << true;
         QTest::newRow("Nein") << 1 << false;
         QTest::newRow("Esc") << 2 << false;
@@ -367,58 +379,62 @@ private slots:
         umgebung_->antworten.push_back(antworten[art]);
         Fenster f;
         f.Gehe(ordner_);
-        f.form1.beiEreignissen = [&](int aufruf) {
-            if (aufruf == 2) QTest::mouseClick(f.form1.SBuSTOP, Qt::LeftButton);
+        f.haupt.beiEreignissen = [&](int aufruf) {
+            if (aufruf == 2) QTest::mouseClick(f.haupt.Stoppknopf, Qt::LeftButton);
         };
         f.Starte();
-        QCOMPARE(f.form1.staende.size(), std::size_t{2});
+        QCOMPARE(f.haupt.staende.size(), std::size_t{2});
         QCOMPARE(umgebung_->boxen.size(), std::size_t{1});
         QCOMPARE(umgebung_->boxen[0].titel, QStringLiteral("Warnung"));
-        QCOMPARE(umgebung_->boxen[0].text, QString::fromStdString(texte::LoeschFrage(f.form1.Lauf().Plan.ZielOrdner)));
+        QCOMPARE(umgebung_->boxen[0].text, QString::fromStdString(texte::LoeschFrage(f.haupt.Lauf().Plan.ZielOrdner)));
         QCOMPARE(fs::exists(ziel_), !geloescht);
         if (!geloescht) {
             QVERIFY(fs::exists(ziel_ / "klein_a.jpg"));
             QVERIFY(!fs::exists(ziel_ / "klein_b.JPG"));
         }
-        QCOMPARE(f.form1.Label4->text(), QStringLiteral("Fertig!"));
-        QCOMPARE(f.form1.ProgressBar1->value(), 0);
-        QVERIFY(!f.form1.SBuSTOP->isVisible());
+        QCOMPARE(f.haupt.Statuszeile->text(), QString::fromUtf8(geloescht ? texte::kFertig : texte::kAbbruch));
+        QVERIFY(f.haupt.Startknopf->isEnabled());
+        QCOMPARE(f.haupt.Fortschrittsbalken->value(), 0);
+        QVERIFY(!f.haupt.Stoppknopf->isVisible());
         // The sources are untouched.
         QVERIFY(fs::exists(ordner_ / "b.JPG"));
     }
 
+    // Closing during a run stops it as the stop sign does: the files ahead
+    // are dropped, the question closes by itself (nothing is deleted), and
+    // the loop ends once the run has ended.
     void schliessenWaehrendDesLaufs() {
         test::TestAnwendung eigene;
         Fenster f;
         f.Gehe(ordner_);
         std::vector<int> beendetBeiAufruf;
-        f.form1.beiEreignissen = [&](int aufruf) {
+        f.haupt.beiEreignissen = [&](int aufruf) {
             beendetBeiAufruf.push_back(eigene.beendet);
-            if (aufruf == 1) f.form1.close();
+            if (aufruf == 2) f.haupt.close();
         };
         eigene.antworten.push_back(test::NurAnsehen());
         f.Starte();
-        // The run went on to its end; its closing box closed by itself.
-        QCOMPARE(f.form1.staende.size(), std::size_t{3});
-        for (const char* n : {"klein_a.jpg", "klein_b.JPG", "klein_c.jpg"}) QVERIFY2(fs::exists(ziel_ / n), n);
+        QCOMPARE(f.haupt.staende.size(), std::size_t{2});
+        QVERIFY(fs::exists(ziel_ / "klein_a.jpg"));
+        QVERIFY(!fs::exists(ziel_ / "klein_b.JPG"));
+        QVERIFY(!fs::exists(ziel_ / "klein_c.jpg"));
         QCOMPARE(eigene.boxen.size(), std::size_t{1});
-        QCOMPARE(eigene.boxen[0].text, QStringLiteral("Die Dateien wurden komprimiert."));
+        QCOMPARE(eigene.boxen[0].titel, QString::fromUtf8(texte::kWarnung));
         QCOMPARE(eigene.haengend, 0);
-        QCOMPARE(beendetBeiAufruf, (std::vector<int>{0, 0, 0}));
-        // The loop ends once the handler has returned; the window stays till then.
+        QCOMPARE(beendetBeiAufruf, (std::vector<int>{0, 0}));
         QCOMPARE(eigene.beendet, 1);
-        QVERIFY(f.form1.isVisible());
     }
 
+    // Stopped, then closed while the question is open: the question closes
+    // as not answered with yes.
     void schliessenUndDannStop() {
         test::TestAnwendung eigene;
         Fenster f;
         f.Gehe(ordner_);
-        f.form1.beiEreignissen = [&](int aufruf) {
-            if (aufruf == 1) f.form1.close();
-            if (aufruf == 2) QTest::mouseClick(f.form1.SBuSTOP, Qt::LeftButton);
+        f.haupt.beiEreignissen = [&](int aufruf) {
+            if (aufruf == 2) QTest::mouseClick(f.haupt.Stoppknopf, Qt::LeftButton);
         };
-        eigene.antworten.push_back(test::NurAnsehen());
+        eigene.antworten.push_back([&](QMessageBox&) { f.haupt.close(); });
         f.Starte();
         QCOMPARE(eigene.boxen.size(), std::size_t{1});
         QCOMPARE(eigene.boxen[0].titel, QStringLiteral("Warnung"));
@@ -428,25 +444,26 @@ private slots:
         QCOMPARE(eigene.beendet, 1);
     }
 
-    // With the real event loop: closing during a run lets the run finish,
-    // then the loop ends with code 0.
+    // With the real event loop: "Ende" during a run stops it, then the loop
+    // ends with code 0.
     void echteSchleifeEndetNachDemLauf() {
         test::TestAnwendung eigene;
         eigene.anwendung.BeendeSchleife = nullptr;
         eigene.antworten.push_back(test::NurAnsehen());
         Fenster f;
         f.Gehe(ordner_);
-        f.form1.beiEreignissen = [&](int aufruf) {
-            if (aufruf == 1) QTest::mouseClick(f.form1.Ende, Qt::LeftButton);
+        f.haupt.beiEreignissen = [&](int aufruf) {
+            if (aufruf == 2) QTest::mouseClick(f.haupt.Endeknopf, Qt::LeftButton);
         };
-        QTimer::singleShot(0, &f.form1, [&] { f.Starte(); });
+        QTimer::singleShot(0, &f.haupt, [&] { QTest::mouseClick(f.haupt.Startknopf, Qt::LeftButton); });
         QTimer notbremse;
         notbremse.setSingleShot(true);
         connect(&notbremse, &QTimer::timeout, [] { QCoreApplication::exit(3); });
         notbremse.start(30000);
         QCOMPARE(QApplication::exec(), 0);
-        QCOMPARE(f.form1.staende.size(), std::size_t{3});
-        QVERIFY(fs::exists(ziel_ / "klein_c.jpg"));
+        QVERIFY(!f.haupt.LaeuftEinLauf());
+        QCOMPARE(f.haupt.staende.size(), std::size_t{2});
+        QVERIFY(!fs::exists(ziel_ / "klein_c.jpg"));
         QCOMPARE(eigene.boxen.size(), std::size_t{1});
         QCOMPARE(eigene.haengend, 0);
     }
@@ -454,8 +471,8 @@ private slots:
     void schliessenOhneLauf() {
         test::TestAnwendung eigene;
         Fenster f;
-        f.form1.Button1Click();
-        QTest::mouseClick(f.form1.Ende, Qt::LeftButton);
+        f.haupt.InfoGeklickt();
+        QTest::mouseClick(f.haupt.Endeknopf, Qt::LeftButton);
         QCOMPARE(eigene.beendet, 0);  // posted, not yet taken
         QCoreApplication::processEvents();
         QCOMPARE(eigene.beendet, 1);
@@ -477,10 +494,13 @@ private slots:
         QCOMPARE(umgebung_->boxen[0].titel, QString::fromUtf8(texte::kProgrammname));
         QCOMPARE(umgebung_->boxen[0].symbol, QMessageBox::Critical);
         QVERIFY(!umgebung_->boxen[0].text.isEmpty());
-        // The window stays as the run left it.
-        QCOMPARE(f.form1.Label4->text(), QStringLiteral("Bin am Arbeiten! (1/1)"));
-        QCOMPARE(f.form1.Label4->palette().color(QPalette::Window), clRed);
-        QVERIFY(f.form1.SBuSTOP->isVisible());
+        // The window shows that the run ended and is ready for the next.
+        QCOMPARE(f.haupt.Statuszeile->text(), QString::fromUtf8(texte::kMitFehlerBeendet));
+        QCOMPARE(f.haupt.Statuszeile->palette().color(QPalette::Window), Knopfgrund());
+        QCOMPARE(f.haupt.Fortschrittsbalken->value(), 0);
+        QVERIFY(!f.haupt.Stoppknopf->isVisible());
+        QVERIFY(f.haupt.Startknopf->isEnabled());
+        QVERIFY(f.haupt.focusWidget() != f.haupt.Startknopf);
         // And goes on: the next click runs again.
         f.Starte();
         QCOMPARE(umgebung_->boxen.size(), std::size_t{2});
@@ -515,7 +535,7 @@ private slots:
         }
         Fenster f;
         f.Gehe(ordner);
-        f.form1.beiDatei = [&](std::size_t k) {
+        f.haupt.beiDatei = [&](std::size_t k) {
             if (verschwindet && k == 1) fs::remove(ordner / "b.jpg");
         };
         f.Starte();
@@ -527,67 +547,120 @@ private slots:
 
     void laufImComputerOrdner() {
         Fenster f;
-        f.form1.ShellComboBox1->WaehleOrdner({texte::kComputer});
+        f.haupt.Ordnerauswahl->WaehleOrdner({texte::kComputer});
         f.Starte();
         QCOMPARE(umgebung_->boxen.size(), std::size_t{1});
         QCOMPARE(umgebung_->boxen[0].text,
                  QString::fromStdString(texte::OrdnerProblemMitGrund(texte::kKeinOrdnerImDateisystem)));
     }
 
-    // The target size is read anew for every file, after the pending
-    // events: a change between two files applies from the next file on.
+    // The target size is read anew for every file: a change between two
+    // files applies from the next file on; a value that is no valid size is
+    // refused (the run keeps the last valid one), and before a run it is
+    // named in a box without a file name, the window left ready.
     void felderWerdenJeDateiGelesen_data() {
-        QTest::addColumn<QString>("nachAufruf1");
-        QTest::addColumn<bool>("fertig");
-        QTest::newRow("berichtigt") << "60" << true;
-        QTest::newRow("unbrauchbar gelassen") << "-3" << false;
+        QTest::addColumn<QString>("vorher");
+        QTest::addColumn<QString>("nachAufruf2");
+        QTest::addColumn<bool>("laeuft");
+        QTest::newRow("geändert") << "60" << "1" << true;
+        QTest::newRow("unbrauchbar im Lauf") << "60" << "-3" << true;
+        QTest::newRow("unbrauchbar vorher") << "0" << "60" << false;
     }
     void felderWerdenJeDateiGelesen() {
-        QFETCH(QString, nachAufruf1);
-        QFETCH(bool, fertig);
+        QFETCH(QString, vorher);
+        QFETCH(QString, nachAufruf2);
+        QFETCH(bool, laeuft);
         Fenster f;
         f.Gehe(ordner_);
-        f.form1.SpinEditFileGroesse->setText(QStringLiteral("-3"));
-        f.form1.beiEreignissen = [&](int aufruf) {
-            if (aufruf == 1) f.form1.SpinEditFileGroesse->setText(nachAufruf1);
+        f.haupt.Zielgroessenfeld->setText(vorher);
+        std::vector<int32_t> kB;
+        f.haupt.Bruecke().BeiDateiBeginnt = [&](std::size_t) { kB.push_back(f.haupt.Bruecke().VorgabenFuerDatei({}).kB); };
+        f.haupt.beiEreignissen = [&](int aufruf) {
+            if (aufruf == 2) f.haupt.Zielgroessenfeld->setText(nachAufruf2);
         };
         f.Starte();
         QCOMPARE(umgebung_->boxen.size(), std::size_t{1});
-        QCOMPARE(umgebung_->boxen[0].symbol, fertig ? QMessageBox::NoIcon : QMessageBox::Critical);
-        QCOMPARE(f.form1.staende.size(), fertig ? std::size_t{3} : std::size_t{1});
+        if (!laeuft) {
+            QCOMPARE(umgebung_->boxen[0].symbol, QMessageBox::Critical);
+            QCOMPARE(umgebung_->boxen[0].text, QString::fromStdString(texte::UngueltigeZielgroesse(0)));
+            QVERIFY(f.haupt.staende.empty());
+            QVERIFY(f.haupt.Startknopf->isEnabled());
+            return;
+        }
+        QCOMPARE(umgebung_->boxen[0].symbol, QMessageBox::NoIcon);
+        QCOMPARE(f.haupt.staende.size(), std::size_t{3});
+        const int32_t danach = nachAufruf2.toInt() >= 1 ? nachAufruf2.toInt() : 60;
+        QCOMPARE(kB, (std::vector<int32_t>{60, danach, danach}));
+    }
+
+    // The run goes on its own thread: while a file is in work the window
+    // takes input, the stop sign is answered at once, and the run takes the
+    // request up as soon as that file is done.
+    void fensterAntwortetWaehrendEinerDatei() {
+        Fenster f;
+        f.Gehe(ordner_);
+        std::promise<void> weiter;
+        std::shared_future<void> darf = weiter.get_future().share();
+        std::atomic<bool> inDatei = false;
+        f.haupt.Bruecke().BeiDateiBeginnt = [&](std::size_t k) {
+            if (k != 0) return;
+            inDatei = true;
+            darf.wait();
+        };
+        QTest::mouseClick(f.haupt.Startknopf, Qt::LeftButton);
+        QTRY_VERIFY(inDatei.load());
+        // The run's thread waits inside the file: the window still answers.
+        QTest::keyClicks(f.haupt.Pixelfeld, QStringLiteral("0"));
+        QCOMPARE(f.haupt.Pixelfeld->text(), QStringLiteral("6000"));
+        QVERIFY(!f.haupt.Startknopf->isEnabled());
+        QTest::mouseClick(f.haupt.Stoppknopf, Qt::LeftButton);
+        QCOMPARE(f.haupt.Statuszeile->text(), QString::fromUtf8(texte::kWirdAngehalten));
+        QVERIFY(f.haupt.StoppAngefordert());
+        QVERIFY(f.haupt.LaeuftEinLauf());
+        weiter.set_value();
+        QTRY_VERIFY_WITH_TIMEOUT(!f.haupt.LaeuftEinLauf(), 60000);
+        QCOMPARE(umgebung_->boxen.size(), std::size_t{1});
+        QCOMPARE(umgebung_->boxen[0].titel, QString::fromUtf8(texte::kWarnung));
+        QCOMPARE(umgebung_->boxen[0].standard, QString::fromUtf8(texte::kNein));
+        // The file in work when Stop came is abandoned, not finished.
+        QVERIFY(!fs::exists(ziel_ / "klein_a.jpg"));
+        QVERIFY(!fs::exists(ziel_ / "klein_b.JPG"));
     }
 
     void infofenster() {
         Fenster f;
-        QTest::mouseClick(f.form1.Button1, Qt::LeftButton);
-        QVERIFY(f.form2.isVisible());
-        QTest::mouseClick(f.form1.Button1, Qt::LeftButton);
-        QVERIFY(f.form2.isVisible());
-        QCOMPARE(QApplication::topLevelWidgets().count(&f.form2), 1);
-        QCOMPARE(f.form2.windowTitle(), QStringLiteral("Informationen zum Programm"));
-        QCOMPARE(f.form2.size(), QSize(651, 438));
+        QTest::mouseClick(f.haupt.Infoknopf, Qt::LeftButton);
+        QVERIFY(f.info.isVisible());
+        QTest::mouseClick(f.haupt.Infoknopf, Qt::LeftButton);
+        QVERIFY(f.info.isVisible());
+        QCOMPARE(QApplication::topLevelWidgets().count(&f.info), 1);
+        QCOMPARE(f.info.windowTitle(), QStringLiteral("Informationen zum Programm"));
+        QCOMPARE(f.info.size(), QSize(651, 438));
 
-        // The scroll bar lies outside the text: it does not close the window.
-        QScrollBar* leiste = f.form2.RichEdit1->verticalScrollBar();
+        // Clicks in the text and on the scroll bar leave it open; typing
+        // changes nothing.
+        QScrollBar* leiste = f.info.Textfeld->verticalScrollBar();
         QVERIFY(leiste->isVisible());
-        QTest::mousePress(leiste, Qt::LeftButton, {}, QPoint(leiste->width() / 2, leiste->height() - 5));
-        QTest::mouseRelease(leiste, Qt::LeftButton, {}, QPoint(leiste->width() / 2, leiste->height() - 5));
-        QVERIFY(f.form2.isVisible());
+        QTest::mouseClick(leiste, Qt::LeftButton, {}, QPoint(leiste->width() / 2, leiste->height() - 5));
         const int gescrollt = leiste->value();
+        QTest::mouseClick(f.info.Textfeld->viewport(), Qt::LeftButton, {}, QPoint(30, 30));
+        QVERIFY(f.info.isVisible());
+        const QString text = f.info.Textfeld->toPlainText();
+        QTest::keyClicks(f.info.Textfeld, QStringLiteral("xyz"));
+        QCOMPARE(f.info.Textfeld->toPlainText(), text);
 
-        QTest::mousePress(f.form2.RichEdit1->viewport(), Qt::RightButton, {}, QPoint(30, 30));
-        QVERIFY(!f.form2.isVisible());
-        QTest::mouseClick(f.form1.Button1, Qt::LeftButton);
-        QVERIFY(f.form2.isVisible());
+        // Esc closes it; shown again, it is where it was.
+        QTest::keyClick(f.info.Textfeld, Qt::Key_Escape);
+        QVERIFY(!f.info.isVisible());
+        QTest::mouseClick(f.haupt.Infoknopf, Qt::LeftButton);
+        QVERIFY(f.info.isVisible());
         QCOMPARE(leiste->value(), gescrollt);
-        QTest::mousePress(f.form2.RichEdit1->viewport(), Qt::MiddleButton, {}, QPoint(30, 30));
-        QVERIFY(!f.form2.isVisible());
         QVERIFY(umgebung_->boxen.empty());
     }
 
     void infotext() {
-        TForm2 form2;
-        const QTextDocument* d = form2.RichEdit1->document();
+        Infofenster info;
+        const QTextDocument* d = info.Textfeld->document();
         QCOMPARE(d->blockCount(), 26);
         auto zeile = [&](int n) { return d->findBlockByNumber(n - 1).text(); };
         QCOMPARE(zeile(1), QStringLiteral("Informationen zum JPG - Dateiformat"));
@@ -602,17 +675,17 @@ private slots:
             for (int n = von; n < bis; ++n) QVERIFY2(zeile(n).endsWith(QLatin1Char(' ')) && zeile(n).size() > 40, qPrintable(zeile(n)));
             QVERIFY(zeile(bis).endsWith(QStringLiteral(" ...")));
         }
-        QVERIFY(!form2.RichEdit1->isReadOnly());
+        QVERIFY(info.Textfeld->isReadOnly());
     }
 
     // The two paragraphs about the format were broken into lines by hand:
-    // in the window's designed size each of their lines stays one line on
-    // the screen, whatever font stands in for the designed one.
+    // at the window's opening size each of their lines stays one line on
+    // the screen, whatever sans-serif family the system has.
     void infotextAbsaetzeBrechenNichtUm() {
-        TForm2 form2;
-        form2.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form2));
-        const QTextDocument* d = form2.RichEdit1->document();
+        Infofenster info;
+        info.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&info));
+        const QTextDocument* d = info.Textfeld->document();
         for (int n = 3; n <= 11; ++n) {
             const QTextBlock b = d->findBlockByNumber(n - 1);
             if (b.text().isEmpty()) continue;

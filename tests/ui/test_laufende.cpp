@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "Ganzzahlfeld.h"
-#include "Hauptfenster.h"
+#include "Testfenster.h"
 #include "UiTest.h"
 #include "engine/Verkleinern.h"
 #include "platform/Dateisystem.h"
@@ -48,7 +48,7 @@ private slots:
         test::SchreibeBytes(o / "c.jpg", std::vector<uint8_t>(ganz.begin(), ganz.begin() + ganz.size() / 2));
         Fenster f;
         f.Gehe(o);
-        f.form1.SpinEditFileGroesse->setText(QStringLiteral("1"));
+        f.haupt.Zielgroessenfeld->setText(QStringLiteral("1"));
         f.Starte();
 
         const auto groesse = [&](const char* n) { return static_cast<int64_t>(fs::file_size(o / "Komprimiert" / n)); };
@@ -62,8 +62,8 @@ private slots:
         QCOMPARE(umgebung_->boxen[1].text, QString::fromStdString(ueber));
         QCOMPARE(umgebung_->boxen[2].text, QString::fromStdString(uebersprungen));
         QCOMPARE(umgebung_->boxen[3].text, QString::fromStdString(beschaedigt));
-        QCOMPARE(f.form1.Label4->text(), QString::fromStdString(texte::kFertig));
-        QVERIFY(!f.form1.SBuSTOP->isVisible());
+        QCOMPARE(f.haupt.Statuszeile->text(), QString::fromStdString(texte::kFertig));
+        QVERIFY(!f.haupt.Stoppknopf->isVisible());
     }
 
     // The pixel size changed between two files, after the window's run had
@@ -78,7 +78,7 @@ private slots:
         Fenster f;
         f.Gehe(o);
         const bool mehrereKerne = std::thread::hardware_concurrency() > 1;
-        f.form1.beiEreignissen = [&](int aufruf) {
+        f.haupt.beiEreignissen = [&](int aufruf) {
             if (aufruf == 1 && mehrereKerne) {
                 const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(60);
                 while (Vorlaeufige(o / "Komprimiert") < 3 && std::chrono::steady_clock::now() < ende)
@@ -86,7 +86,7 @@ private slots:
                 QCOMPARE(Vorlaeufige(o / "Komprimiert"), std::size_t{3});
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
             }
-            if (aufruf == 2) f.form1.SpinEditBildGroesse->setText(QStringLiteral("300"));
+            if (aufruf == 2) f.haupt.Pixelfeld->setText(QStringLiteral("300"));
         };
         f.Starte();
         QCOMPARE(umgebung_->boxen.size(), std::size_t{1});

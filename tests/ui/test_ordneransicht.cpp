@@ -12,13 +12,14 @@
 #include <fstream>
 #include <thread>
 
-#include "ShellComboBox.h"
-#include "ShellListView.h"
+#include "Ordnerwahl.h"
+#include "Eintragsliste.h"
 #include "UiTest.h"
 #include "platform/Dateisystem.h"
 #include "platform/Fehler.h"
 #include "platform/Ordnerliste.h"
 #include "platform/Texte.h"
+#include "Fenstertexte.h"
 
 using namespace quendrix;
 using namespace quendrix::ui;
@@ -31,18 +32,18 @@ void Datei(const fs::path& p, const std::string& inhalt = "x") { std::ofstream(p
 // Chooser and list linked as on the main window.
 struct Ansicht {
     QWidget fenster;
-    TShellComboBox* combo;
-    TShellListView* liste;
+    Ordnerwahl* combo;
+    Eintragsliste* liste;
     QSignalSpy change;
     QSignalSpy dblClick;
     QStringList geoeffnet;
     bool oeffnenGelingt = true;
 
     Ansicht()
-        : combo(new TShellComboBox(&fenster)),
-          liste(new TShellListView(&fenster)),
-          change(combo, &TShellComboBox::Change),
-          dblClick(liste, &TShellListView::DblClick) {
+        : combo(new Ordnerwahl(&fenster)),
+          liste(new Eintragsliste(&fenster)),
+          change(combo, &Ordnerwahl::Gewechselt),
+          dblClick(liste, &Eintragsliste::Doppelgeklickt) {
         fenster.resize(447, 431);
         combo->setGeometry(8, 8, 425, 25);
         liste->setGeometry(1, 41, 445, 389);
@@ -50,8 +51,8 @@ struct Ansicht {
             geoeffnet << p;
             return oeffnenGelingt;
         };
-        combo->SetzeListView(liste);
-        liste->SetzeComboBox(combo);
+        combo->SetzeListe(liste);
+        liste->SetzeAuswahl(combo);
         liste->ZeigeOrdner({});
         fenster.show();
     }
@@ -60,12 +61,12 @@ struct Ansicht {
 
     std::vector<std::string> Namen() const {
         std::vector<std::string> namen;
-        for (int32_t i = 0; i < liste->EntryCount(); ++i) namen.push_back(Dateiname(liste->EntryPath(i)));
+        for (int32_t i = 0; i < liste->Eintragsanzahl(); ++i) namen.push_back(Dateiname(liste->Eintragspfad(i)));
         return namen;
     }
     int Zeile(const std::string& name) const {
-        for (int32_t i = 0; i < liste->EntryCount(); ++i)
-            if (Dateiname(liste->EntryPath(i)) == name) return i;
+        for (int32_t i = 0; i < liste->Eintragsanzahl(); ++i)
+            if (Dateiname(liste->Eintragspfad(i)) == name) return i;
         return -1;
     }
     // A real double click: press and release, then the double-click press.
@@ -114,14 +115,14 @@ private slots:
 
     void startAmSchreibtisch() {
         Ansicht a;
-        QCOMPARE(a.combo->SelectedFolderPath(), umgebung_->Schreibtisch().string());
+        QCOMPARE(a.combo->GewaehlterOrdnerpfad(), umgebung_->Schreibtisch().string());
         QCOMPARE(a.combo->currentIndex(), 0);
         QCOMPARE(a.combo->currentText(), QStringLiteral("Schreibtisch"));
-        QCOMPARE(a.liste->EntryCount(), 4);  // the hidden entry left out
-        QCOMPARE(a.liste->EntryPath(0), std::string(texte::kComputer));
-        QCOMPARE(a.liste->EntryPath(1), umgebung_->heim.Str());
-        QCOMPARE(a.liste->EntryPath(2), (umgebung_->Schreibtisch() / "Projekt").string());
-        QCOMPARE(a.liste->EntryPath(3), (umgebung_->Schreibtisch() / "liesmich.txt").string());
+        QCOMPARE(a.liste->Eintragsanzahl(), 4);  // the hidden entry left out
+        QCOMPARE(a.liste->Eintragspfad(0), std::string(texte::kComputer));
+        QCOMPARE(a.liste->Eintragspfad(1), umgebung_->heim.Str());
+        QCOMPARE(a.liste->Eintragspfad(2), (umgebung_->Schreibtisch() / "Projekt").string());
+        QCOMPARE(a.liste->Eintragspfad(3), (umgebung_->Schreibtisch() / "liesmich.txt").string());
         QCOMPARE(a.Anzeige(1, 0), QStringLiteral("Persönlicher Ordner"));
         QCOMPARE(a.change.count(), 0);
         QCOMPARE(a.dblClick.count(), 0);
@@ -130,10 +131,10 @@ private slots:
     void eintraegeInListenreihenfolge() {
         Ansicht a;
         a.Gehe(ordner_);
-        QCOMPARE(a.combo->SelectedFolderPath(), ordner_.string());
+        QCOMPARE(a.combo->GewaehlterOrdnerpfad(), ordner_.string());
         const std::vector<std::string> erwartet{"unter", "Urlaub.jpg", "A.JPG", "b.jpg", "bild2.jpg", "bild10.jpg", "notiz.txt"};
         QCOMPARE(a.Namen(), erwartet);
-        QCOMPARE(a.liste->EntryPath(2), (ordner_ / "A.JPG").string());
+        QCOMPARE(a.liste->Eintragspfad(2), (ordner_ / "A.JPG").string());
     }
 
     // The fixed columns: heading, alignment and a width of so many
@@ -172,9 +173,12 @@ private slots:
             }
         }
         const int ordnerZeile = a.Zeile("Urlaub.jpg");
-        QCOMPARE(a.Anzeige(ordnerZeile, 1), QStringLiteral("-1"));
+        // A folder shows no size and no date.
+        QCOMPARE(a.Anzeige(ordnerZeile, 1), QString());
         QCOMPARE(a.Anzeige(ordnerZeile, 2), QStringLiteral(".jpg"));
-        QCOMPARE(a.Anzeige(ordnerZeile, 3), QStringLiteral("29.12.1899 00:00"));
+        QCOMPARE(a.Anzeige(ordnerZeile, 3), QString());
+        // The whole name as the tooltip of the name column.
+        QCOMPARE(a.liste->model()->index(ordnerZeile, 0).data(Qt::ToolTipRole).toString(), QStringLiteral("Urlaub.jpg"));
         QCOMPARE(a.Anzeige(dateiZeile, 0), QStringLiteral("notiz.txt"));
         QCOMPARE(a.Anzeige(dateiZeile, 1), QString::number(fs::file_size(ordner_ / "notiz.txt")));
         QCOMPARE(a.Anzeige(dateiZeile, 2), QStringLiteral(".txt"));
@@ -184,7 +188,7 @@ private slots:
     void unlesbarerOrdnerBleibtLeer() {
         Ansicht a;
         a.Gehe(tmp_->Pfad() / "gibt-es-nicht");
-        QCOMPARE(a.liste->EntryCount(), 0);
+        QCOMPARE(a.liste->Eintragsanzahl(), 0);
         QVERIFY(umgebung_->boxen.empty());
         QCOMPARE(a.change.count(), 1);
     }
@@ -192,11 +196,11 @@ private slots:
     void computerOrdner() {
         Ansicht a;
         a.combo->WaehleOrdner({texte::kComputer});
-        QCOMPARE(a.combo->SelectedFolderPath(), std::string("Computer"));
+        QCOMPARE(a.combo->GewaehlterOrdnerpfad(), std::string("Computer"));
         QCOMPARE(a.liste->model()->columnCount(), 1);
-        QVERIFY(a.liste->EntryCount() >= 1);
-        QCOMPARE(a.liste->EntryPath(0), std::string("/"));
-        for (int32_t i = 0; i < a.liste->EntryCount(); ++i) QCOMPARE(Dateiname(a.liste->EntryPath(i)), std::string());
+        QVERIFY(a.liste->Eintragsanzahl() >= 1);
+        QCOMPARE(a.liste->Eintragspfad(0), std::string("/"));
+        for (int32_t i = 0; i < a.liste->Eintragsanzahl(); ++i) QCOMPARE(Dateiname(a.liste->Eintragspfad(i)), std::string());
         QVERIFY(!a.liste->Bewacht());
         QCOMPARE(a.change.count(), 1);
     }
@@ -207,9 +211,9 @@ private slots:
         a.change.clear();
         std::string pfadBeimKlick;
         int32_t anzahlBeimKlick = -1;
-        QObject::connect(a.liste, &TShellListView::DblClick, a.liste, [&] {
-            pfadBeimKlick = a.combo->SelectedFolderPath();
-            anzahlBeimKlick = a.liste->EntryCount();
+        QObject::connect(a.liste, &Eintragsliste::Doppelgeklickt, a.liste, [&] {
+            pfadBeimKlick = a.combo->GewaehlterOrdnerpfad();
+            anzahlBeimKlick = a.liste->Eintragsanzahl();
         });
         a.Doppelklick(a.Mitte(a.Zeile("unter")));
         QCOMPARE(a.dblClick.count(), 1);
@@ -233,7 +237,7 @@ private slots:
         a.Doppelklick(a.Mitte(a.Zeile("notiz.txt")));
         QCOMPARE(a.geoeffnet, QStringList{QString::fromStdString((ordner_ / "notiz.txt").string())});
         QCOMPARE(a.dblClick.count(), 1);
-        QCOMPARE(a.combo->SelectedFolderPath(), ordner_.string());
+        QCOMPARE(a.combo->GewaehlterOrdnerpfad(), ordner_.string());
 
         // The desktop has no application for it: the error box says so.
         a.oeffnenGelingt = false;
@@ -250,11 +254,11 @@ private slots:
 
         a.Waehle(a.Zeile("unter"));
         QTest::keyClick(a.liste, Qt::Key_Return);
-        QCOMPARE(a.combo->SelectedFolderPath(), (ordner_ / "unter").string());
+        QCOMPARE(a.combo->GewaehlterOrdnerpfad(), (ordner_ / "unter").string());
 
         QTest::keyClick(a.liste, Qt::Key_Backspace);
         QCOMPARE(a.liste->Ordner(), oben);
-        QCOMPARE(a.combo->SelectedFolderPath(), ordner_.string());
+        QCOMPARE(a.combo->GewaehlterOrdnerpfad(), ordner_.string());
 
         a.Waehle(a.Zeile("b.jpg"));
         QTest::keyClick(a.liste, Qt::Key_Enter);
@@ -292,12 +296,12 @@ private slots:
         a.Gehe(ordner_);
         QVERIFY(a.liste->Bewacht());
         a.change.clear();
-        const int32_t vorher = a.liste->EntryCount();
+        const int32_t vorher = a.liste->Eintragsanzahl();
         test::SchreibeBytes(ordner_ / "neu.jpg", test::ErzeugeJpeg({.breite = 8, .hoehe = 8}));
-        QTRY_COMPARE(a.liste->EntryCount(), vorher + 1);
+        QTRY_COMPARE(a.liste->Eintragsanzahl(), vorher + 1);
         QVERIFY(a.Zeile("neu.jpg") >= 0);
         fs::remove(ordner_ / "b.jpg");
-        QTRY_COMPARE(a.liste->EntryCount(), vorher);
+        QTRY_COMPARE(a.liste->Eintragsanzahl(), vorher);
         QCOMPARE(a.change.count(), 0);
         QCOMPARE(a.dblClick.count(), 0);
     }
@@ -377,7 +381,8 @@ private slots:
             a.liste->Umbenennen(a.Zeile("c.jpg"), QStringLiteral("A.JPG"));
             QFAIL("kein Fehler");
         } catch (const Exception& e) {
-            QCOMPARE(QString::fromStdString(e.what()), QStringLiteral("Umbenennen nach A.JPG ist fehlgeschlagen"));
+            QCOMPARE(QString::fromStdString(e.what()),
+                     QString::fromStdString(texte::UmbenennenFehlgeschlagenWeil("A.JPG", texte::Systemfehler(EEXIST))));
         }
         QVERIFY(fs::exists(ordner_ / "c.jpg"));
         QVERIFY(fs::exists(ordner_ / "A.JPG"));
@@ -390,7 +395,8 @@ private slots:
         QVERIFY(a.liste->model()->flags(i) & Qt::ItemIsEditable);
         a.liste->model()->setData(i, QStringLiteral("un/gültig"));
         QTRY_COMPARE(umgebung_->boxen.size(), std::size_t{1});
-        QCOMPARE(umgebung_->boxen[0].text, QStringLiteral("Umbenennen nach un/gültig ist fehlgeschlagen."));
+        QCOMPARE(umgebung_->boxen[0].text,
+                 QString::fromStdString(texte::UmbenennenFehlgeschlagenWeil("un/gültig", texte::kUngueltigerDateiname) + "."));
         QCOMPARE(a.Anzeige(a.Zeile("b.jpg"), 0), QStringLiteral("b.jpg"));
         // Virtual entries cannot be renamed.
         a.combo->WaehleOrdner({});
@@ -505,11 +511,11 @@ private slots:
     void auswahlMitTastenBeiGeschlossenerListe() {
         Ansicht a;
         std::vector<Ordnerweg> beiChange;
-        QObject::connect(a.combo, &TShellComboBox::Change, a.combo, [&] { beiChange.push_back(a.liste->Ordner()); });
+        QObject::connect(a.combo, &Ordnerwahl::Gewechselt, a.combo, [&] { beiChange.push_back(a.liste->Ordner()); });
         QTest::keyClick(a.combo, Qt::Key_Down);  // from the root to "Computer"
         QCOMPARE(beiChange.size(), std::size_t{1});
         QCOMPARE(beiChange[0], Ordnerweg{texte::kComputer});
-        QCOMPARE(a.combo->SelectedFolderPath(), std::string(texte::kComputer));
+        QCOMPARE(a.combo->GewaehlterOrdnerpfad(), std::string(texte::kComputer));
     }
 
     void auswahlMitDerMaus() {
@@ -517,7 +523,7 @@ private slots:
         a.Gehe(ordner_);
         a.change.clear();
         std::vector<std::string> beiChange;
-        QObject::connect(a.combo, &TShellComboBox::Change, a.combo, [&] { beiChange.push_back(a.combo->SelectedFolderPath()); });
+        QObject::connect(a.combo, &Ordnerwahl::Gewechselt, a.combo, [&] { beiChange.push_back(a.combo->GewaehlterOrdnerpfad()); });
         a.combo->showPopup();
         QAbstractItemView* v = a.combo->view();
         const QPoint ort = v->visualRect(v->model()->index(1, 0)).center();  // "Computer"
@@ -537,14 +543,14 @@ private slots:
         QTest::keyClick(a.combo->view(), Qt::Key_Down);
         QCOMPARE(a.change.count(), 1);
         QCOMPARE(a.combo->currentText(), QStringLiteral("Computer"));
-        QCOMPARE(a.combo->SelectedFolderPath(), std::string(texte::kComputer));
+        QCOMPARE(a.combo->GewaehlterOrdnerpfad(), std::string(texte::kComputer));
         QTest::keyClick(a.combo->view(), Qt::Key_Down);
         QCOMPARE(a.change.count(), 2);
         QCOMPARE(a.combo->currentText(), a.combo->itemText(2));
         QVERIFY(a.liste->Ordner().empty());
         a.combo->hidePopup();
         QTRY_COMPARE(a.combo->currentText(), QStringLiteral("Schreibtisch"));
-        QCOMPARE(a.combo->SelectedFolderPath(), umgebung_->Schreibtisch().string());
+        QCOMPARE(a.combo->GewaehlterOrdnerpfad(), umgebung_->Schreibtisch().string());
         QVERIFY(a.liste->Ordner().empty());
         QCOMPARE(a.change.count(), 2);
     }
@@ -557,7 +563,7 @@ private slots:
         QTest::keyClick(a.combo->view(), Qt::Key_Return);
         QCOMPARE(a.liste->Ordner(), Ordnerweg{texte::kComputer});
         QTest::qWait(50);
-        QCOMPARE(a.combo->SelectedFolderPath(), std::string(texte::kComputer));
+        QCOMPARE(a.combo->GewaehlterOrdnerpfad(), std::string(texte::kComputer));
         QCOMPARE(a.combo->currentText(), QStringLiteral("Computer"));
     }
 
@@ -593,8 +599,8 @@ private slots:
         QCOMPARE(umgebung_->piepser, 1);
         QCOMPARE(a.combo->currentText(), QStringLiteral("fotos"));
         QCOMPARE(a.combo->lineEdit()->text(), a.combo->itemText(a.combo->currentIndex()));
-        QCOMPARE(a.combo->SelectedFolderPath(), ordner_.string());
-        QCOMPARE(a.liste->EntryCount(), 7);
+        QCOMPARE(a.combo->GewaehlterOrdnerpfad(), ordner_.string());
+        QCOMPARE(a.liste->Eintragsanzahl(), 7);
         QCOMPARE(a.change.count(), 0);
     }
 
@@ -602,8 +608,8 @@ private slots:
         Ansicht a;
         a.combo->lineEdit()->setText(QString::fromStdString(ordner_.string()));
         QTest::keyClick(a.combo, Qt::Key_Return);
-        QCOMPARE(a.combo->SelectedFolderPath(), ordner_.string());
-        QCOMPARE(a.liste->EntryCount(), 7);
+        QCOMPARE(a.combo->GewaehlterOrdnerpfad(), ordner_.string());
+        QCOMPARE(a.liste->Eintragsanzahl(), 7);
         QCOMPARE(a.change.count(), 1);
     }
 };

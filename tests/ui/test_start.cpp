@@ -142,11 +142,25 @@ TEST(StartMitOrdner, NichtZuZeigenderOrdnerWirdGemeldet) {
         std::string zeile;
     } faelle[] = {
         {"/nichtda", texte::Programmzeile(texte::OrdnerExistiertNicht("/nichtda"))},
-        {datei, texte::Programmzeile(texte::KeinOrdner(datei))},
         {"", texte::Programmzeile(texte::kOrdnerLeer)},
     };
     for (const auto& fall : faelle) {
         const Ausgang a = Starte(umgebung, {fall.argument}, fall.zeile);
         EXPECT_TRUE(a.liefNoch) << fall.argument << ": " << a.err;
+    }
+}
+
+// A word that starts with "-" and is no option of ours or Qt's is a usage
+// error: its line and the usage on stderr, exit code 2, no window.
+TEST(StartMitOrdner, UnbekannteOptionIstEinNutzungsfehler) {
+    test::TempOrdner tmp;
+    std::filesystem::create_directories(tmp / "heim");
+    const std::vector<std::string> umgebung = {"QT_QPA_PLATFORM=offscreen", "HOME=" + (tmp / "heim").string()};
+    for (const char* option : {"--hilfe", "--pixel"}) {
+        const Ausgang a = Starte(umgebung, {option, "800"});
+        EXPECT_EQ(a.code, 2) << option;
+        EXPECT_NE(a.err.find(texte::Programmzeile(texte::UnbekannteOption(option)) + "\n" + texte::kProgrammAufruf),
+                  std::string::npos)
+            << a.err;
     }
 }

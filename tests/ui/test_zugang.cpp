@@ -15,11 +15,12 @@
 #include <set>
 
 #include "Ganzzahlfeld.h"
-#include "Hauptfenster.h"
-#include "Panel.h"
+#include "Testfenster.h"
+#include "Flaeche.h"
 #include "UiTest.h"
 #include "Umbruchknopf.h"
 #include "engine/Lauf.h"
+#include "Fenstertexte.h"
 #include "platform/Texte.h"
 
 using namespace quendrix;
@@ -43,7 +44,7 @@ QString NameFuerHilfsmittel(QWidget* w) {
 // through the list's table interface), and parts that pass the focus on
 // to the control they belong to (the chooser's edit line).
 bool IstNurBehaelter(QWidget* w) {
-    return qobject_cast<TPanel*>(w) || w->metaObject() == &QWidget::staticMetaObject || qobject_cast<QScrollBar*>(w) ||
+    return qobject_cast<Flaeche*>(w) || w->metaObject() == &QWidget::staticMetaObject || qobject_cast<QScrollBar*>(w) ||
            qobject_cast<QHeaderView*>(w) || w->focusProxy();
 }
 
@@ -89,22 +90,22 @@ private slots:
     void jedesBedienelementHatEinenNamen() {
         Fenster f;
         f.Gehe(ordner_);
-        f.form1.ZeigeStopKnopf(true);
-        f.form2.show();
-        for (QWidget* fenster : {static_cast<QWidget*>(&f.form1), static_cast<QWidget*>(&f.form2)}) {
+        f.haupt.ZeigeStopKnopf(true);
+        f.info.show();
+        for (QWidget* fenster : {static_cast<QWidget*>(&f.haupt), static_cast<QWidget*>(&f.info)}) {
             const Geprueft g = PruefeNamen(*fenster);
             QVERIFY2(g.ohneNamen.isEmpty(), qPrintable(QStringLiteral("ohne Namen: ") + g.ohneNamen.join(QStringLiteral(", "))));
             QVERIFY2(g.doppelt.isEmpty(), qPrintable(QStringLiteral("gleich benannt: ") + g.doppelt.join(QStringLiteral(", "))));
-            const std::set<QString> erwartet = fenster == &f.form1
-                ? std::set<QString>{"ShellComboBox1", "ShellListView2", "Label1", "Label3", "Label4", "Label5", "SBuSTOP",
-                                    "SpinEditFileGroesse", "SpinEditBildGroesse", "Button1", "Ende",
-                                    "BuSchreibeJPGinListbox", "ProgressBar1"}
-                : std::set<QString>{"RichEdit1"};
+            const std::set<QString> erwartet = fenster == &f.haupt
+                ? std::set<QString>{"Ordnerauswahl", "Dateiliste", "Anzahlanzeige", "ZielgroessenBeschriftung", "Statuszeile", "PixelBeschriftung", "Stoppknopf",
+                                    "Zielgroessenfeld", "Pixelfeld", "Infoknopf", "Endeknopf",
+                                    "Startknopf", "Fortschrittsbalken"}
+                : std::set<QString>{"Textfeld"};
             for (const QString& n : erwartet) QVERIFY2(g.objekte.count(n), qPrintable(n + QStringLiteral(" nicht geprüft")));
         }
         // The fields are labelled by the captions above them as well.
-        for (auto [feld, beschriftung] : {std::pair{static_cast<QWidget*>(f.form1.SpinEditBildGroesse), f.form1.Label5},
-                                          std::pair{static_cast<QWidget*>(f.form1.SpinEditFileGroesse), f.form1.Label3}}) {
+        for (auto [feld, beschriftung] : {std::pair{static_cast<QWidget*>(f.haupt.Pixelfeld), f.haupt.PixelBeschriftung},
+                                          std::pair{static_cast<QWidget*>(f.haupt.Zielgroessenfeld), f.haupt.ZielgroessenBeschriftung}}) {
             const auto beziehungen = QAccessible::queryAccessibleInterface(feld)->relations(QAccessible::Label);
             QCOMPARE(beziehungen.size(), 1);
             QCOMPARE(beziehungen[0].first->object(), beschriftung);
@@ -118,24 +119,24 @@ private slots:
         Fenster f;
         auto name = [](QWidget* w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name); };
         QStringList gelesen;
-        f.form1.beiEreignissen = [&](int) { gelesen << name(f.form1.Label4); };
+        f.haupt.beiEreignissen = [&](int) { gelesen << name(f.haupt.Statuszeile); };
         f.Gehe(ordner_);
-        QCOMPARE(name(f.form1.Label1), QString::fromStdString(texte::JpgAnzahl(3)));
+        QCOMPARE(name(f.haupt.Anzahlanzeige), QString::fromStdString(texte::JpgAnzahl(3)));
         f.Starte();
         QStringList erwartet;
         for (int k = 1; k <= 3; ++k) erwartet << QString::fromStdString(texte::Arbeitet(k, 3));
         QCOMPARE(gelesen, erwartet);
-        QCOMPARE(name(f.form1.Label4), QString::fromUtf8(texte::kFertig));
+        QCOMPARE(name(f.haupt.Statuszeile), QString::fromUtf8(texte::kFertig));
         // What they are is told in their description.
-        QCOMPARE(QAccessible::queryAccessibleInterface(f.form1.Label4)->text(QAccessible::Description),
+        QCOMPARE(QAccessible::queryAccessibleInterface(f.haupt.Statuszeile)->text(QAccessible::Description),
                  QString::fromUtf8(texte::kBeschreibungStatus));
-        QCOMPARE(QAccessible::queryAccessibleInterface(f.form1.Label1)->text(QAccessible::Description),
+        QCOMPARE(QAccessible::queryAccessibleInterface(f.haupt.Anzahlanzeige)->text(QAccessible::Description),
                  QString::fromUtf8(texte::kBeschreibungAnzahl));
     }
 
     // With the keyboard alone: from the chooser Tab reaches every control in
-    // the stated order and comes back, Shift+Tab the other way, also while
-    // the stop button is shown (a glyph button never takes the focus).
+    // the stated order, top down, and comes back, Shift+Tab the other way;
+    // the stop sign is among them while it shows.
     void tabulatorMitTasten_data() {
         QTest::addColumn<bool>("stopSichtbar");
         QTest::newRow("vor dem Lauf") << false;
@@ -144,13 +145,14 @@ private slots:
     void tabulatorMitTasten() {
         QFETCH(bool, stopSichtbar);
         Fenster f;
-        TForm1& w = f.form1;
+        Hauptfenster& w = f.haupt;
         w.ZeigeStopKnopf(stopSichtbar);
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.ShellComboBox1));
-        const QList<QWidget*> vor{w.ShellListView2, w.SpinEditFileGroesse, w.SpinEditBildGroesse, w.Button1,
-                                  w.Ende,           w.BuSchreibeJPGinListbox, w.ShellComboBox1};
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.Ordnerauswahl));
+        QList<QWidget*> vor{w.Dateiliste, w.Startknopf};
+        if (stopSichtbar) vor << w.Stoppknopf;
+        vor << w.Endeknopf << w.Pixelfeld << w.Zielgroessenfeld << w.Infoknopf << w.Ordnerauswahl;
         QList<QWidget*> gesehen;
         for (int i = 0; i < vor.size(); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -159,7 +161,7 @@ private slots:
         QCOMPARE(gesehen, vor);
         QList<QWidget*> zurueck;
         for (int i = vor.size() - 2; i >= 0; --i) zurueck << vor[i];
-        zurueck << w.ShellComboBox1;
+        zurueck << w.Ordnerauswahl;
         gesehen.clear();
         for (int i = 0; i < zurueck.size(); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
@@ -173,20 +175,21 @@ private slots:
     void stopDurchHilfsmittel() {
         Fenster f;
         f.Gehe(ordner_);
-        f.form1.beiEreignissen = [&](int aufruf) {
+        f.haupt.beiEreignissen = [&](int aufruf) {
             if (aufruf != 2) return;
-            QAccessibleInterface* knopf = QAccessible::queryAccessibleInterface(f.form1.SBuSTOP);
+            QAccessibleInterface* knopf = QAccessible::queryAccessibleInterface(f.haupt.Stoppknopf);
             QCOMPARE(knopf->text(QAccessible::Name), QString::fromUtf8(texte::kNameStopp));
             QVERIFY(knopf->actionInterface());
             knopf->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
             // The press is animated: it lands once its short timer has run.
-            QTRY_VERIFY(f.form1.Lauf().StopGedrueckt);
+            QTRY_VERIFY(f.haupt.StoppAngefordert());
         };
         f.Starte();
-        QCOMPARE(f.form1.staende.size(), std::size_t{2});
+        QCOMPARE(f.haupt.staende.size(), std::size_t{2});
         QCOMPARE(umgebung_->boxen.size(), std::size_t{1});
         QCOMPARE(umgebung_->boxen[0].titel, QString::fromUtf8(texte::kWarnung));
-        QCOMPARE(f.form1.Label4->text(), QString::fromUtf8(texte::kFertig));
+        // Answered with its default, "Nein": nothing deleted, shown as stopped.
+        QCOMPARE(f.haupt.Statuszeile->text(), QString::fromUtf8(texte::kAbbruch));
     }
 };
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ShellComboBox.h"
+#include "Ordnerwahl.h"
 
 #include <QCompleter>
 #include <QCoreApplication>
@@ -13,7 +13,7 @@
 #include <optional>
 
 #include "Anwendung.h"
-#include "ShellListView.h"
+#include "Eintragsliste.h"
 #include "Symbole.h"
 #include "Umwandlung.h"
 #include "platform/Dateisystem.h"
@@ -48,7 +48,7 @@ public:
 
 }  // namespace
 
-TShellComboBox::TShellComboBox(QWidget* eltern) : QComboBox(eltern), modell_(new QStandardItemModel(this)) {
+Ordnerwahl::Ordnerwahl(QWidget* eltern) : QComboBox(eltern), modell_(new QStandardItemModel(this)) {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     setMaxVisibleItems(8);
@@ -61,29 +61,29 @@ TShellComboBox::TShellComboBox(QWidget* eltern) : QComboBox(eltern), modell_(new
     }
     connect(this, &QComboBox::activated, this, [this](int index) { Behandle([&] { Waehle(index); }); });
     connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
-        if (!baut_) emit Change();
+        if (!baut_) emit Gewechselt();
     });
     view()->installEventFilter(this);
 }
 
-int TShellComboBox::IndexVon(const Ordnerweg& weg) const {
+int Ordnerwahl::IndexVon(const Ordnerweg& weg) const {
     const auto treffer = std::find(wege_.begin(), wege_.end(), weg);
     return treffer == wege_.end() ? -1 : static_cast<int>(treffer - wege_.begin());
 }
 
-const Ordnerweg* TShellComboBox::GewaehlterWeg() const {
+const Ordnerweg* Ordnerwahl::GewaehlterWeg() const {
     const int i = currentIndex();
     return i >= 0 && static_cast<std::size_t>(i) < wege_.size() ? &wege_[static_cast<std::size_t>(i)] : nullptr;
 }
 
-std::string TShellComboBox::SelectedFolderPath() const {
+std::string Ordnerwahl::GewaehlterOrdnerpfad() const {
     const Ordnerweg* weg = GewaehlterWeg();
     return weg ? Namensraum::Pfad(*weg) : std::string();
 }
 
-int TShellComboBox::Einzug(int index) const { return itemData(index, kEinzugRolle).toInt(); }
+int Ordnerwahl::Einzug(int index) const { return itemData(index, kEinzugRolle).toInt(); }
 
-void TShellComboBox::BaueAuf(const Ordnerweg& ziel) {
+void Ordnerwahl::BaueAuf(const Ordnerweg& ziel) {
     struct Item {
         Ordnerweg weg;
         int einzug;
@@ -140,25 +140,25 @@ void TShellComboBox::BaueAuf(const Ordnerweg& ziel) {
     baut_ = warBauend;
 }
 
-void TShellComboBox::Waehle(int index) {
+void Ordnerwahl::Waehle(int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= wege_.size()) return;
     WaehleOrdner(Ordnerweg(wege_[static_cast<std::size_t>(index)]));
 }
 
-void TShellComboBox::WaehleOrdner(const Ordnerweg& weg) {
+void Ordnerwahl::WaehleOrdner(const Ordnerweg& weg) {
     const Ordnerweg ziel = weg;  // weg may be one of the items about to go
     BaueAuf(ziel);
     if (liste_) liste_->ZeigeOrdner(ziel);
-    emit Change();
+    emit Gewechselt();
 }
 
-void TShellComboBox::Folge(const Ordnerweg& weg) {
+void Ordnerwahl::Folge(const Ordnerweg& weg) {
     const Ordnerweg* gewaehlt = GewaehlterWeg();
     if (gewaehlt && *gewaehlt == weg) return;
     BaueAuf(weg);
 }
 
-void TShellComboBox::keyPressEvent(QKeyEvent* e) {
+void Ordnerwahl::keyPressEvent(QKeyEvent* e) {
     const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
     if (!enter || view()->isVisible()) {
         QComboBox::keyPressEvent(e);
@@ -185,7 +185,7 @@ void TShellComboBox::keyPressEvent(QKeyEvent* e) {
     });
 }
 
-void TShellComboBox::hidePopup() {
+void Ordnerwahl::hidePopup() {
     QComboBox::hidePopup();
     // A selection moved with the keys and not picked goes back to the list's
     // folder: a run takes the path from the chooser and the entries from
@@ -196,7 +196,7 @@ void TShellComboBox::hidePopup() {
     });
 }
 
-bool TShellComboBox::eventFilter(QObject* o, QEvent* e) {
+bool Ordnerwahl::eventFilter(QObject* o, QEvent* e) {
     if (o == view() && e->type() == QEvent::KeyPress && !tasteImPopup_) {
         const int taste = static_cast<QKeyEvent*>(e)->key();
         if (taste == Qt::Key_Up || taste == Qt::Key_Down || taste == Qt::Key_PageUp || taste == Qt::Key_PageDown ||
@@ -213,7 +213,7 @@ bool TShellComboBox::eventFilter(QObject* o, QEvent* e) {
                     const QSignalBlocker sperre(this);
                     setCurrentIndex(view()->currentIndex().row());
                 }
-                emit Change();
+                emit Gewechselt();
             }
             return true;
         }

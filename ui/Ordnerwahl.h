@@ -13,21 +13,21 @@ class QStandardItemModel;
 
 namespace quendrix::ui {
 
-class TShellListView;
+class Eintragsliste;
 
-class TShellComboBox : public QComboBox {
+class Ordnerwahl : public QComboBox {
     Q_OBJECT
 public:
-    explicit TShellComboBox(QWidget* eltern = nullptr);
+    explicit Ordnerwahl(QWidget* eltern = nullptr);
 
-    void SetzeListView(TShellListView* liste) { liste_ = liste; }
+    void SetzeListe(Eintragsliste* liste) { liste_ = liste; }
     // Parsing name of the selected item's folder; "" when none is selected.
-    std::string SelectedFolderPath() const;
+    std::string GewaehlterOrdnerpfad() const;
     const Ordnerweg* GewaehlterWeg() const;
     const Ordnerweg& WegVon(int index) const { return wege_.at(static_cast<std::size_t>(index)); }
     int Einzug(int index) const;
 
-    // A pick of item index: the items are rebuilt, the list moves, then Change.
+    // A pick of item index: the items are rebuilt, the list moves, then Gewechselt.
     void Waehle(int index);
     void WaehleOrdner(const Ordnerweg& weg);
     // Follows the list: rebuilds along weg and selects it, no notification.
@@ -36,9 +36,9 @@ public:
     void hidePopup() override;
 
 signals:
-    // OnChange: after a pick, on a key move in the open drop-down list, and
+    // The chosen folder may have changed: after a pick, on a key move in the open drop-down list, and
     // on every change of the edit field's text by the user.
-    void Change();
+    void Gewechselt();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -48,7 +48,7 @@ private:
     void BaueAuf(const Ordnerweg& weg);
     int IndexVon(const Ordnerweg& weg) const;
 
-    TShellListView* liste_ = nullptr;
+    Eintragsliste* liste_ = nullptr;
     QStandardItemModel* modell_;
     std::vector<Ordnerweg> wege_;  // per item
     bool baut_ = false;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ShellListView.h"
+#include "Eintragsliste.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -15,12 +15,14 @@
 #include <QStorageInfo>
 #include <QDir>
 #include <QUrl>
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
 #include "Anwendung.h"
 #include "Eintragsmodell.h"
-#include "ShellComboBox.h"
+#include "Fenstertexte.h"
+#include "Ordnerwahl.h"
 #include "Umwandlung.h"
 #include "platform/Dateisystem.h"
 #include "platform/Fehler.h"
@@ -54,7 +56,7 @@ std::string Art(const Eintrag& e) {
 
 }  // namespace
 
-TShellListView::TShellListView(QWidget* eltern)
+Eintragsliste::Eintragsliste(QWidget* eltern)
     : QTreeView(eltern), modell_(new Eintragsmodell(this)), waechter_(new QFileSystemWatcher(this)) {
     setModel(modell_);
     setRootIsDecorated(false);
@@ -101,20 +103,20 @@ TShellListView::TShellListView(QWidget* eltern)
     });
 }
 
-int32_t TShellListView::EntryCount() const { return modell_->rowCount(); }
+int32_t Eintragsliste::Eintragsanzahl() const { return modell_->rowCount(); }
 
-std::string TShellListView::EntryPath(int32_t index) const { return modell_->EintragBei(index).pfad; }
+std::string Eintragsliste::Eintragspfad(int32_t index) const { return modell_->EintragBei(index).pfad; }
 
-int TShellListView::ErsteAuswahl() const {
+int Eintragsliste::ErsteAuswahl() const {
     int erste = -1;
     for (const QModelIndex& i : selectionModel()->selectedRows())
         if (erste < 0 || i.row() < erste) erste = i.row();
     return erste;
 }
 
-bool TShellListView::Bewacht() const { return !bewachterPfad_.isEmpty(); }
+bool Eintragsliste::Bewacht() const { return !bewachterPfad_.isEmpty(); }
 
-void TShellListView::ZeigeOrdner(const Ordnerweg& weg, bool auffrischen) {
+void Eintragsliste::ZeigeOrdner(const Ordnerweg& weg, bool auffrischen) {
     if (bewegt_) return;  // a move asked for during a move is ignored
     if (!auffrischen && gezeigt_ && weg == weg_) return;
     {
@@ -141,7 +143,7 @@ void TShellListView::ZeigeOrdner(const Ordnerweg& weg, bool auffrischen) {
     Nachlesen();
 }
 
-void TShellListView::Fuelle(std::vector<Eintrag> eintraege) {
+void Eintragsliste::Fuelle(std::vector<Eintrag> eintraege) {
     // A refresh of the same folder keeps the selection where the entries stay.
     QSet<QString> gewaehlt;
     for (const QModelIndex& i : selectionModel()->selectedRows()) gewaehlt.insert(AlsText(modell_->EintragBei(i.row()).pfad));
@@ -164,19 +166,19 @@ void TShellListView::Fuelle(std::vector<Eintrag> eintraege) {
     ++fuellungen_;
 }
 
-void TShellListView::StarteWaechter() {
+void Eintragsliste::StarteWaechter() {
     if (Namensraum::IstComputer(weg_)) return;  // a virtual folder has nothing to watch
     const QString pfad = AlsText(Namensraum::Pfad(weg_));
     if (waechter_->addPath(pfad)) bewachterPfad_ = pfad;
 }
 
-void TShellListView::StoppeWaechter() {
+void Eintragsliste::StoppeWaechter() {
     if (bewachterPfad_.isEmpty()) return;
     if (waechter_->directories().contains(bewachterPfad_)) waechter_->removePath(bewachterPfad_);
     bewachterPfad_.clear();
 }
 
-void TShellListView::OrdnerGeaendert() {
+void Eintragsliste::OrdnerGeaendert() {
     ++wachmeldungen_;
     if (bewegt_) {
         PlaneNachlesen();  // remembered: read once the move is over
@@ -185,7 +187,7 @@ void TShellListView::OrdnerGeaendert() {
     Nachlesen();
 }
 
-void TShellListView::PlaneNachlesen() {
+void Eintragsliste::PlaneNachlesen() {
     if (nachlesenGeplant_) return;
     nachlesenGeplant_ = true;
     QTimer::singleShot(0, this, [this] {
@@ -194,7 +196,7 @@ void TShellListView::PlaneNachlesen() {
     });
 }
 
-void TShellListView::Nachlesen() {
+void Eintragsliste::Nachlesen() {
     if (bewegt_ || !Bewacht()) return;
     std::vector<Eintrag> neu;
     try {
@@ -223,12 +225,12 @@ void TShellListView::Nachlesen() {
     PlaneNachlesen();
 }
 
-void TShellListView::NachOben() {
+void Eintragsliste::NachOben() {
     if (weg_.empty()) return;
     ZeigeOrdner(Ordnerweg(weg_.begin(), weg_.end() - 1));
 }
 
-void TShellListView::Ausfuehren(int zeile) {
+void Eintragsliste::Ausfuehren(int zeile) {
     const Eintrag e = modell_->EintragBei(zeile);  // a copy: moving replaces the rows
     if (e.IstOrdner()) {
         Ordnerweg weg = weg_;
@@ -239,7 +241,7 @@ void TShellListView::Ausfuehren(int zeile) {
     if (!Oeffne || !Oeffne(AlsText(e.pfad))) throw Exception(texte::OeffnenFehlgeschlagen(e.pfad));
 }
 
-void TShellListView::Umbenennen(int zeile, const QString& neu) {
+void Eintragsliste::Umbenennen(int zeile, const QString& neu) {
     const Eintrag e = modell_->EintragBei(zeile);
     const std::string neuerName = AlsBytes(neu);
     if (!e.IstDateisystemeintrag() || neuerName == e.name) return;
@@ -250,11 +252,13 @@ void TShellListView::Umbenennen(int zeile, const QString& neu) {
     const bool frei = gueltig && !BelegtDurch(ziel);
     std::error_code fehler;
     if (frei) std::filesystem::rename(e.pfad, ziel, fehler);
-    if (!frei || fehler) throw Exception(texte::UmbenennenFehlgeschlagen(neuerName));
+    if (!gueltig) throw Exception(texte::UmbenennenFehlgeschlagenWeil(neuerName, texte::kUngueltigerDateiname));
+    if (!frei) throw Exception(texte::UmbenennenFehlgeschlagenWeil(neuerName, texte::Systemfehler(EEXIST)));
+    if (fehler) throw Exception(texte::UmbenennenFehlgeschlagenWeil(neuerName, texte::Systemfehler(fehler.value())));
     modell_->Ersetze(zeile, neuerName, ziel);
 }
 
-void TShellListView::InPapierkorb(int zeile) {
+void Eintragsliste::InPapierkorb(int zeile) {
     const Eintrag e = modell_->EintragBei(zeile);
     if (!e.IstDateisystemeintrag()) return;
     // Without the data folder the trash cannot be set up there, and the file
@@ -264,7 +268,7 @@ void TShellListView::InPapierkorb(int zeile) {
     Auffrischen();
 }
 
-void TShellListView::Eigenschaften(int zeile) {
+void Eintragsliste::Eigenschaften(int zeile) {
     const Eintrag e = modell_->EintragBei(zeile);
     const QLocale deutsch(QLocale::German);
     std::string text;
@@ -286,7 +290,7 @@ void TShellListView::Eigenschaften(int zeile) {
     if (Anwendung* a = Anwendung::Instanz()) a->Mitteilung(QString::fromUtf8(texte::kEigenschaften), AlsText(text));
 }
 
-void TShellListView::ZeigeKontextmenue(const QPoint& ort) {
+void Eintragsliste::ZeigeKontextmenue(const QPoint& ort) {
     const int zeile = ErsteAuswahl();
     if (zeile < 0) return;
     const Eintrag e = modell_->EintragBei(zeile);
@@ -318,7 +322,7 @@ void TShellListView::ZeigeKontextmenue(const QPoint& ort) {
         Eigenschaften(jetzt);
 }
 
-void TShellListView::keyPressEvent(QKeyEvent* e) {
+void Eintragsliste::keyPressEvent(QKeyEvent* e) {
     if (state() == EditingState) {
         QTreeView::keyPressEvent(e);
         return;
@@ -350,7 +354,7 @@ void TShellListView::keyPressEvent(QKeyEvent* e) {
     }
 }
 
-void TShellListView::mousePressEvent(QMouseEvent* e) {
+void Eintragsliste::mousePressEvent(QMouseEvent* e) {
     umbenennTimer_.stop();
     const QModelIndex i = indexAt(e->position().toPoint());
     klickAufAuswahl_ = e->button() == Qt::LeftButton && e->modifiers() == Qt::NoModifier && i.isValid() &&
@@ -359,7 +363,7 @@ void TShellListView::mousePressEvent(QMouseEvent* e) {
     QTreeView::mousePressEvent(e);
 }
 
-void TShellListView::mouseReleaseEvent(QMouseEvent* e) {
+void Eintragsliste::mouseReleaseEvent(QMouseEvent* e) {
     QTreeView::mouseReleaseEvent(e);
     const QModelIndex i = indexAt(e->position().toPoint());
     if (klickAufAuswahl_ && i.isValid() && i.column() == 0 && i.row() == currentIndex().row())
@@ -367,7 +371,7 @@ void TShellListView::mouseReleaseEvent(QMouseEvent* e) {
     klickAufAuswahl_ = false;
 }
 
-void TShellListView::mouseDoubleClickEvent(QMouseEvent* e) {
+void Eintragsliste::mouseDoubleClickEvent(QMouseEvent* e) {
     umbenennTimer_.stop();
     klickAufAuswahl_ = false;
     if (e->button() != Qt::LeftButton) return;
@@ -375,7 +379,7 @@ void TShellListView::mouseDoubleClickEvent(QMouseEvent* e) {
     Behandle([&] {
         const int zeile = ErsteAuswahl();
         if (zeile >= 0) Ausfuehren(zeile);
-        emit DblClick();
+        emit Doppelgeklickt();
     });
 }
 

@@ -15,14 +15,14 @@ class QFileSystemWatcher;
 namespace quendrix::ui {
 
 class Eintragsmodell;
-class TShellComboBox;
+class Ordnerwahl;
 
-class TShellListView : public QTreeView {
+class Eintragsliste : public QTreeView {
     Q_OBJECT
 public:
-    explicit TShellListView(QWidget* eltern = nullptr);
+    explicit Eintragsliste(QWidget* eltern = nullptr);
 
-    void SetzeComboBox(TShellComboBox* combo) { combo_ = combo; }
+    void SetzeAuswahl(Ordnerwahl* combo) { combo_ = combo; }
 
     // Moves the list to a folder: nothing when it is shown already, unless
     // auffrischen (F5) asks to read it again.
@@ -30,8 +30,8 @@ public:
     void Auffrischen() { ZeigeOrdner(weg_, true); }
     const Ordnerweg& Ordner() const { return weg_; }
 
-    int32_t EntryCount() const;
-    std::string EntryPath(int32_t index) const;
+    int32_t Eintragsanzahl() const;
+    std::string Eintragspfad(int32_t index) const;
     const Eintragsmodell& Modell() const { return *modell_; }
     // Row of the first selected entry, -1 when none is selected.
     int ErsteAuswahl() const;
@@ -41,7 +41,8 @@ public:
     // The properties box, shown through the application's box function.
     void Eigenschaften(int zeile);
     void InPapierkorb(int zeile);
-    // Renames an entry; "Umbenennen nach %s ist fehlgeschlagen" on failure.
+    // Renames an entry; on failure "Umbenennen nach %s ist fehlgeschlagen"
+    // with the reason.
     void Umbenennen(int zeile, const QString& neu);
     // The parent of the shown folder (Backspace); nothing at the root.
     void NachOben();
@@ -56,8 +57,8 @@ public:
     bool Bewacht() const;
 
 signals:
-    // OnDblClick: every double click, after its own action.
-    void DblClick();
+    // Every double click, after its own action (opening a folder or file).
+    void Doppelgeklickt();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -79,7 +80,7 @@ private:
     void ZeigeKontextmenue(const QPoint& ort);
 
     Eintragsmodell* modell_;
-    TShellComboBox* combo_ = nullptr;
+    Ordnerwahl* combo_ = nullptr;
     Ordnerweg weg_;
     bool gezeigt_ = false;
     bool bewegt_ = false;  // a move or fill is running

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Panel.h"
+#include "Flaeche.h"
 
 #include <QCoreApplication>
 #include <QResizeEvent>
@@ -11,16 +11,16 @@
 namespace quendrix::ui {
 
 namespace {
-constexpr const char* kAlign = "quendrixAlign";
+constexpr const char* kFuellart = "quendrixFuellart";
 
-Align AlignVon(const QObject* o) {
-    const QVariant v = o->property(kAlign);
-    return v.isValid() ? static_cast<Align>(v.toInt()) : Align::alNone;
+Fuellart FuellartVon(const QObject* o) {
+    const QVariant v = o->property(kFuellart);
+    return v.isValid() ? static_cast<Fuellart>(v.toInt()) : Fuellart::Keine;
 }
 }  // namespace
 
-void SetzeAlign(QWidget* w, Align a) {
-    w->setProperty(kAlign, static_cast<int>(a));
+void SetzeFuellart(QWidget* w, Fuellart a) {
+    w->setProperty(kFuellart, static_cast<int>(a));
     if (QWidget* eltern = w->parentWidget()) {
         // Aligned children follow the parent's size from now on.
         QResizeEvent e(eltern->size(), eltern->size());
@@ -29,35 +29,35 @@ void SetzeAlign(QWidget* w, Align a) {
 }
 
 void RichteAus(QWidget* eltern, QRect innen) {
-    for (Align art : {Align::alTop, Align::alLeft, Align::alClient}) {
+    for (Fuellart art : {Fuellart::Oben, Fuellart::Links, Fuellart::Rest}) {
         for (QObject* o : eltern->children()) {
             auto* w = qobject_cast<QWidget*>(o);
-            if (!w || w->isWindow() || AlignVon(w) != art) continue;
+            if (!w || w->isWindow() || FuellartVon(w) != art) continue;
             switch (art) {
-            case Align::alTop:
+            case Fuellart::Oben:
                 w->setGeometry(innen.left(), innen.top(), innen.width(), w->height());
                 innen.setTop(innen.top() + w->height());
                 break;
-            case Align::alLeft:
+            case Fuellart::Links:
                 w->setGeometry(innen.left(), innen.top(), w->width(), std::max(0, innen.height()));
                 innen.setLeft(innen.left() + w->width());
                 break;
-            case Align::alClient:
+            case Fuellart::Rest:
                 w->setGeometry(innen.left(), innen.top(), std::max(0, innen.width()), std::max(0, innen.height()));
                 break;
-            case Align::alNone: break;
+            case Fuellart::Keine: break;
             }
         }
     }
 }
 
-TPanel::TPanel(QWidget* eltern) : QFrame(eltern) {
+Flaeche::Flaeche(QWidget* eltern) : QFrame(eltern) {
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     setLineWidth(1);
-    SetzeHintergrund(this, clBtnFace());
+    SetzeHintergrund(this, Knopfgrund());
 }
 
-void TPanel::resizeEvent(QResizeEvent* e) {
+void Flaeche::resizeEvent(QResizeEvent* e) {
     QFrame::resizeEvent(e);
     RichteAus(this, rect().adjusted(1, 1, -1, -1));
 }

@@ -9,11 +9,11 @@ namespace quendrix::ui {
 // The red octagon with a white STOP on a transparent ground, 41 x 41.
 QPixmap StopGlyph();
 
-// A plain raised button showing a glyph; it never takes the focus.
-class TSpeedButton : public QAbstractButton {
+// A plain raised button showing a glyph; Tab reaches it.
+class Bildknopf : public QAbstractButton {
     Q_OBJECT
 public:
-    explicit TSpeedButton(QWidget* eltern);
+    explicit Bildknopf(QWidget* eltern);
     void SetzeGlyph(const QPixmap& glyph);
     const QPixmap& Glyph() const { return glyph_; }
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "SpeedButton.h"
+#include "Bildknopf.h"
 
 #include <QImage>
 #include <QPainter>
@@ -29,7 +29,7 @@ QPixmap StopGlyph() {
         p.setBrush(QColor(220, 0, 0));
         p.drawPolygon(achteck);
         p.setRenderHint(QPainter::TextAntialiasing, true);
-        QFont f = Fensterschrift(QStringLiteral("Arial"), 11);
+        QFont f = Fensterschrift(11);
         f.setBold(true);
         f.setStretch(QFont::SemiCondensed);
         p.setFont(f);
@@ -44,14 +44,16 @@ QPixmap StopGlyph() {
     return QPixmap::fromImage(mitAlpha);
 }
 
-TSpeedButton::TSpeedButton(QWidget* eltern) : QAbstractButton(eltern) { setFocusPolicy(Qt::NoFocus); }
+// Reached by Tab (Space presses it), not by a click: a click leaves the
+// focus where it was.
+Bildknopf::Bildknopf(QWidget* eltern) : QAbstractButton(eltern) { setFocusPolicy(Qt::TabFocus); }
 
-void TSpeedButton::SetzeGlyph(const QPixmap& glyph) {
+void Bildknopf::SetzeGlyph(const QPixmap& glyph) {
     glyph_ = glyph;
     update();
 }
 
-void TSpeedButton::paintEvent(QPaintEvent*) {
+void Bildknopf::paintEvent(QPaintEvent*) {
     QStylePainter p(this);
     QStyleOptionButton o;
     o.initFrom(this);
@@ -61,6 +63,12 @@ void TSpeedButton::paintEvent(QPaintEvent*) {
     if (glyph_.isNull()) return;
     const QPoint ort((width() - glyph_.width()) / 2 + (unten ? 1 : 0), (height() - glyph_.height()) / 2 + (unten ? 1 : 0));
     p.drawPixmap(ort, glyph_);
+    if (hasFocus()) {
+        QStyleOptionFocusRect f;
+        f.initFrom(this);
+        f.rect = rect().adjusted(2, 2, -2, -2);
+        p.drawPrimitive(QStyle::PE_FrameFocusRect, f);
+    }
 }
 
 }  // namespace quendrix::ui

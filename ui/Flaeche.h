@@ -9,19 +9,19 @@ namespace quendrix::ui {
 
 // How a control fills its parent. Controls without one keep their place and
 // size relative to the parent's top-left corner.
-enum class Align { alNone, alTop, alLeft, alClient };
+enum class Fuellart { Keine, Oben, Links, Rest };
 
-void SetzeAlign(QWidget* w, Align a);
-// Places the aligned children of eltern inside innen: alTop, then alLeft,
-// then alClient, each kind in creation order.
+void SetzeFuellart(QWidget* w, Fuellart a);
+// Places the aligned children of eltern inside innen: Oben, then Links,
+// then Rest, each kind in the order the children were made.
 void RichteAus(QWidget* eltern, QRect innen);
 
 // A panel with a raised bevel one pixel wide; its aligned children fill
 // the area inside the bevel.
-class TPanel : public QFrame {
+class Flaeche : public QFrame {
     Q_OBJECT
 public:
-    explicit TPanel(QWidget* eltern);
+    explicit Flaeche(QWidget* eltern);
 
 protected:
     void resizeEvent(QResizeEvent* e) override;

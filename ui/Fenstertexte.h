@@ -1,0 +1,86 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The texts only the window shows; those it shares with the command are in
+// platform/Texte.h.
+#include <string>
+
+#include "platform/Texte.h"
+
+namespace quendrix::texte {
+
+// The status from the click on the stop sign until the run has taken the
+// request up.
+inline constexpr const char* kWirdAngehalten = "Wird angehalten ...";
+// The status after a run ended by an error (the box says which).
+inline constexpr const char* kMitFehlerBeendet = "Mit Fehler beendet";
+// A rename that failed, with its reason.
+inline std::string UmbenennenFehlgeschlagenWeil(const std::string& neu, const std::string& grund) {
+    return UmbenennenFehlgeschlagen(neu) + ": " + grund;
+}
+
+// The main window's title, from the build's version.
+inline std::string Fenstertitel(const std::string& version) { return "Quendrix Version " + version; }
+// The captions of the main window's controls, and its status before a run.
+inline constexpr const char* kStartknopf = "Erstelle komprimierte JPGs";
+inline constexpr const char* kEndeknopf = "Ende";
+inline constexpr const char* kInfoknopf =
+    "Man kann keine Dateien auswählen. Alle JPG werden verkleinert. Weitere Infos  ...";
+inline constexpr const char* kZielgroesseBeschriftung = "Zielgröße der Dateien (in kB)";
+inline constexpr const char* kPixelBeschriftung = "Pixel - Bildgröße ";
+inline constexpr const char* kStatusAnfang = "Status";
+
+// The info window: its title and its text, line by line (lines 3 to 11,
+// two paragraphs, are broken by hand; "\t" follows a step's number).
+inline constexpr const char* kInfofensterTitel = "Informationen zum Programm";
+inline constexpr const char* kInfotext[] = {
+    "Informationen zum JPG - Dateiformat",
+    "",
+    "JPG ist ein Bildformat, das im Internet weit verbreitet ist, weil es bei guter ",
+    "Bildqualität verhältnismäßig wenig Speicherplatz braucht. JPG-Dateien sind ",
+    "komprimierte Bilddateien und deshalb recht klein - anders als beim BMP-Format, bei ",
+    "dem jeder einzelne Farbpunkt (Pixel) in einem oder mehreren Bytes gespeichert wird, ",
+    "so dass solche Dateien schnell auf mehrere Megabyte anwachsen ...",
+    "",
+    "Die Kompressionsrate einer JPG-Datei lässt sich erhöhen, um noch kleinere Dateien zu ",
+    "erhalten, allerdings auf Kosten der Bildqualität. Im Internet macht das meist wenig aus, ",
+    "anders als bei einem Foto oder Ausdruck; lange Ladezeiten beim Surfen wären lästiger ...",
+    "",
+    "Was macht das aufgerufene Programm?",
+    "",
+    "Das Programm verkleinert - wenn nötig - JPG-Dateien auf eine vorgewählte Bild- und Dateigröße.",
+    "",
+    "Wie wird das Programm bedient?",
+    "1.\tMan wählt einen Ordner, der JPG-Dateien enthält. Die Anzahl der JPG-Dateien wird angezeigt.",
+    "2.\tMan klickt auf den Schalter 'Erstelle komprimierte JPGs'",
+    "3.\tDas Programm erzeugt nun im gewählten Ordner den Unterordner 'Komprimiert' und speichert ",
+    "dort alle JPG-Dateien - eventuell verkleinert - unter fast demselben Namen - mit vorangestelltem 'klein_' ",
+    "ab. ",
+    "Das kann ein bischen Zeit dauern ...",
+    "4.\tFERTIG",
+    "",
+    "KEINE GARANTIE FÜR DIE KORREKTHEIT DES PROGRAMMS - ",
+};
+
+// Names of the windows' controls for assistive technology: the controls
+// without a caption of their own, and the two labels whose text changes
+// (their name is the text they show; these describe what it is).
+inline constexpr const char* kNameOrdnerauswahl = "Ordnerauswahl";
+inline constexpr const char* kNameDateiliste = "Dateiliste";
+inline constexpr const char* kNameStopp = "Stopp";
+inline constexpr const char* kNamePixelgroesse = "Pixelgröße";
+inline constexpr const char* kNameZielgroesse = "Zielgröße in kB";
+inline constexpr const char* kNamePfeilknoepfe = "Wert erhöhen oder verringern";
+inline constexpr const char* kNameFortschritt = "Fortschritt";
+inline constexpr const char* kBeschreibungStatus = "Status";
+inline constexpr const char* kBeschreibungAnzahl = "Anzahl der JPG-Dateien im gewählten Ordner";
+inline constexpr const char* kNameInfotext = "Informationstext";
+
+// The screenshot tool.
+inline constexpr const char* kBildschirmfotoAufruf = "Aufruf: quendrix-bildschirmfoto ZIELORDNER BEISPIELORDNER";
+inline constexpr const char* kBeispielordnerNichtAbsolut =
+    "quendrix-bildschirmfoto: Der Beispielordner muss ein absoluter Pfad sein.";
+inline std::string BildKannNichtGeschriebenWerden(const std::string& datei) {
+    return "quendrix-bildschirmfoto: " + datei + " kann nicht geschrieben werden.";
+}
+
+}  // namespace quendrix::texte

@@ -1,0 +1,410 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Hauptfenster.h"
+
+#include <QAbstractItemModel>
+#include <QCloseEvent>
+#include <QScopeGuard>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include <algorithm>
+#include <exception>
+#include <filesystem>
+#include <thread>
+#include <utility>
+
+#include "Aussehen.h"
+#include "Fensterlage.h"
+#include "Ganzzahlfeld.h"
+#include "Fenstertexte.h"
+#include "Flaeche.h"
+#include "Ordnerwahl.h"
+#include "Eintragsliste.h"
+#include "Bildknopf.h"
+#include "Umbruchknopf.h"
+#include "Umwandlung.h"
+#include "Infofenster.h"
+#include "engine/JpgName.h"
+#include "platform/Dateisystem.h"
+#include "platform/Fehler.h"
+#include "platform/Texte.h"
+
+namespace quendrix::ui {
+
+namespace {
+
+template <class T>
+T* Erzeuge(QWidget* eltern, const char* name, int x, int y, int b, int h) {
+    auto* w = new T(eltern);
+    w->setObjectName(QString::fromLatin1(name));
+    w->setGeometry(x, y, b, h);
+    return w;
+}
+
+QLabel* Beschriftung(QWidget* eltern, const char* name, int x, int y, int b, int h, const QString& text) {
+    auto* l = Erzeuge<QLabel>(eltern, name, x, y, b, h);
+    l->setText(text);
+    l->setTextFormat(Qt::PlainText);
+    return l;
+}
+
+// A label of fixed size on a coloured ground, its one line centred both ways.
+QLabel* Anzeige(QWidget* eltern, const char* name, int x, int y, int b, int h, const QString& text, const QColor& grund) {
+    QLabel* l = Beschriftung(eltern, name, x, y, b, h, text);
+    l->setAlignment(Qt::AlignCenter);
+    l->setWordWrap(false);
+    SetzeHintergrund(l, grund);
+    return l;
+}
+
+}  // namespace
+
+Hauptfenster::Hauptfenster(const Vorgaben& vorgaben, QWidget* eltern)
+    : QWidget(eltern),
+      vorgaben_(vorgaben),
+      threads_(static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))),
+      bruecke_(*this, *this),
+      lauf_(bruecke_) {
+    setObjectName(QStringLiteral("Hauptfenster"));
+    setWindowTitle(AlsText(texte::Fenstertitel(QUENDRIX_VERSION)));
+    // The controls have fixed sizes: the font is narrowed until the longest
+    // caption of the column (the target size's) fits its 171 pixels, so
+    // every caption keeps its room whatever sans-serif family the system has.
+    const QString zielgroesse = AlsText(texte::kZielgroesseBeschriftung);
+    setFont(HoechstensSoBreit(Fensterschrift(13), zielgroesse, 171));
+    SetzeHintergrund(this, Knopfgrund());
+    move(570, 125);
+    resize(680, 431);
+    HalteAufDemSchirm(this);
+
+    // The panels fill the window (the control column left, the folder view
+    // the rest) and place their children; later siblings lie above earlier ones.
+    Ordnerseite = Erzeuge<Flaeche>(this, "Ordnerseite", 233, 0, 447, 431);
+    Wahlleiste = Erzeuge<Flaeche>(Ordnerseite, "Wahlleiste", 1, 1, 445, 40);
+    Ordnerauswahl = Erzeuge<Ordnerwahl>(Wahlleiste, "Ordnerauswahl", 8, 8, 425, 25);
+    Dateiliste = Erzeuge<Eintragsliste>(Ordnerseite, "Dateiliste", 1, 41, 445, 389);
+    Laufnamen = Erzeuge<QListWidget>(this, "Laufnamen", 56, 271, 169, 74);
+    Laufnamen->setVisible(false);
+    Bedienseite = Erzeuge<Flaeche>(this, "Bedienseite", 0, 0, 233, 431);
+
+    ZielgroessenBeschriftung = Beschriftung(Bedienseite, "ZielgroessenBeschriftung", 40, 292, 171, 16, zielgroesse);
+    ZielgroessenBeschriftung->adjustSize();
+    PixelBeschriftung = Beschriftung(Bedienseite, "PixelBeschriftung", 40, 245, 101, 16, AlsText(texte::kPixelBeschriftung));
+    PixelBeschriftung->adjustSize();
+    Anzahlanzeige = Anzeige(Bedienseite, "Anzahlanzeige", 8, 205, 220, 31, AlsText(texte::kAnzahlAnfang), kBlassgruen);
+    Statuszeile = Anzeige(Bedienseite, "Statuszeile", 8, 104, 217, 40, AlsText(texte::kStatusAnfang), kSilber);
+
+    Stoppknopf = Erzeuge<Bildknopf>(Bedienseite, "Stoppknopf", 187, 8, 41, 41);
+    Stoppknopf->SetzeGlyph(StopGlyph());
+    Stoppknopf->setVisible(false);
+
+    Zielgroessenfeld = Erzeuge<Ganzzahlfeld>(Bedienseite, "Zielgroessenfeld", 104, 311, 65, 26);
+    Zielgroessenfeld->Increment = 1;
+    Zielgroessenfeld->setText(QStringLiteral("60"));
+    Pixelfeld = Erzeuge<Ganzzahlfeld>(Bedienseite, "Pixelfeld", 104, 265, 65, 26);
+    Pixelfeld->Increment = 20;
+    Pixelfeld->setText(QStringLiteral("600"));
+
+    Infoknopf = Erzeuge<Umbruchknopf>(Bedienseite, "Infoknopf", 8, 344, 217, 81);
+    Infoknopf->setText(AlsText(texte::kInfoknopf));
+    QFont fett = font();
+    fett.setBold(true);
+    Infoknopf->setFont(fett);
+    Endeknopf = Erzeuge<QPushButton>(Bedienseite, "Endeknopf", 8, 152, 220, 41);
+    Endeknopf->setText(AlsText(texte::kEndeknopf));
+    Startknopf = Erzeuge<QPushButton>(Bedienseite, "Startknopf", 8, 8, 177, 40);
+    Startknopf->setText(AlsText(texte::kStartknopf));
+    Fortschrittsbalken = Erzeuge<QProgressBar>(Bedienseite, "Fortschrittsbalken", 8, 56, 217, 40);
+    Fortschrittsbalken->setRange(0, 100);
+    Fortschrittsbalken->setValue(0);
+    Fortschrittsbalken->setTextVisible(false);
+    Fortschrittsbalken->setFocusPolicy(Qt::NoFocus);
+
+    for (QPushButton* k : {static_cast<QPushButton*>(Infoknopf), Endeknopf, Startknopf}) {
+        k->setAutoDefault(false);
+        k->setDefault(false);
+    }
+
+    SetzeFuellart(Bedienseite, Fuellart::Links);
+    SetzeFuellart(Ordnerseite, Fuellart::Rest);
+    SetzeFuellart(Wahlleiste, Fuellart::Oben);
+    SetzeFuellart(Dateiliste, Fuellart::Rest);
+
+    // Names for assistive technology where no caption gives one. The two
+    // labels whose text changes keep their text as their name (a name of
+    // their own would hide what the run and the count write there) and
+    // say what they show in their description.
+    Ordnerauswahl->setAccessibleName(AlsText(texte::kNameOrdnerauswahl));
+    Dateiliste->setAccessibleName(AlsText(texte::kNameDateiliste));
+    Stoppknopf->setAccessibleName(AlsText(texte::kNameStopp));
+    Pixelfeld->setAccessibleName(AlsText(texte::kNamePixelgroesse));
+    Zielgroessenfeld->setAccessibleName(AlsText(texte::kNameZielgroesse));
+    PixelBeschriftung->setBuddy(Pixelfeld);
+    ZielgroessenBeschriftung->setBuddy(Zielgroessenfeld);
+    Fortschrittsbalken->setAccessibleName(AlsText(texte::kNameFortschritt));
+    Statuszeile->setAccessibleDescription(AlsText(texte::kBeschreibungStatus));
+    Anzahlanzeige->setAccessibleDescription(AlsText(texte::kBeschreibungAnzahl));
+
+    // Top down: the folder, then the control column (the stop sign only
+    // while it shows).
+    setTabOrder(Ordnerauswahl, Dateiliste);
+    setTabOrder(Dateiliste, Startknopf);
+    setTabOrder(Startknopf, Stoppknopf);
+    setTabOrder(Stoppknopf, Endeknopf);
+    setTabOrder(Endeknopf, Pixelfeld);
+    setTabOrder(Pixelfeld, Zielgroessenfeld);
+    setTabOrder(Zielgroessenfeld, Infoknopf);
+    setTabOrder(Infoknopf, Ordnerauswahl);
+
+    // The folder view starts at the root; no notification during start-up.
+    Ordnerauswahl->SetzeListe(Dateiliste);
+    Dateiliste->SetzeAuswahl(Ordnerauswahl);
+    Dateiliste->ZeigeOrdner({});
+
+    connect(Startknopf, &QPushButton::clicked, this, [this] { Behandle([this] { StartGeklickt(); }); });
+    for (Ganzzahlfeld* feld : {Pixelfeld, Zielgroessenfeld})
+        connect(feld, &QLineEdit::textChanged, this, [this] { VeroeffentlicheFelder(); });
+    VeroeffentlicheFelder();
+    connect(Stoppknopf, &QAbstractButton::clicked, this, [this] { Behandle([this] { StoppGeklickt(); }); });
+    connect(Endeknopf, &QPushButton::clicked, this, [this] { Behandle([this] { EndeGeklickt(); }); });
+    connect(Infoknopf, &QPushButton::clicked, this, [this] { Behandle([this] { InfoGeklickt(); }); });
+    connect(Ordnerauswahl, &Ordnerwahl::Gewechselt, this, [this] { Behandle([this] { ZaehleJpgDateien(); }); });
+    connect(Dateiliste, &Eintragsliste::Doppelgeklickt, this, [this] { Behandle([this] { ZaehleJpgDateien(); }); });
+    // The count follows the list: moves, refreshes, renames and deletions.
+    const auto zaehle = [this] { Behandle([this] { ZaehleJpgDateien(); }); };
+    QAbstractItemModel* eintraege = Dateiliste->model();
+    connect(eintraege, &QAbstractItemModel::modelReset, this, zaehle);
+    connect(eintraege, &QAbstractItemModel::rowsInserted, this, zaehle);
+    connect(eintraege, &QAbstractItemModel::rowsRemoved, this, zaehle);
+    connect(eintraege, &QAbstractItemModel::dataChanged, this, zaehle);
+
+    Ordnerauswahl->setFocus();
+}
+
+Hauptfenster::~Hauptfenster() {
+    // Normally the event loop has waited for the run's end. Else the run is
+    // stopped here; its question is answered no, its events are dropped.
+    stop_ = true;
+    bruecke_.Schliesse();
+    if (laufFaden_.joinable()) laufFaden_.join();
+    if (haelt_) haelt_->LasseSchleife();
+}
+
+bool Hauptfenster::ZeigeStartordner(const std::string& pfad) {
+    // An empty word is no folder (and not the working folder either).
+    if (pfad.empty()) return false;
+    std::string absolut = Absolut(pfad);
+    // A photo given ("open with" on a file) opens the folder it lies in.
+    if (Existiert(absolut) && !IstOrdner(absolut)) absolut = std::filesystem::path(absolut).parent_path().string();
+    if (!IstOrdner(absolut)) return false;
+    const std::optional<Ordnerweg> weg = Namensraum::WegFuer(absolut);
+    if (!weg) return false;
+    Ordnerauswahl->WaehleOrdner(*weg);
+    return true;
+}
+
+void Hauptfenster::EndeGeklickt() { close(); }
+
+void Hauptfenster::PruefeFelder() const {
+    if (Zielgroessenfeld->Value() < 1) throw EEingabeFehler(texte::UngueltigeZielgroesse(Zielgroessenfeld->Value()));
+    if (Pixelfeld->Value() < 1) throw EEingabeFehler(texte::UngueltigePixelgroesse(Pixelfeld->Value()));
+}
+
+void Hauptfenster::StartGeklickt() {
+    if (LaeuftEinLauf()) return;  // one run at a time
+    PruefeFelder();
+    stop_ = false;
+    // Until the run's end (and its clean-up) has been shown.
+    Startknopf->setEnabled(false);
+    bruecke_.SetzeDateien(Dateien());
+    VeroeffentlicheFelder();
+    Laufweise weise;
+    weise.threads = threads_;
+    weise.stop = &stop_;
+    // The quit request waits for the run's end, as for a running handler.
+    haelt_ = Anwendung::Instanz();
+    if (haelt_) haelt_->HalteSchleife();
+    laufFaden_ = std::thread([this, weise] {
+        Ausgang ausgang;
+        std::exception_ptr fehler;
+        try {
+            ausgang = lauf_.Starte(vorgaben_, weise);
+        } catch (...) {
+            // An error outside any file (no memory): shown like a file's.
+            fehler = std::current_exception();
+        }
+        bruecke_.Melde([this, ausgang, fehler] { LaufBeendet(ausgang, fehler); });
+    });
+}
+
+void Hauptfenster::LaufBeendet(const Ausgang& ausgang, std::exception_ptr fehler) {
+    if (laufFaden_.joinable()) laufFaden_.join();
+    // Every end leaves the window ready: no stop sign, start enabled, a
+    // status that no longer says the run is at work, the focus off start
+    // (one Enter too many would start the next run).
+    ZeigeStopKnopf(false);
+    Startknopf->setEnabled(true);
+    if (ausgang.ende == Laufende::Fehlgeschlagen || ausgang.ende == Laufende::OhneZielordner || fehler) {
+        ZeigeStatus(AlsText(texte::kMitFehlerBeendet), Knopfgrund(), true);
+        Fortschrittsbalken->setValue(0);
+    }
+    Dateiliste->setFocus();
+    Anwendung* haelt = std::exchange(haelt_, nullptr);
+    // Let go after the error box: a quit request taken meanwhile ends the
+    // loop once the box is closed.
+    const auto lassen = qScopeGuard([haelt] {
+        if (haelt) haelt->LasseSchleife();
+    });
+    if (ausgang.ende == Laufende::Fehlgeschlagen) {
+        // The error goes on to the handler boundary, which shows it with
+        // the file's name.
+        const std::string name = ausgang.fehler.name;
+        Behandle([&] { std::rethrow_exception(ausgang.fehler.fehler); }, [name] { return name; });
+    }
+    if (fehler) Behandle([&] { std::rethrow_exception(fehler); });
+}
+
+void Hauptfenster::VeroeffentlicheFelder() {
+    const Vorgaben v = VorgabenFuerDatei(vorgaben_);
+    if (v.pixel >= 1 && v.kB >= 1) bruecke_.SetzeVorgaben(v);
+}
+
+void Hauptfenster::InfoGeklickt() {
+    if (!infofenster_) return;
+    infofenster_->show();
+    infofenster_->raise();
+    infofenster_->activateWindow();
+}
+
+void Hauptfenster::ZaehleJpgDateien() {
+    Anzahlanzeige->setText(AlsText(texte::JpgAnzahl(ZaehleJPGDateien(Dateien().eintraege))));
+}
+
+// The run sees the request at once; the status says it was seen until the
+// run takes it up (the question follows then).
+void Hauptfenster::StoppGeklickt() {
+    if (!LaeuftEinLauf() || stop_) return;
+    stop_ = true;
+    ZeigeStatus(AlsText(texte::kWirdAngehalten), kRot, true);
+}
+
+Laufdateien Hauptfenster::Dateien() {
+    Laufdateien dateien{Ordnerauswahl->GewaehlterOrdnerpfad(), {}};
+    const int32_t n = Dateiliste->Eintragsanzahl();
+    dateien.eintraege.reserve(static_cast<std::size_t>(n));
+    for (int32_t i = 0; i < n; ++i) dateien.eintraege.push_back(Dateiliste->Eintragspfad(i));
+    return dateien;
+}
+Vorgaben Hauptfenster::VorgabenFuerDatei(const Vorgaben& lauf) {
+    Vorgaben v = lauf;
+    v.pixel = Pixelfeld->Value();
+    v.kB = Zielgroessenfeld->Value();
+    return v;
+}
+
+void Hauptfenster::ZeigeStatus(const QString& text, const QColor& farbe, bool sofortZeichnen) {
+    Statuszeile->setText(text);
+    SetzeHintergrund(Statuszeile, farbe);
+    if (sofortZeichnen) Statuszeile->repaint();
+}
+
+void Hauptfenster::ZeigeStopKnopf(bool sichtbar) { Stoppknopf->setVisible(sichtbar); }
+
+void Hauptfenster::Information(const std::string& text) {
+    if (Anwendung* a = Anwendung::Instanz()) a->Information(AlsText(text));
+}
+
+bool Hauptfenster::AusgabenLoeschen(const std::string& zielOrdner) {
+    Anwendung* a = Anwendung::Instanz();
+    geloescht_ = a && a->Warnfrage(AlsText(texte::LoeschFrage(zielOrdner))) == Antwort::Ja;
+    return geloescht_;
+}
+
+void Hauptfenster::LaufBeginnt(int32_t eintraege) {
+    eintraege_ = eintraege;
+    ZeigeStopKnopf(true);
+    ZeigeStatus(AlsText(texte::Arbeitet(0, eintraege)), kRot, true);
+}
+
+void Hauptfenster::OrdnerProblem(const std::string& grund) { Information(texte::OrdnerProblemMitGrund(grund)); }
+
+void Hauptfenster::NamenslisteGeaendert(const std::vector<std::string>& namen) {
+    Laufnamen->clear();
+    for (const std::string& n : namen) Laufnamen->addItem(AlsText(n));
+    positionen_ = Fortschrittspositionen(eintraege_, static_cast<int32_t>(namen.size()));
+}
+
+void Hauptfenster::DateiAnDerReihe(std::size_t index) {
+    if (stop_) return;  // the status says the stop was seen
+    ZeigeStatus(AlsText(texte::Arbeitet(static_cast<int64_t>(index) + 1, eintraege_)), kRot, false);
+}
+
+void Hauptfenster::DateiBeginnt(std::size_t index, const std::string& /*name*/) {
+    if (index < positionen_.size()) Fortschrittsbalken->setValue(positionen_[index]);
+}
+
+void Hauptfenster::ZeigeFertig() {
+    ZeigeStatus(AlsText(texte::kFertig), Knopfgrund(), true);
+    Fortschrittsbalken->setValue(0);
+}
+
+void Hauptfenster::LaufFertig(const Bilanz& bilanz) {
+    ZeigeFertig();
+    Information(texte::kKomprimiert);
+    ZeigeBilanz(bilanz);
+    ZeigeStopKnopf(false);
+}
+
+void Hauptfenster::ZeigeBilanz(const Bilanz& bilanz) {
+    // Each list in a box of its own, only when not empty.
+    const auto liste = [this](const char* kopf, const auto& dateien, const auto& zeile) {
+        if (dateien.empty()) return;
+        std::string text = kopf;
+        for (const auto& d : dateien) text += "\n" + zeile(d);
+        Information(text);
+    };
+    liste(texte::kUeberZielKopf, bilanz.ueberZiel,
+          [](const UeberZiel& d) { return texte::UeberZielZeile(d.name, d.bytes, d.kB); });
+    liste(texte::kUebersprungenKopf, bilanz.uebersprungen,
+          [](const Vermerkt& d) { return texte::UebersprungenZeile(d.name, d.grund); });
+    liste(texte::kBeschaedigtKopf, bilanz.beschaedigt, [](const Vermerkt& d) { return texte::BeschaedigtZeile(d.name); });
+}
+
+void Hauptfenster::LaufGestoppt() {
+    ZeigeStatus(AlsText(texte::kAbbruch), kRot, true);
+    ZeigeStopKnopf(false);
+}
+
+// "Fertig!" only when the clean-up was done; else the run stays shown as
+// stopped.
+void Hauptfenster::NachDemStopp(const Bilanz& bilanz) {
+    if (geloescht_) {
+        ZeigeFertig();
+    } else {
+        ZeigeStatus(AlsText(texte::kAbbruch), Knopfgrund(), true);
+        Fortschrittsbalken->setValue(0);
+    }
+    ZeigeBilanz(bilanz);
+}
+
+// The lists of the files before it come first; the error box follows when
+// the run's end is shown.
+void Hauptfenster::LaufFehlgeschlagen(const Fehlschlag& /*fehlschlag*/, const Bilanz& bilanz) { ZeigeBilanz(bilanz); }
+
+void Hauptfenster::closeEvent(QCloseEvent* e) {
+    // Closing never hides the main window: it stops a run as the stop sign
+    // does and asks the application to end, which happens once no handler
+    // and no run is going any more (the question closes by itself then).
+    e->ignore();
+    StoppGeklickt();
+    if (Anwendung* a = Anwendung::Instanz()) a->FordereBeendenAn();
+}
+
+void Hauptfenster::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    RichteAus(this, rect());
+}
+
+}  // namespace quendrix::ui

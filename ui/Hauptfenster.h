@@ -1,0 +1,147 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The main window: the control column on the left (start and stop, progress,
+// status, quit, JPG count, the two fields, info button) and the folder view
+// on the right. Its run goes on a thread of its own; the window renders the
+// run's events, which the bridge hands it on its own thread, and asks the
+// clean-up question. Every handler runs inside the application's handler
+// boundary.
+#include <QWidget>
+#include <atomic>
+#include <thread>
+
+#include "Anwendung.h"
+#include "engine/Gastgeber.h"
+#include "Laufbruecke.h"
+#include "engine/Lauf.h"
+
+class QColor;
+class QLabel;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+
+namespace quendrix::ui {
+
+class Infofenster;
+class Flaeche;
+class Ordnerwahl;
+class Eintragsliste;
+class Bildknopf;
+class Ganzzahlfeld;
+class Umbruchknopf;
+
+class Hauptfenster : public QWidget, public IGastgeber {
+    Q_OBJECT
+public:
+    // vorgaben: the settings of its runs that have no field in the window
+    // (the 8-bit decode, from the screen's colour depth).
+    explicit Hauptfenster(const Vorgaben& vorgaben = {}, QWidget* eltern = nullptr);
+    ~Hauptfenster() override;
+
+    // The info window the info button shows.
+    void SetzeInfoFenster(Infofenster* fenster) { infofenster_ = fenster; }
+
+    // A folder given at start (a file manager's "open with"), or the folder
+    // of a file given: shown in the folder view as if picked in the
+    // chooser, so the JPG count follows.
+    // False, with the start-up left as it was, when it is no folder that
+    // can be shown.
+    bool ZeigeStartordner(const std::string& pfad);
+
+    // Components, in declaration order; all owned by the window.
+    QListWidget* Laufnamen;
+    Flaeche* Ordnerseite;
+    Flaeche* Bedienseite;
+    Flaeche* Wahlleiste;
+    Ordnerwahl* Ordnerauswahl;
+    Eintragsliste* Dateiliste;
+    QLabel* ZielgroessenBeschriftung;
+    QLabel* PixelBeschriftung;
+    Ganzzahlfeld* Zielgroessenfeld;
+    Ganzzahlfeld* Pixelfeld;
+    Umbruchknopf* Infoknopf;
+    QLabel* Anzahlanzeige;
+    QLabel* Statuszeile;
+    QPushButton* Endeknopf;
+    QPushButton* Startknopf;
+    QProgressBar* Fortschrittsbalken;
+    Bildknopf* Stoppknopf;
+
+    // Handlers.
+    void EndeGeklickt();
+    void StartGeklickt();
+    void InfoGeklickt();
+    void ZaehleJpgDateien();
+    void StoppGeklickt();
+
+    // The run with its state (QuellOrdner, ZielOrdner, the name list); read
+    // it only while no run goes.
+    Stapellauf& Lauf() { return lauf_; }
+    Laufbruecke& Bruecke() { return bruecke_; }
+    // From the click on start until the run's end has been shown.
+    bool LaeuftEinLauf() const { return laufFaden_.joinable(); }
+    // The stop request of the current or last run (the stop sign, closing).
+    bool StoppAngefordert() const { return stop_.load(); }
+
+    // The status label; sofortZeichnen asks for a redraw before returning.
+    void ZeigeStatus(const QString& text, const QColor& farbe, bool sofortZeichnen);
+    void ZeigeStopKnopf(bool sichtbar);
+
+    // IGastgeber, on the window's thread: the files of the folder view and
+    // the fields as they are now (the bridge hands them to the run), and
+    // the run's events as the bridge passes them on.
+    Laufdateien Dateien() override;
+    Vorgaben VorgabenFuerDatei(const Vorgaben& lauf) override;
+    bool AusgabenLoeschen(const std::string& zielOrdner) override;
+    void LaufBeginnt(int32_t eintraege) override;
+    void OrdnerProblem(const std::string& grund) override;
+    void NamenslisteGeaendert(const std::vector<std::string>& namen) override;
+    void DateiAnDerReihe(std::size_t index) override;
+    void DateiBeginnt(std::size_t index, const std::string& name) override;
+    void LaufFertig(const Bilanz& bilanz) override;
+    void LaufGestoppt() override;
+    void NachDemStopp(const Bilanz& bilanz) override;
+    void LaufFehlgeschlagen(const Fehlschlag& fehlschlag, const Bilanz& bilanz) override;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void Information(const std::string& text);
+    // The status after a run: "Fertig!" on the button face, the bar at 0.
+    void ZeigeFertig();
+    // One box per list of the balance that is not empty.
+    void ZeigeBilanz(const Bilanz& bilanz);
+    // The fields as the run reads them, each time one changes; a field
+    // holding no valid size is not taken (the run keeps the last valid
+    // values).
+    void VeroeffentlicheFelder();
+    // Refuses fields that hold no valid size, before a run.
+    void PruefeFelder() const;
+    // The run's end, after all its events: the thread is joined, the
+    // window made ready for the next run, a file's error shown.
+    void LaufBeendet(const Ausgang& ausgang, std::exception_ptr fehler);
+
+    const Vorgaben vorgaben_;
+    // The run uses every core: the files after the current one are treated
+    // ahead on worker threads.
+    const int threads_;
+    Laufbruecke bruecke_;
+    Stapellauf lauf_;
+    // Set by the stop sign and by closing; the run and its workers see it
+    // at once.
+    std::atomic<bool> stop_ = false;
+    std::thread laufFaden_;
+    // The application object that holds its event loop open for the run.
+    Anwendung* haelt_ = nullptr;
+    // The run's number of entries and the bar's position before each file.
+    int32_t eintraege_ = 0;
+    std::vector<int> positionen_;
+    // The answer to the last clean-up question.
+    bool geloescht_ = false;
+    Infofenster* infofenster_ = nullptr;
+};
+
+}  // namespace quendrix::ui

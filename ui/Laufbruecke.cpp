@@ -1,0 +1,145 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Laufbruecke.h"
+
+#include <QMetaObject>
+
+#include "Anwendung.h"
+
+namespace quendrix::ui {
+
+Laufbruecke::Laufbruecke(IGastgeber& fenster, QObject& empfaenger) : fenster_(fenster), empfaenger_(empfaenger) {}
+
+void Laufbruecke::SetzeDateien(Laufdateien dateien) {
+    const std::lock_guard<std::mutex> sperre(sperre_);
+    dateien_ = std::move(dateien);
+}
+
+void Laufbruecke::SetzeVorgaben(const Vorgaben& vorgaben) {
+    const std::lock_guard<std::mutex> sperre(sperre_);
+    vorgaben_ = vorgaben;
+}
+
+void Laufbruecke::Melde(std::function<void()> aufgabe) {
+    const std::lock_guard<std::mutex> sperre(sperre_);
+    warteschlange_.push_back(std::move(aufgabe));
+    if (geplant_) return;
+    geplant_ = true;
+    QMetaObject::invokeMethod(&empfaenger_, [this] { Arbeite(); }, Qt::QueuedConnection);
+}
+
+void Laufbruecke::Arbeite() {
+    if (arbeitet_) return;
+    arbeitet_ = true;
+    for (;;) {
+        std::function<void()> aufgabe;
+        {
+            const std::lock_guard<std::mutex> sperre(sperre_);
+            if (warteschlange_.empty()) {
+                geplant_ = false;
+                break;
+            }
+            aufgabe = std::move(warteschlange_.front());
+            warteschlange_.pop_front();
+        }
+        Behandle(aufgabe);
+    }
+    arbeitet_ = false;
+}
+
+void Laufbruecke::Schliesse() {
+    const std::lock_guard<std::mutex> sperre(sperre_);
+    geschlossen_ = true;
+    if (offeneFrage_) offeneFrage_->set_value(false);
+    offeneFrage_ = nullptr;
+}
+
+Laufdateien Laufbruecke::Dateien() {
+    const std::lock_guard<std::mutex> sperre(sperre_);
+    return dateien_;
+}
+
+// The settings the window has no field for came with the run; the window
+// publishes them with its fields.
+Vorgaben Laufbruecke::VorgabenFuerDatei(const Vorgaben& /*lauf*/) {
+    const std::lock_guard<std::mutex> sperre(sperre_);
+    return vorgaben_;
+}
+
+bool Laufbruecke::AusgabenLoeschen(const std::string& zielOrdner) {
+    std::promise<bool> antwort;
+    std::future<bool> kommt = antwort.get_future();
+    {
+        const std::lock_guard<std::mutex> sperre(sperre_);
+        if (geschlossen_) return false;
+        offeneFrage_ = &antwort;
+    }
+    Melde([this, zielOrdner, frage = &antwort] {
+        {
+            const std::lock_guard<std::mutex> sperre(sperre_);
+            if (offeneFrage_ != frage) return;  // answered no as the window went
+        }
+        bool ja = false;
+        try {
+            ja = fenster_.AusgabenLoeschen(zielOrdner);
+        } catch (...) {
+            // The run must not wait for ever: it is answered no, the error
+            // goes on to the box.
+            const std::lock_guard<std::mutex> sperre(sperre_);
+            if (offeneFrage_ == frage) frage->set_value(false);
+            offeneFrage_ = nullptr;
+            throw;
+        }
+        const std::lock_guard<std::mutex> sperre(sperre_);
+        if (offeneFrage_ == frage) frage->set_value(ja);
+        offeneFrage_ = nullptr;
+    });
+    return kommt.get();
+}
+
+void Laufbruecke::LaufBeginnt(int32_t eintraege) {
+    Melde([this, eintraege] { fenster_.LaufBeginnt(eintraege); });
+}
+
+void Laufbruecke::OrdnerProblem(const std::string& grund) {
+    Melde([this, grund] { fenster_.OrdnerProblem(grund); });
+}
+
+void Laufbruecke::NamenslisteGeaendert(const std::vector<std::string>& namen) {
+    Melde([this, namen] { fenster_.NamenslisteGeaendert(namen); });
+}
+
+void Laufbruecke::DateiAnDerReihe(std::size_t index) {
+    Melde([this, index] { fenster_.DateiAnDerReihe(index); });
+    if (BeiDateiAnDerReihe) BeiDateiAnDerReihe(index);
+}
+
+void Laufbruecke::DateiBeginnt(std::size_t index, const std::string& name) {
+    Melde([this, index, name] { fenster_.DateiBeginnt(index, name); });
+    if (BeiDateiBeginnt) BeiDateiBeginnt(index);
+}
+
+void Laufbruecke::DateiFertig(std::size_t index, const Ergebnis& ergebnis) {
+    Melde([this, index, ergebnis] { fenster_.DateiFertig(index, ergebnis); });
+}
+
+void Laufbruecke::DateiFehlgeschlagen(const Fehlschlag& fehlschlag) {
+    Melde([this, fehlschlag] { fenster_.DateiFehlgeschlagen(fehlschlag); });
+}
+
+void Laufbruecke::LaufFertig(const Bilanz& bilanz) {
+    Melde([this, bilanz] { fenster_.LaufFertig(bilanz); });
+}
+
+void Laufbruecke::LaufGestoppt() {
+    Melde([this] { fenster_.LaufGestoppt(); });
+}
+
+void Laufbruecke::NachDemStopp(const Bilanz& bilanz) {
+    Melde([this, bilanz] { fenster_.NachDemStopp(bilanz); });
+}
+
+void Laufbruecke::LaufFehlgeschlagen(const Fehlschlag& fehlschlag, const Bilanz& bilanz) {
+    Melde([this, fehlschlag, bilanz] { fenster_.LaufFehlgeschlagen(fehlschlag, bilanz); });
+}
+
+}  // namespace quendrix::ui
