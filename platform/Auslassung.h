@@ -9,6 +9,7 @@ enum class Auslassung {
     Keine,
     KeinJpeg,    // small enough to be copied, but its content is no JPEG
     Ausserhalb,  // a link to a file outside the chosen folder
+    Ziellos,     // a link that leads to no file (dangling, or a loop)
     Ordner,      // a folder with a JPG name
 };
 

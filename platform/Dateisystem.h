@@ -102,8 +102,6 @@ public:
     VorlaeufigeAusgabe& operator=(VorlaeufigeAusgabe&&) noexcept;
     ~VorlaeufigeAusgabe();
 
-    // Nothing held (none made, or taken already).
-    bool Leer() const;
     // EFCreateError "Datei "%s" kann nicht erstellt werden. %s" when the
     // rename fails; the file is then removed when this goes.
     void Uebernimm();
@@ -244,8 +242,6 @@ int64_t OffeneDateienHoechstens();
 bool Existiert(const std::string& pfad);
 // True for an existing folder (or a link to one).
 bool IstOrdner(const std::string& pfad);
-// True only for an existing file that is not a folder.
-bool DateiExistiert(const std::string& pfad);
 
 // What a folder listing shows of one entry, from a single look at it.
 struct Dateiangaben {

@@ -174,11 +174,15 @@ inline std::string AusserhalbZeile(const std::string& name) {
     return name + ": übersprungen, " + kVerweistNachAussen;
 }
 inline std::string OrdnerZeile(const std::string& name) { return name + ": übersprungen, ist ein Ordner"; }
+inline std::string ZiellosZeile(const std::string& name) {
+    return name + ": übersprungen, verweist auf keine vorhandene Datei";
+}
 // The line for a file left out for that reason.
 inline std::string UebersprungenZeile(const std::string& name, Auslassung grund) {
     switch (grund) {
     case Auslassung::Ausserhalb: return AusserhalbZeile(name);
     case Auslassung::Ordner: return OrdnerZeile(name);
+    case Auslassung::Ziellos: return ZiellosZeile(name);
     default: return UebersprungenZeile(name);
     }
 }

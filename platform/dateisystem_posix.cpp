@@ -180,6 +180,12 @@ Quelldatei::Quelldatei(const Quellordner& ordner, const std::string& name)
     int fd = OeffneInOrdner(od, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW);
     if (fd < 0 && errno == ELOOP) {
         fd = OeffneInOrdner(od, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY);
+        // A link to nothing holds no photo: named after the run, the run
+        // goes on, as for a link that leads out.
+        if (fd < 0 && (errno == ENOENT || errno == ELOOP)) {
+            auslassung_ = Auslassung::Ziellos;
+            return;
+        }
         if (fd >= 0 && !ordner.AlleLinksFolgen() && !LiegtIn(od, fd)) {
             griff_->fd.Uebernimm(fd);
             auslassung_ = Auslassung::Ausserhalb;
@@ -456,11 +462,6 @@ bool Existiert(const std::string& pfad) {
 bool IstOrdner(const std::string& pfad) {
     Dateiangaben angaben;
     return LiesAngaben(pfad, angaben) && angaben.istOrdner;
-}
-
-bool DateiExistiert(const std::string& pfad) {
-    Dateiangaben angaben;
-    return LiesAngaben(pfad, angaben) && !angaben.istOrdner;
 }
 
 }  // namespace quendrix

@@ -171,8 +171,6 @@ VorlaeufigeAusgabe::VorlaeufigeAusgabe(VorlaeufigeAusgabe&&) noexcept = default;
 VorlaeufigeAusgabe& VorlaeufigeAusgabe::operator=(VorlaeufigeAusgabe&&) noexcept = default;
 VorlaeufigeAusgabe::~VorlaeufigeAusgabe() = default;
 
-bool VorlaeufigeAusgabe::Leer() const { return !griff_; }
-
 void VorlaeufigeAusgabe::Uebernimm() {
     if (!griff_) return;
     if (::renameat(griff_->ordner, griff_->name.c_str(), griff_->ordner, griff_->ziel.c_str()) != 0)

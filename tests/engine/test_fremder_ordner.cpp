@@ -194,6 +194,32 @@ TEST(FremderOrdner, VerkleinerteAusgabeHatRechteUndZeitDerQuelle) {
 // is not read: nothing of the file it names reaches "Komprimiert", and the
 // run names it with its reason. Links that stay inside are followed, and a
 // run told to follow every link reads them all.
+// A link that leads to no file (its target gone, or a loop) holds no photo:
+// it is named with its reason and the run goes on, whichever links it follows.
+TEST(FremderOrdner, LinksInsLeereWerdenGenannt) {
+    for (const bool alleFolgen : {false, true}) {
+        SCOPED_TRACE(alleFolgen);
+        TempOrdner t;
+        SchreibeBytes(t / "a.jpg", ErzeugeJpeg({}));
+        fs::create_symlink("weg.jpg", t / "b.jpg");
+        fs::create_symlink("c.jpg", t / "c.jpg");
+        SchreibeBytes(t / "d.jpg", ErzeugeJpeg({}));
+        FakeGastgeber g;
+        g.Zeige(t.Str());
+        Stapellauf lauf(g);
+        Laufweise weise;
+        weise.alleLinksFolgen = alleFolgen;
+        EXPECT_EQ(lauf.Starte({}, weise).ende, Laufende::Fertig);
+        EXPECT_EQ(Namen(t / "Komprimiert"), (std::set<std::string>{"klein_a.jpg", "klein_d.jpg"}));
+        std::vector<std::string> genannt;
+        for (const Vermerkt& v : g.bilanz.uebersprungen) {
+            genannt.push_back(v.name);
+            EXPECT_EQ(v.grund, Auslassung::Ziellos) << v.name;
+        }
+        EXPECT_EQ(genannt, (std::vector<std::string>{"b.jpg", "c.jpg"}));
+    }
+}
+
 TEST(FremderOrdner, LinksNachAussenWerdenNichtGelesen) {
     for (const bool alleFolgen : {false, true}) {
         SCOPED_TRACE(alleFolgen);

@@ -485,7 +485,7 @@ private slots:
         std::vector<uint8_t> rauschen(70000);
         std::mt19937 zufall(7);
         for (uint8_t& b : rauschen) b = static_cast<uint8_t>(zufall());
-        rauschen[0] = 0xFF, rauschen[1] = 0xD8, rauschen[2] = 0xFF;  // starts as a JPEG does
+            rauschen[0] = 0xFF, rauschen[1] = 0xD8, rauschen[2] = 0xFF;  // starts as a JPEG does
         test::SchreibeBytes(kaputt / "kaputt.jpg", rauschen);
         Fenster f;
         f.Gehe(kaputt);
@@ -523,7 +523,7 @@ private slots:
             std::vector<uint8_t> rauschen(70000);
             std::mt19937 zufall(7);
             for (uint8_t& b : rauschen) b = static_cast<uint8_t>(zufall());
-        rauschen[0] = 0xFF, rauschen[1] = 0xD8, rauschen[2] = 0xFF;  // starts as a JPEG does
+            rauschen[0] = 0xFF, rauschen[1] = 0xD8, rauschen[2] = 0xFF;  // starts as a JPEG does
             test::SchreibeBytes(ordner / "b.jpg", rauschen);
             // The engine's own message for that file.
             try {
