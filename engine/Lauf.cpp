@@ -116,7 +116,7 @@ Ergebnis Stapellauf::Behandle(std::size_t k, const Vorgaben& vorgaben, Vorausarb
     // of it is taken or made.
     if (abbruch.Verlangt()) throw EAbgebrochen(texte::kAbgebrochen);
     if (voraus) {
-        std::optional<Vorausergebnis> vorweg = voraus->NimmAn(k, vorgaben, {});
+        std::optional<Vorausergebnis> vorweg = voraus->NimmAn(k, vorgaben);
         // Kept only when made from what holds now: the same settings and the
         // same state of the same source file. A failure is not kept either:
         // the file is treated again, so its error is the one of this moment.
@@ -138,7 +138,7 @@ Ausgang Stapellauf::Stoppe(Vorausarbeit* voraus) {
     const bool loeschen = gastgeber_.AusgabenLoeschen(Plan.ZielOrdner);
     // What was treated ahead goes before the clean-up, which may then find
     // the folder empty.
-    if (voraus) voraus->Beende({});
+    if (voraus) voraus->Beende();
     if (loeschen) LoescheAusgaben(Plan, *ziel_);
     gastgeber_.NachDemStopp(Vermerke);
     return {Laufende::Gestoppt, {}};
@@ -188,14 +188,14 @@ Ausgang Stapellauf::Starte(const Vorgaben& lauf, const Laufweise& weise) {
                 Vermerke.fehlgeschlagen.push_back(std::move(f));
                 continue;
             }
-            if (voraus) voraus->Beende({});
+            if (voraus) voraus->Beende();
             gastgeber_.LaufFehlgeschlagen(f, Vermerke);
             return {Laufende::Fehlgeschlagen, std::move(f)};
         }
         Notiere(k, e, vorgaben);
         gastgeber_.DateiFertig(k, e);
     }
-    if (voraus) voraus->Beende({});
+    if (voraus) voraus->Beende();
     gastgeber_.LaufFertig(Vermerke);
     return {Laufende::Fertig, {}};
 }

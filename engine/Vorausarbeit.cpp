@@ -2,7 +2,6 @@
 #include "engine/Vorausarbeit.h"
 
 #include <algorithm>
-#include <chrono>
 #include <numeric>
 #include <system_error>
 
@@ -33,7 +32,7 @@ Vorausarbeit::Vorausarbeit(std::size_t anzahl, int threads, std::size_t weite,
     }
 }
 
-Vorausarbeit::~Vorausarbeit() { Beende({}); }
+Vorausarbeit::~Vorausarbeit() { Beende(); }
 
 std::size_t Vorausarbeit::Naechste() const {
     std::size_t beste = kKeine;
@@ -75,23 +74,7 @@ void Vorausarbeit::Arbeite() {
     }
 }
 
-void Vorausarbeit::WarteBis(std::unique_lock<std::mutex>& sperre, const std::function<bool()>& bedingung,
-                            const std::function<void()>& warte) {
-    while (!bedingung()) {
-        if (!warte) {
-            fertig_.wait(sperre);
-            continue;
-        }
-        fertig_.wait_for(sperre, std::chrono::milliseconds(20));
-        if (bedingung()) break;
-        sperre.unlock();
-        warte();
-        sperre.lock();
-    }
-}
-
-std::optional<Vorausergebnis> Vorausarbeit::NimmAn(std::size_t index, const Vorgaben& vorgaben,
-                                                   const std::function<void()>& warte) {
+std::optional<Vorausergebnis> Vorausarbeit::NimmAn(std::size_t index, const Vorgaben& vorgaben) {
     std::unique_lock<std::mutex> sperre(sperre_);
     zug_ = std::max(zug_, index);
     vorgaben_ = vorgaben;
@@ -100,7 +83,7 @@ std::optional<Vorausergebnis> Vorausarbeit::NimmAn(std::size_t index, const Vorg
         stand_[index] = Stand::Genommen;
         return std::nullopt;
     }
-    WarteBis(sperre, [&] { return stand_[index] != Stand::Laeuft; }, warte);
+    fertig_.wait(sperre, [&] { return stand_[index] != Stand::Laeuft; });
     if (stand_[index] != Stand::Fertig) return std::nullopt;
     stand_[index] = Stand::Genommen;
     std::optional<Vorausergebnis> ergebnis = std::move(ergebnisse_[index]);
@@ -122,7 +105,7 @@ void Vorausarbeit::Halt() {
         }
 }
 
-void Vorausarbeit::Beende(const std::function<void()>& warte) {
+void Vorausarbeit::Beende() {
     {
         std::unique_lock<std::mutex> sperre(sperre_);
         if (beendet_) return;
@@ -130,8 +113,7 @@ void Vorausarbeit::Beende(const std::function<void()>& warte) {
         halt_ = true;
         ende_ = true;
         arbeit_da_.notify_all();
-        WarteBis(sperre, [&] { return std::find(stand_.begin(), stand_.end(), Stand::Laeuft) == stand_.end(); },
-                 warte);
+        fertig_.wait(sperre, [&] { return std::find(stand_.begin(), stand_.end(), Stand::Laeuft) == stand_.end(); });
     }
     for (std::thread& t : arbeiter_) t.join();
     arbeiter_.clear();

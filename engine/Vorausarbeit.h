@@ -51,19 +51,18 @@ public:
 
     // The turn of file `index` (turns only go forward), with the settings
     // that hold now, for the files started from now on. Its result when a
-    // worker took it, after waiting while the worker is still at it (warte
-    // is called about every 20 ms then); nothing when no worker took it,
-    // and none will: the caller treats it itself.
-    std::optional<Vorausergebnis> NimmAn(std::size_t index, const Vorgaben& vorgaben,
-                                         const std::function<void()>& warte);
+    // worker took it, after waiting while the worker is still at it;
+    // nothing when no worker took it, and none will: the caller treats it
+    // itself.
+    std::optional<Vorausergebnis> NimmAn(std::size_t index, const Vorgaben& vorgaben);
 
     // No file is started any more, the files under way are asked to end at
     // once (their work is thrown away), and the results finished and not
     // taken are removed, with their outputs.
     void Halt();
-    // Halt(), then waits for the files under way to end (calling warte as
-    // NimmAn does) and removes every result not taken, with its output.
-    void Beende(const std::function<void()>& warte);
+    // Halt(), then waits for the files under way to end and removes every
+    // result not taken, with its output.
+    void Beende();
 
 private:
     enum class Stand : uint8_t { Frei, Laeuft, Fertig, Genommen };
@@ -73,9 +72,6 @@ private:
     // The file a worker starts next, or kKeine; under sperre_.
     std::size_t Naechste() const;
     bool Angehalten() const { return halt_ || (stop_ && stop_->load()); }
-    // Waits on fertig_ until bedingung holds, calling warte in between.
-    void WarteBis(std::unique_lock<std::mutex>& sperre, const std::function<bool()>& bedingung,
-                  const std::function<void()>& warte);
 
     const std::size_t anzahl_, weite_;
     std::vector<std::size_t> rang_;  // place of each index in the start order

@@ -152,6 +152,8 @@ bool Anwendung::event(QEvent* e) {
 }
 
 void Anwendung::BeendeSchleifeSicher() noexcept {
+    if (schleifeBeendet_) return;
+    schleifeBeendet_ = true;
     try {
         if (BeendeSchleife)
             BeendeSchleife();

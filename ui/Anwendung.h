@@ -121,6 +121,9 @@ private:
     QString titel_;
     Anwendung* vorige_;
     bool terminated_ = false;
+    // The loop is told to end once: handlers that still run after that (a
+    // refresh of the folder view) end without telling it again.
+    bool schleifeBeendet_ = false;
     int tiefe_ = 0;
     // Information boxes and warning questions open right now, innermost last.
     std::vector<QMessageBox*> offeneBoxen_;

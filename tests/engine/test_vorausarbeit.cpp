@@ -53,7 +53,7 @@ TEST(Vorausarbeit, JedeDateiEinmalUndNieZuWeitVoraus) {
         std::size_t selbst = 0;
         for (std::size_t k = 0; k < kAnzahl; ++k) {
             zug = k;
-            const std::optional<Vorausergebnis> r = voraus.NimmAn(k, {}, {});
+            const std::optional<Vorausergebnis> r = voraus.NimmAn(k, {});
             if (r) {
                 EXPECT_EQ(r->ergebnis.bytes, static_cast<int64_t>(k));
             } else {
@@ -63,7 +63,7 @@ TEST(Vorausarbeit, JedeDateiEinmalUndNieZuWeitVoraus) {
                 behandelt.insert(k);
             }
         }
-        voraus.Beende({});
+        voraus.Beende();
         EXPECT_FALSE(zuWeit.load());
         EXPECT_EQ(behandelt.size(), kAnzahl);
         for (std::size_t k = 0; k < kAnzahl; ++k) EXPECT_EQ(behandelt.count(k), 1u) << k;
@@ -85,11 +85,11 @@ TEST(Vorausarbeit, FehlerUndStopp) {
                         },
                         &stop);
     while (gestartet.load() < 2) std::this_thread::yield();
-    const std::optional<Vorausergebnis> zweite = voraus.NimmAn(1, {}, {});
+    const std::optional<Vorausergebnis> zweite = voraus.NimmAn(1, {});
     ASSERT_TRUE(zweite);
     EXPECT_TRUE(zweite->fehlgeschlagen);
     stop = true;
-    voraus.Beende({});
+    voraus.Beende();
     const int danach = gestartet.load();
     EXPECT_LT(danach, 10);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -114,7 +114,7 @@ TEST(Vorausarbeit, EndeErreichtDieArbeitInGang) {
         return Vorausergebnis{};
     });
     while (!begonnen.load()) std::this_thread::yield();
-    voraus.Beende({});
+    voraus.Beende();
     EXPECT_TRUE(gesehen.load());
 }
 
