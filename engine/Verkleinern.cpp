@@ -107,10 +107,11 @@ Ergebnis VerarbeiteDatei(const Quellordner& quellen, const std::string& quelle, 
     // Whatever its size, content that does not start as a JPEG does is
     // skipped before anything more of it is read: a copy would send it away
     // with the folder, and a decode would only read it to refuse it.
-    if (!datei.BeginntWieJpeg() || S <= T) {
+    const bool wieJpeg = datei.BeginntWieJpeg();
+    if (!wieJpeg || S <= T) {
         Ergebnis e;
         e.quelle = datei.Kennung();
-        if (!datei.BeginntWieJpeg()) {
+        if (!wieJpeg) {
             e.uebersprungen = Auslassung::KeinJpeg;
         } else {
             e.beschaedigt = !datei.KopiereNach(ziel, name, halte);
