@@ -61,14 +61,16 @@ std::vector<int> Fortschrittspositionen(int32_t n, int32_t dateien) {
     return positionen;
 }
 
-std::vector<std::size_t> Startreihenfolge(const Laufplan& plan, int threads) {
+std::vector<std::size_t> Startreihenfolge(const Quellordner& quellen, const std::vector<std::string>& namen,
+                                          int threads) {
     if (threads <= 1) return {};
     // Within their reach, several threads start the largest file first, so
     // that a big file does not keep one thread busy while the others wait.
-    std::vector<int64_t> groessen(plan.Anzahl(), -1);
-    for (std::size_t k = 0; k < plan.Anzahl(); ++k) {
-        Dateiangaben angaben;
-        if (LiesAngaben(plan.Quelle(k), angaben)) groessen[k] = angaben.groesse;
+    // The sizes are read in the open folder, as the files will be opened.
+    std::vector<int64_t> groessen(namen.size(), -1);
+    for (std::size_t k = 0; k < namen.size(); ++k) {
+        Dateikennung kennung;
+        if (quellen.LiesKennung(namen[k], kennung)) groessen[k] = kennung.groesse;
     }
     return GroessteZuerst(groessen);
 }
@@ -154,7 +156,7 @@ Ausgang Stapellauf::Starte(const Vorgaben& lauf, const Laufweise& weise) {
     std::optional<Vorausarbeit> voraus;
     if (weise.threads > 1 && Plan.Anzahl() > 1) {
         voraus.emplace(
-            Plan.Anzahl(), weise.threads, Vorausweite(weise.threads), Startreihenfolge(Plan, weise.threads),
+            Plan.Anzahl(), weise.threads, Vorausweite(weise.threads), Startreihenfolge(*quellen_, Plan.Namensliste, weise.threads),
             gastgeber_.VorgabenFuerDatei(lauf),
             [this](std::size_t k, const Vorgaben& vorgaben, const Abbruch& abbruch) {
                 Vorausergebnis r;

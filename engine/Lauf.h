@@ -89,10 +89,11 @@ private:
     std::optional<Ausgabeordner> ziel_;
 };
 
-// The order in which workers on `threads` threads start the files within
-// their reach: the largest source first (GroessteZuerst) when there are
-// several threads, empty (list order) for one.
-std::vector<std::size_t> Startreihenfolge(const Laufplan& plan, int threads);
+// The order in which workers on `threads` threads start the files `namen`
+// of the open folder within their reach: the largest source first
+// (GroessteZuerst) when there are several threads, empty (list order) for one.
+std::vector<std::size_t> Startreihenfolge(const Quellordner& quellen, const std::vector<std::string>& namen,
+                                          int threads);
 
 // How many files from the turn on workers on `threads` threads may treat.
 std::size_t Vorausweite(int threads);

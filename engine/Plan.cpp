@@ -8,8 +8,6 @@
 
 namespace quendrix {
 
-std::string Laufplan::Quelle(std::size_t i) const { return Verbinde(QuellOrdner, Namensliste.at(i)); }
-
 std::string Laufplan::Ausgabename(std::size_t i) const { return texte::kAusgabePraefix + Namensliste.at(i); }
 
 Laufplan PlaneOrdner(const std::string& quellOrdner) {

@@ -22,7 +22,6 @@ struct Laufplan {
     std::vector<std::string> Namensliste;
 
     std::size_t Anzahl() const { return Namensliste.size(); }
-    std::string Quelle(std::size_t i) const;
     // The output's name in the target folder: "klein_" + name.
     std::string Ausgabename(std::size_t i) const;
 };

@@ -19,18 +19,19 @@ inline constexpr const char* kUngueltigerDateiname = "Ungültiger Dateiname";
 inline constexpr const char* kZuVieleDateien = "Zu viele geöffnete Dateien";
 inline constexpr const char* kZugriffVerweigert = "Dateizugriff verweigert";
 // The system's German text for an error code; nothing for codes without one
-// here (the system's own text is taken then).
+// here (the system's own text is taken then). The codes of the table above
+// read as there, so that one error has one wording in every message.
 inline const char* Systemfehler(int code) {
     switch (code) {
-    case EPERM: return "Die Operation ist nicht erlaubt";
-    case ENOENT: return "Datei oder Verzeichnis nicht gefunden";
+    case EPERM: return kZugriffVerweigert;
+    case ENOENT: return kDateiNichtGefunden;
     case EINTR: return "Unterbrechung während des Betriebssystemaufrufs";
     case EIO: return "Eingabe-/Ausgabefehler";
     case ENXIO: return "Kein solches Gerät oder keine solche Adresse";
     case EBADF: return "Ungültiger Dateideskriptor";
     case EAGAIN: return "Die Ressource ist zur Zeit nicht verfügbar";
     case ENOMEM: return "Nicht genügend Hauptspeicher verfügbar";
-    case EACCES: return "Keine Berechtigung";
+    case EACCES: return kZugriffVerweigert;
     case EBUSY: return "Das Gerät oder die Ressource ist belegt";
     case EEXIST: return "Die Datei existiert bereits";
     case EXDEV: return "Ungültiger Link über Gerätegrenzen hinweg";
@@ -38,8 +39,8 @@ inline const char* Systemfehler(int code) {
     case ENOTDIR: return "Ist kein Verzeichnis";
     case EISDIR: return "Ist ein Verzeichnis";
     case EINVAL: return "Das Argument ist ungültig";
-    case ENFILE: return "Zu viele offene Dateien im System";
-    case EMFILE: return "Zu viele offene Dateien";
+    case ENFILE: return kZuVieleDateien;
+    case EMFILE: return kZuVieleDateien;
     case ETXTBSY: return "Das Programm kann nicht ausgeführt oder verändert werden (busy)";
     case EFBIG: return "Die Datei ist zu groß";
     case ENOSPC: return "Auf dem Gerät ist kein Speicherplatz mehr verfügbar";

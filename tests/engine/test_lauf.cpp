@@ -299,11 +299,10 @@ TEST(Lauf, StartreihenfolgeGroessteZuerst) {
     SchreibeBytes(t / "a.jpg", std::vector<uint8_t>(10, 'x'));
     SchreibeBytes(t / "b.jpg", std::vector<uint8_t>(300, 'x'));
     SchreibeBytes(t / "c.jpg", std::vector<uint8_t>(50, 'x'));
-    Laufplan plan;
-    plan.QuellOrdner = t.Str();
-    plan.Namensliste = {"a.jpg", "fehlt.jpg", "b.jpg", "c.jpg"};
-    EXPECT_EQ(Startreihenfolge(plan, 2), (std::vector<std::size_t>{2, 3, 0, 1}));
-    EXPECT_TRUE(Startreihenfolge(plan, 1).empty());
+    const Quellordner quellen(t.Str());
+    const std::vector<std::string> namen = {"a.jpg", "fehlt.jpg", "b.jpg", "c.jpg"};
+    EXPECT_EQ(Startreihenfolge(quellen, namen, 2), (std::vector<std::size_t>{2, 3, 0, 1}));
+    EXPECT_TRUE(Startreihenfolge(quellen, namen, 1).empty());
 }
 
 // A folder with a JPG name (also through a link) is named as a folder after

@@ -56,6 +56,9 @@ TEST(Fehlertext, IOFehlerTabelle) {
         EXPECT_EQ(e.ErrorCode, f.code);
         EXPECT_STREQ(e.what(), f.text);
     }
+    // The same error reads the same where a message adds the system's text
+    // ("… kann nicht erstellt werden. Dateizugriff verweigert").
+    for (int err : {ENOENT, EMFILE, ENFILE, EACCES, EPERM}) EXPECT_EQ(Systemfehlertext(err), IOFehler(err).what()) << err;
 }
 
 TEST(Pfade, AlsTextVerbunden) {
