@@ -58,6 +58,13 @@ const QScreen* SchirmFuerBox() {
     return QGuiApplication::primaryScreen();
 }
 
+// The widest a QMessageBox makes itself on a screen's available area: it
+// fixes its own size on showing, at most the whole width of a small
+// screen, else the width less 480 pixels up to 1000.
+int BoxHoechstbreite(const QRect& flaeche) {
+    return flaeche.width() <= 1024 ? flaeche.width() : std::min(flaeche.width() - 480, 1000);
+}
+
 // Puts the box's text into a read-only field in place of its label. A label
 // breaks lines only between words, so a long path ran off the box, and it
 // grows with its text, so a long list pushed the buttons off the screen.
@@ -94,17 +101,28 @@ void SetzeTextfeld(QMessageBox& box) {
     const std::unique_ptr<QTextDocument> probe(feld->document()->clone());
     probe->setDefaultFont(feld->font());
     probe->setTextWidth(-1);
-    int breite = std::min(qCeil(probe->idealWidth()) + 1, flaeche.width() * 3 / 5);
+    // The box itself is never wider than BoxHoechstbreite: the field keeps
+    // room for what the layout puts beside it (margins, icon, indent), or
+    // the box would cut its lines off at the right.
+    delete raster->replaceWidget(label, feld);
+    label->hide();
+    // Measured with a field wider than any row of buttons.
+    constexpr int kMessbreite = 100000;
+    feld->setFixedSize(kMessbreite, 1);
+    raster->invalidate();
+    const int daneben = raster->sizeHint().width() - kMessbreite;
+    const int hoechstens = std::min(flaeche.width() * 3 / 5, BoxHoechstbreite(flaeche) - daneben);
+    int breite = std::min(qCeil(probe->idealWidth()) + 1, hoechstens);
     probe->setTextWidth(breite);
     int hoehe = qCeil(probe->size().height());
     if (hoehe > flaeche.height() * 3 / 5) {
         hoehe = flaeche.height() * 3 / 5;
-        breite += feld->verticalScrollBar()->sizeHint().width();
+        // The scroll bar takes its width from the text's.
+        const int leiste = feld->verticalScrollBar()->sizeHint().width();
+        if (breite + leiste > hoechstens) breite = hoechstens - leiste;
+        breite += leiste;
     }
     feld->setFixedSize(breite, hoehe);
-
-    delete raster->replaceWidget(label, feld);
-    label->hide();
 }
 
 }  // namespace

@@ -127,8 +127,8 @@ private slots:
         QCOMPARE(umgebung_->haengend, 0);
     }
 
-    // Every box fits the screen's available area (offscreen: 800 x 600)
-    // with its buttons, whatever its text: a long list scrolls, a long word
+    // Every box fits the screen's available area (offscreen: 800 x 600;
+    // ctest runs it on larger screens too) with its buttons, whatever its text: a long list scrolls, a long word
     // (a path without blanks) breaks; the field holds the whole text. The
     // default button is pressed with the mouse, where the box shows it.
     void boxPasstAufDenSchirm_data() {
@@ -154,6 +154,7 @@ private slots:
             QRect flaeche, box;
             QList<QRect> knoepfe;
             QString feldtext;
+            bool feldImRahmen = false;
             int breitesteZeile = 0, sichtbareBreite = 0;
             bool leisteSichtbar = false;
             int dokumenthoehe = 0, sichtbareHoehe = 0;
@@ -166,6 +167,7 @@ private slots:
             auto* feld = b.findChild<QTextEdit*>();
             if (feld) {
                 m.feldtext = feld->toPlainText();
+                m.feldImRahmen = b.rect().contains(QRect(feld->mapTo(&b, QPoint(0, 0)), feld->size()));
                 m.sichtbareBreite = feld->viewport()->width();
                 m.sichtbareHoehe = feld->viewport()->height();
                 m.dokumenthoehe = qCeil(feld->document()->size().height());
@@ -188,6 +190,7 @@ private slots:
         QVERIFY(!m.knoepfe.isEmpty());
         for (const QRect& k : m.knoepfe) QVERIFY(m.flaeche.contains(k));
         QCOMPARE(m.feldtext, text);
+        QVERIFY(m.feldImRahmen);  // no line cut off at the box's edge
         QVERIFY2(m.breitesteZeile <= m.sichtbareBreite, qPrintable(QStringLiteral("%1 > %2").arg(m.breitesteZeile).arg(m.sichtbareBreite)));
         QCOMPARE(m.leisteSichtbar, rollt);
         // What the field does not show, its scroll bar reaches.
