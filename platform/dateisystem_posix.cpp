@@ -293,9 +293,12 @@ Quellordner Quellordner::Unterordner(const std::string& name) const {
     auto griff = std::make_unique<Griff>();
     griff->ordner.Uebernimm(OeffneInOrdner(griff_->ordner.fd(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW));
     if (!griff->ordner.gueltig()) {
-        // O_NOFOLLOW on a link: ELOOP, whose system text speaks of levels.
-        if (errno == ELOOP) throw EInOutError(ELOOP, texte::kOrdnerIstVerweis);
-        throw IOFehler(errno);
+        // A link fails as ENOTDIR or ELOOP, whose texts would not say why.
+        const int err = errno;
+        struct stat st {};
+        if (::fstatat(griff_->ordner.fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
+            throw EInOutError(ELOOP, texte::kOrdnerIstVerweis);
+        throw IOFehler(err);
     }
     Quellordner unter(Verbinde(pfad_, name), std::move(griff));
     unter.alleLinksFolgen_ = alleLinksFolgen_;
