@@ -3,6 +3,7 @@
 
 #include <iostream>
 
+#include "cli/Baumlauf.h"
 #include "cli/Konsole.h"
 #include "cli/Optionen.h"
 #include "cli/Optionsliste.h"
@@ -26,6 +27,7 @@ int FuehreBefehlAus(int argc, char** argv, const std::atomic<bool>& stop) {
     if (!optionen) return 0;
 
     try {
+        if (optionen->rekursiv) return FuehreBaumlaufAus(*optionen, stop);
         // The command has no folder view: its entries are the JPG files, so
         // the counter runs to their number.
         std::vector<Ordnereintrag> jpgs;

@@ -108,15 +108,68 @@ std::string Druckbar(const std::string& text) {
 
 namespace {
 
-std::string Fehlerzeile(const Fehlschlag& f) { return Druckbar(f.name + ": " + Fehlertext(f.fehler)); }
+// The run's files of a folder listed by the command: its JPG entries.
+Laufdateien JpgDateien(const std::string& ordner, const std::vector<Ordnereintrag>& eintraege) {
+    Laufdateien dateien{ordner, {}};
+    dateien.eintraege.reserve(eintraege.size());
+    for (const Ordnereintrag& e : eintraege) dateien.eintraege.push_back(e.pfad);
+    return dateien;
+}
 
 }  // namespace
 
 Konsole::Konsole(const Optionen& optionen, std::vector<Ordnereintrag> eintraege)
     : optionen_(optionen),
-      eintraege_(std::move(eintraege)),
+      dateien_(JpgDateien(optionen.ordner, eintraege)),
+      gesamt_(eintraege.size()),
       terminal_(!optionen.leise && AusgabeIstTerminal()),
       beginn_(std::chrono::steady_clock::now()) {}
+
+Konsole::Konsole(const Optionen& optionen, std::size_t dateien)
+    : optionen_(optionen),
+      gesamt_(dateien),
+      baum_(true),
+      terminal_(!optionen.leise && AusgabeIstTerminal()),
+      beginn_(std::chrono::steady_clock::now()) {}
+
+std::string Konsole::Anzeige(const std::string& name) const {
+    return !baum_ || relativ_ == "." ? name : Verbinde(relativ_, name);
+}
+
+std::string Konsole::Fehlerzeile(const Fehlschlag& f) const {
+    return Druckbar(Anzeige(f.name) + ": " + Fehlertext(f.fehler));
+}
+
+void Konsole::BeginneOrdner(const std::string& relativ, Laufdateien dateien) {
+    relativ_ = relativ;
+    dateien_ = std::move(dateien);
+}
+
+void Konsole::OrdnerFehlgeschlagen(const std::string& relativ, const std::string& text) {
+    LoescheFortschrittszeile();
+    ordnerFehler_.push_back(Druckbar(relativ + ": " + text));
+    std::cerr << ordnerFehler_.back() << std::endl;
+}
+
+void Konsole::ZeigeOrdnerfehler() {
+    if (!optionen_.weiterNachFehler || ordnerFehler_.empty()) return;
+    LoescheFortschrittszeile();
+    std::cerr << texte::kOrdnerFehlgeschlagenKopf << "\n";
+    for (const std::string& zeile : ordnerFehler_) std::cerr << zeile << "\n";
+    std::cerr << std::flush;
+}
+
+void Konsole::BaumFertig(std::size_t behandelt) {
+    Zeile(texte::kFertig);
+    if (behandelt > 0) Zeile(texte::BaumKomprimiert(static_cast<int64_t>(behandelt)));
+    else if (ordnerFehler_.empty()) Zeile(texte::KeineJpgImBaum(optionen_.ordner));
+    ZeigeOrdnerfehler();
+}
+
+void Konsole::BaumGestoppt() {
+    Zeile(texte::kFertig);
+    ZeigeOrdnerfehler();
+}
 
 Konsole::~Konsole() {
     if (optionen_.zeitanteile) ZeigeZeitanteile();
@@ -130,44 +183,55 @@ void Konsole::Zeile(const std::string& text) {
 void Konsole::OrdnerProblem(const std::string& grund) {
     LoescheFortschrittszeile();
     std::cerr << texte::kOrdnerProblem << "\n" << Druckbar(grund) << std::endl;
+    if (!baum_) return;
+    // Its files are no longer part of the run, and it is named at the end.
+    gesamt_ -= std::min(gesamt_, dateien_.eintraege.size());
+    ordnerFehler_.push_back(Druckbar(relativ_ + ": " + grund));
 }
 
 bool Konsole::AusgabenLoeschen(const std::string& zielOrdner) {
     LoescheFortschrittszeile();
+    if (loeschen_) return *loeschen_;
+    loeschen_ = false;
     if (optionen_.leise || !StopVomBenutzer()) return false;
-    const auto antwort = FrageAmTerminal(Druckbar(texte::LoeschFrage(zielOrdner)) + texte::kJaNein);
-    return antwort && (*antwort == "j" || *antwort == "J" || *antwort == "ja" || *antwort == "Ja");
+    const std::string frage = baum_ ? texte::LoeschFrageBaum(optionen_.ordner) : texte::LoeschFrage(zielOrdner);
+    const auto antwort = FrageAmTerminal(Druckbar(frage) + texte::kJaNein);
+    loeschen_ = antwort && (*antwort == "j" || *antwort == "J" || *antwort == "ja" || *antwort == "Ja");
+    return *loeschen_;
 }
 
-Laufdateien Konsole::Dateien() {
-    Laufdateien dateien{optionen_.ordner, {}};
-    dateien.eintraege.reserve(eintraege_.size());
-    for (const Ordnereintrag& e : eintraege_) dateien.eintraege.push_back(e.pfad);
-    return dateien;
-}
+Laufdateien Konsole::Dateien() { return dateien_; }
 
 void Konsole::DateiAnDerReihe(std::size_t index) {
-    zaehler_ = texte::Arbeitet(static_cast<int64_t>(index) + 1, static_cast<int32_t>(eintraege_.size()));
+    zaehler_ = texte::Arbeitet(static_cast<int64_t>(versatz_ + index) + 1, static_cast<int32_t>(gesamt_));
 }
 
 void Konsole::LaufGestoppt() { Zeile(texte::kAbbruch); }
 
 void Konsole::NachDemStopp(const Bilanz& bilanz) {
-    Zeile(texte::kFertig);
+    // In a run over a tree "Fertig!" follows the clean-up of all folders.
+    if (!baum_) Zeile(texte::kFertig);
     ZeigeBilanz(bilanz);
 }
 
 void Konsole::LaufFertig(const Bilanz& bilanz) {
-    Zeile(texte::kFertig);
-    Zeile(texte::kKomprimiert);
+    if (baum_) {
+        Zeile(texte::OrdnerKomprimiert(relativ_));
+        versatz_ += dateien_.eintraege.size();
+    } else {
+        Zeile(texte::kFertig);
+        Zeile(texte::kKomprimiert);
+    }
     ZeigeBilanz(bilanz);
 }
 
 void Konsole::ZeigeBilanz(const Bilanz& bilanz) {
     LoescheFortschrittszeile();
-    for (const UeberZiel& d : bilanz.ueberZiel) std::cerr << Druckbar(texte::UeberZielZeile(d.name, d.bytes, d.kB)) << "\n";
-    for (const Vermerkt& d : bilanz.uebersprungen) std::cerr << Druckbar(texte::UebersprungenZeile(d.name, d.grund)) << "\n";
-    for (const Vermerkt& d : bilanz.beschaedigt) std::cerr << Druckbar(texte::BeschaedigtZeile(d.name)) << "\n";
+    for (const UeberZiel& d : bilanz.ueberZiel)
+        std::cerr << Druckbar(texte::UeberZielZeile(Anzeige(d.name), d.bytes, d.kB)) << "\n";
+    for (const Vermerkt& d : bilanz.uebersprungen)
+        std::cerr << Druckbar(texte::UebersprungenZeile(Anzeige(d.name), d.grund)) << "\n";
+    for (const Vermerkt& d : bilanz.beschaedigt) std::cerr << Druckbar(texte::BeschaedigtZeile(Anzeige(d.name))) << "\n";
     if (!bilanz.fehlgeschlagen.empty()) {
         std::cerr << texte::kFehlgeschlagenKopf << "\n";
         for (const Fehlschlag& f : bilanz.fehlgeschlagen) std::cerr << Fehlerzeile(f) << "\n";
@@ -176,11 +240,11 @@ void Konsole::ZeigeBilanz(const Bilanz& bilanz) {
 }
 
 void Konsole::DateiBeginnt(std::size_t, const std::string& name) {
-    aktuell_ = name;
+    aktuell_ = Anzeige(name);
     if (terminal_)
         ZeigeFortschrittszeile();
     else if (!optionen_.leise)
-        std::cout << zaehler_ << " " << Druckbar(name) << std::endl;
+        std::cout << zaehler_ << " " << Druckbar(aktuell_) << std::endl;
 }
 
 void Konsole::DateiFertig(std::size_t index, const Ergebnis& ergebnis) {
@@ -188,7 +252,7 @@ void Konsole::DateiFertig(std::size_t index, const Ergebnis& ergebnis) {
     zeiten_ += ergebnis.zeiten;
     if (optionen_.vorgaben.suche == Suchweise::BesteQualitaet && !optionen_.leise && index < namen_.size()) {
         LoescheFortschrittszeile();
-        const std::string& name = namen_[index];
+        const std::string name = Anzeige(namen_[index]);
         std::cout << Druckbar(ergebnis.kopiert ? texte::UnveraendertKopiert(name)
                                                : texte::GewaehlteQualitaet(name, ergebnis.qualitaet))
                   << std::endl;
@@ -244,8 +308,8 @@ void Konsole::ZeigeZeitanteile() const {
 
 void Konsole::ZeigeFortschrittszeile() {
     constexpr std::size_t kBreite = 24;
-    const std::size_t dateien = namen_.size();
-    const std::size_t voll = dateien ? fertig_ * kBreite / dateien : kBreite;
+    const std::size_t dateien = gesamt_;
+    const std::size_t voll = dateien ? std::min(fertig_, dateien) * kBreite / dateien : kBreite;
     std::string zeile = "[" + std::string(voll, '#') + std::string(kBreite - voll, '.') + "] " + zaehler_;
     if (fertig_ > 0 && fertig_ < dateien) {
         const double sekunden = std::chrono::duration<double>(std::chrono::steady_clock::now() - beginn_).count();

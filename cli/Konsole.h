@@ -6,6 +6,7 @@
 // counter is a progress line with the file and the time left; otherwise
 // each file gets a line of its own.
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,10 @@ class Konsole : public IGastgeber {
 public:
     // The console is the command's one host, made once before the run.
     Konsole(const Optionen& optionen, std::vector<Ordnereintrag> eintraege);
+    // The host of a run over a tree, with `dateien` JPG files in all its
+    // folders: one counter, one progress line and one time left over all
+    // of them. Each folder's run follows BeginneOrdner.
+    Konsole(const Optionen& optionen, std::size_t dateien);
     // With --timings, the time shares of the files treated, on the error
     // output: the very end of the run, whichever way it ended.
     ~Konsole() override;
@@ -40,8 +45,27 @@ public:
 
     // Asked on the terminal itself, only after a Ctrl+C; no in quiet mode,
     // after SIGTERM or SIGHUP, without a terminal, and when the answer is
-    // anything but yes.
+    // anything but yes. Asked once: in a run over a tree, for all its
+    // folders.
     bool AusgabenLoeschen(const std::string& zielOrdner) override;
+    // The answer given, false while none was.
+    bool AusgabenZuLoeschen() const { return loeschen_.value_or(false); }
+    bool Gefragt() const { return loeschen_.has_value(); }
+
+    // A run over a tree: the next folder's run, the folder named relative
+    // to ORDNER. Its files count on after those of the folders before it,
+    // and its names are shown with that folder in front.
+    void BeginneOrdner(const std::string& relativ, Laufdateien dateien);
+    // A run over a tree: a folder that cannot be treated, "relativ:
+    // Fehlertext" on the error output, also in quiet mode.
+    void OrdnerFehlgeschlagen(const std::string& relativ, const std::string& text);
+    // A run over a tree, after its last folder: "Fertig!", the number of
+    // folders treated (or that there was no JPG file), then with
+    // --keep-going the folders that failed.
+    void BaumFertig(std::size_t behandelt);
+    // A run over a tree after a stop and its clean-up: "Fertig!", then the
+    // folders that failed before it.
+    void BaumGestoppt();
 
     // On the error output, also in quiet mode.
     void OrdnerProblem(const std::string& grund) override;
@@ -63,6 +87,11 @@ public:
 private:
     void ZeigeFortschrittszeile();
     void LoescheFortschrittszeile();
+    // A name of the present folder as the user reads it: in a run over a
+    // tree with that folder in front.
+    std::string Anzeige(const std::string& name) const;
+    std::string Fehlerzeile(const Fehlschlag& f) const;
+    void ZeigeOrdnerfehler();
     void ZeigeZeitanteile() const;
     // One line per file above the target, skipped or damaged on the error
     // output, then the files that failed.
@@ -71,7 +100,16 @@ private:
     void Zeile(const std::string& text);
 
     const Optionen& optionen_;
-    std::vector<Ordnereintrag> eintraege_;
+    Laufdateien dateien_;  // of the present run
+    std::size_t gesamt_;   // the JPG files of the whole command
+    // A run over a tree: the present folder named relative to ORDNER ("."
+    // for ORDNER itself), the files of the folders treated before it, and
+    // the lines of the folders that could not be treated.
+    bool baum_ = false;
+    std::string relativ_;
+    std::size_t versatz_ = 0;
+    std::vector<std::string> ordnerFehler_;
+    std::optional<bool> loeschen_;  // the answer to the clean-up question
     const bool terminal_;  // a person watches standard output
     bool zeileOffen_ = false;
     std::string zaehler_;  // the run's counter text, shown with the file

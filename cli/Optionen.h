@@ -26,6 +26,7 @@ struct Optionen {
     bool weiterNachFehler = false;  // --keep-going
     bool zeitanteile = false;     // --timings
     bool alleLinksFolgen = false;  // --links-folgen
+    bool rekursiv = false;  // --rekursiv: every folder below ORDNER too
     std::string ordner;  // absolute
 };
 

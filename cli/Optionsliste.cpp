@@ -15,6 +15,42 @@ namespace {
 // In the order --help and the man page show them. The man page texts are
 // troff: "\-" is a hyphen of an option, ".TP" and friends are macros.
 const std::array kOptionen{
+    Option{"--rekursiv", "-r", "",
+           "auch jeden Ordner unter ORDNER bearbeiten, jeden für sich mit eigenem \"Komprimiert\"; "
+           "\"Komprimiert\"-Ordner und verlinkte Ordner werden übergangen",
+           "Auch jeden Ordner unter\n"
+           ".I ORDNER\n"
+           "bearbeiten, bis zu 64 Ebenen tief, jeden so, wie\n"
+           ".I ORDNER\n"
+           "allein bearbeitet würde: mit seinem eigenen Unterordner\n"
+           ".BR Komprimiert ,\n"
+           "in der Reihenfolge seiner Dateiliste.\n"
+           "Die Ordner folgen in der Reihenfolge der Ordneransicht: ein Ordner, dann\n"
+           "jeder seiner Unterordner mit allem darunter.\n"
+           "Ordner namens\n"
+           ".BR Komprimiert ,\n"
+           "versteckte Ordner und symbolische Links auf Ordner werden nicht betreten; so\n"
+           "gibt es keine Schleife, und nichts außerhalb von\n"
+           ".I ORDNER\n"
+           "wird gelesen.\n"
+           "Ein Ordner ohne JPG\\-Dateien bekommt kein\n"
+           ".B Komprimiert\n"
+           "und wird nicht erwähnt.\n"
+           "Zähler, Fortschrittsbalken und Restzeit laufen über alle Dateien aller\n"
+           "Ordner; die Namen stehen mit ihrem Ordner relativ zu\n"
+           ".I ORDNER\n"
+           "davor, und nach jedem Ordner folgt eine Zeile\n"
+           ".RI ( Ordner \": Die Dateien wurden komprimiert.\")\n"
+           "mit seinen Listen.\n"
+           "Ein Ordner, der sich nicht lesen lässt oder mehr als 64 Ebenen tief liegt, ist ein Fehler\n"
+           "dieses Ordners: der Lauf endet dort, mit\n"
+           ".B \\-\\-keep\\-going\n"
+           "geht er mit den übrigen Ordnern weiter, und sie werden am Ende noch einmal\n"
+           "genannt.\n"
+           "Der Rückgabewert ist der des schlechtesten Ordners.\n"
+           "Nach Strg+C wird einmal gefragt; ein Ja löscht die Ausgaben des Laufs in\n"
+           "allen seinen Ordnern.",
+           [](Optionen& o, int32_t) { o.rekursiv = true; }},
     Option{"--pixel", "", "N", "längere Bildseite in Pixeln (Vorgabe 600)",
            "Längere Bildseite der verkleinerten Bilder in Pixeln.\n"
            "Vorgabe: 600.",

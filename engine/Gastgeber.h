@@ -56,6 +56,11 @@ struct Bilanz {
 struct Laufdateien {
     std::string ordner;
     std::vector<std::string> eintraege;
+    // The folder already held open by the front end (a subfolder opened
+    // through its parent), which the run reads from instead of opening
+    // `ordner` by its path; it takes a descriptor of its own at its start.
+    // nullptr: the run opens `ordner`.
+    const Quellordner* geoeffnet = nullptr;
 };
 
 class IGastgeber {

@@ -92,7 +92,7 @@ bool Stapellauf::Beginne(const Laufweise& weise) {
     Plan.QuellOrdner = neu.QuellOrdner;
     Plan.ZielOrdner = neu.ZielOrdner;
     try {
-        ziel_ = ErstelleZielOrdner(Plan, quellen_, weise.alleLinksFolgen);
+        ziel_ = ErstelleZielOrdner(Plan, quellen_, weise.alleLinksFolgen, dateien.geoeffnet);
     } catch (const EZielordnerFehler& f) {
         gastgeber_.OrdnerProblem(f.what());
         return false;

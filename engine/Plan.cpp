@@ -24,11 +24,20 @@ std::vector<std::string> JpgNamen(const std::vector<std::string>& eintragsPfade)
     return namen;
 }
 
-Ausgabeordner ErstelleZielOrdner(const Laufplan& plan, std::optional<Quellordner>& quellen, bool alleLinksFolgen) {
+Ausgabeordner ErstelleZielOrdner(const Laufplan& plan, std::optional<Quellordner>& quellen, bool alleLinksFolgen,
+                                 const Quellordner* geoeffnet) {
     // A virtual folder's plain name (or no folder at all) would otherwise be
     // taken relative to the working folder.
     if (!IstAbsolut(plan.QuellOrdner)) throw EZielordnerFehler(texte::kKeinOrdnerImDateisystem);
-    quellen.emplace(plan.QuellOrdner, alleLinksFolgen);
+    if (geoeffnet) {
+        try {
+            quellen.emplace(geoeffnet->Zweitgriff());
+        } catch (const EInOutError& f) {
+            throw EZielordnerFehler(texte::ZielNichtMoeglich(plan.QuellOrdner, f.what()));
+        }
+    } else {
+        quellen.emplace(plan.QuellOrdner, alleLinksFolgen);
+    }
     return Ausgabeordner::ErstelleIn(*quellen, texte::kZielUnterordner);
 }
 

@@ -36,9 +36,10 @@ std::vector<std::string> JpgNamen(const std::vector<std::string>& eintragsPfade)
 // creates the target folder in it, or opens it, held open for the run's
 // writes (Ausgabeordner::ErstelleIn: never through a link). EZielordnerFehler
 // with the reason when the chosen path is not absolute (a virtual folder's
-// plain name, or none) or a folder cannot be opened or made.
+// plain name, or none) or a folder cannot be opened or made. With
+// geoeffnet, the chosen folder is that one, not opened by its path again.
 Ausgabeordner ErstelleZielOrdner(const Laufplan& plan, std::optional<Quellordner>& quellen,
-                                 bool alleLinksFolgen = false);
+                                 bool alleLinksFolgen = false, const Quellordner* geoeffnet = nullptr);
 
 // The clean-up after a stop: deletes the output of every name of the plan
 // that is a file in the target folder, then removes the folder if it is

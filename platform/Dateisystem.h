@@ -148,6 +148,17 @@ public:
     // That of the regular file `name` in it now (a link is followed, as
     // opening it does); false when there is none.
     bool LiesKennung(const std::string& name, Dateikennung& kennung) const;
+    // The folder `name` in it, opened through this one and never through a
+    // link: a link in its place is refused, so a tree walked this way has
+    // no loop and leads nowhere outside. Links in it are judged as in this
+    // one. EInOutError (IOFehler; for a link a text that says so) when it
+    // cannot be opened.
+    Quellordner Unterordner(const std::string& name) const;
+    // The same open folder under a descriptor of its own, for a holder
+    // that may outlive this one.
+    Quellordner Zweitgriff() const;
+    // That of the folder itself: device and node tell folders apart.
+    Dateikennung Kennung() const;
 
     struct Griff;
     const Griff& griff() const { return *griff_; }
@@ -252,5 +263,17 @@ struct Dateiangaben {
 // False when nothing can be learned of the path (missing, dangling link,
 // no permission); a link is followed.
 bool LiesAngaben(const std::string& pfad, Dateiangaben& angaben);
+
+// An entry of an open folder as a listing sees it.
+struct Ordnerfund {
+    std::string name;
+    bool verweis = false;  // the entry itself is a symbolic link
+    bool bekannt = false;  // angaben could be read (a link followed)
+    Dateiangaben angaben;
+};
+// The entries of the open folder but "." and "..", in the order the
+// system gives them, each looked at through the folder's descriptor.
+// EInOutError (IOFehler) when it cannot be read.
+std::vector<Ordnerfund> LiesEintraege(const Quellordner& ordner);
 
 }  // namespace quendrix

@@ -121,6 +121,22 @@ bool Vor(const Sortiername& a, const Sortiername& b) {
     return *a.name < *b.name;
 }
 
+// The entries in list order: folders first, then names in natural order.
+std::vector<Ordnereintrag> InListenordnung(std::vector<Ordnereintrag> eintraege) {
+    std::vector<std::pair<Sortiername, std::size_t>> folge;
+    folge.reserve(eintraege.size());
+    for (std::size_t i = 0; i < eintraege.size(); ++i) folge.emplace_back(Sortiername(eintraege[i].name), i);
+    std::sort(folge.begin(), folge.end(), [&](const auto& a, const auto& b) {
+        const bool ordnerA = eintraege[a.second].istOrdner, ordnerB = eintraege[b.second].istOrdner;
+        if (ordnerA != ordnerB) return ordnerA;
+        return Vor(a.first, b.first);
+    });
+    std::vector<Ordnereintrag> sortiert;
+    sortiert.reserve(eintraege.size());
+    for (const auto& f : folge) sortiert.push_back(std::move(eintraege[f.second]));
+    return sortiert;
+}
+
 }  // namespace
 
 bool NatuerlichVor(const std::string& a, const std::string& b) { return Vor(Sortiername(a), Sortiername(b)); }
@@ -138,6 +154,8 @@ std::vector<Ordnereintrag> LiesOrdner(const std::string& ordner) {
         Ordnereintrag e;
         e.name = std::move(name);
         e.pfad = Verbinde(ordner, e.name);
+        e.istVerweis = it->is_symlink(fehler);
+        fehler.clear();
         // An entry that cannot be looked at (a dangling link) stays a file
         // of unknown size.
         Dateiangaben angaben;
@@ -149,19 +167,25 @@ std::vector<Ordnereintrag> LiesOrdner(const std::string& ordner) {
         eintraege.push_back(std::move(e));
     }
     if (fehler) throw IOFehler(fehler.value());
+    return InListenordnung(std::move(eintraege));
+}
 
-    std::vector<std::pair<Sortiername, std::size_t>> folge;
-    folge.reserve(eintraege.size());
-    for (std::size_t i = 0; i < eintraege.size(); ++i) folge.emplace_back(Sortiername(eintraege[i].name), i);
-    std::sort(folge.begin(), folge.end(), [&](const auto& a, const auto& b) {
-        const bool ordnerA = eintraege[a.second].istOrdner, ordnerB = eintraege[b.second].istOrdner;
-        if (ordnerA != ordnerB) return ordnerA;
-        return Vor(a.first, b.first);
-    });
-    std::vector<Ordnereintrag> sortiert;
-    sortiert.reserve(eintraege.size());
-    for (const auto& f : folge) sortiert.push_back(std::move(eintraege[f.second]));
-    return sortiert;
+std::vector<Ordnereintrag> LiesOrdner(const Quellordner& ordner) {
+    std::vector<Ordnereintrag> eintraege;
+    for (Ordnerfund& f : LiesEintraege(ordner)) {
+        if (f.name.empty() || f.name[0] == '.') continue;
+        Ordnereintrag e;
+        e.name = std::move(f.name);
+        e.pfad = Verbinde(ordner.Pfad(), e.name);
+        e.istVerweis = f.verweis;
+        if (f.bekannt) {
+            e.istOrdner = f.angaben.istOrdner;
+            e.groesse = f.angaben.groesse;
+            e.geaendert = static_cast<std::time_t>(f.angaben.geaendert);
+        }
+        eintraege.push_back(std::move(e));
+    }
+    return InListenordnung(std::move(eintraege));
 }
 
 }  // namespace quendrix

@@ -10,10 +10,13 @@
 
 namespace quendrix {
 
+class Quellordner;
+
 struct Ordnereintrag {
     std::string name;   // the entry's name, extension included
     std::string pfad;   // Verbinde(folder, name)
     bool istOrdner = false;  // a folder, or a link to one
+    bool istVerweis = false;  // the entry itself is a symbolic link
     int64_t groesse = -1;    // bytes; -1 for a folder or when unknown
     std::time_t geaendert = 0;  // last write, seconds since the epoch
 };
@@ -21,6 +24,9 @@ struct Ordnereintrag {
 // The entries of a folder in list order. EInOutError (IOFehler) when the
 // folder cannot be read.
 std::vector<Ordnereintrag> LiesOrdner(const std::string& ordner);
+// The same of a folder held open, looked at only through its descriptor:
+// a name swapped for a link after the folder was opened leads nowhere else.
+std::vector<Ordnereintrag> LiesOrdner(const Quellordner& ordner);
 
 // German natural order of UTF-8 names: runs of digits compare by their
 // value ("2" before "10"); letters without regard to case, umlauts with

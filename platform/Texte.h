@@ -141,6 +141,14 @@ inline std::string ZielNichtMoeglich(const std::string& pfad, const std::string&
     return pfad + ": " + grund;
 }
 inline constexpr const char* kKeinOrdnerImDateisystem = "Der gewählte Ort ist kein Ordner im Dateisystem.";
+// A subfolder that is a link: a run over a tree never enters one.
+// A folder further down than a run over a tree goes.
+inline std::string OrdnerZuTief(std::size_t ebenen) {
+    return "Der Ordner liegt mehr als " + std::to_string(ebenen) +
+           " Ebenen unter dem gewählten Ordner; er und alles darunter werden nicht bearbeitet";
+}
+inline constexpr const char* kOrdnerIstVerweis =
+    "Der Ordner ist ein symbolischer Link; verlinkte Ordner werden nicht bearbeitet";
 
 // "Bin am Arbeiten! (k/n)"
 inline std::string Arbeitet(int64_t k, int32_t n) {
@@ -238,6 +246,24 @@ inline std::string KeineGanzeZahl(const std::string& option, int64_t hoechstens,
 inline std::string OrdnerExistiertNicht(const std::string& pfad) { return "Der Ordner " + pfad + " existiert nicht."; }
 inline std::string KeinOrdner(const std::string& pfad) { return pfad + " ist kein Ordner."; }
 inline constexpr const char* kOrdnerLeer = "Der Ordner ist leer angegeben (\"\").";
+// quendrix-batch --rekursiv: the clean-up question, asked once for every
+// folder of the run; the line after each folder's run; the end line with
+// the number of folders treated, or that the tree holds no JPG file; the
+// folders that could not be treated, after the end lines (--keep-going).
+inline std::string LoeschFrageBaum(const std::string& ordner) {
+    return "Sollen die Verzeichnisse Komprimiert in " + ordner +
+           " und seinen Unterordnern samt den Dateien dieses Laufs gelöscht werden?";
+}
+inline std::string OrdnerKomprimiert(const std::string& ordner) { return ordner + ": " + kKomprimiert; }
+inline std::string BaumKomprimiert(int64_t ordner) {
+    return "Die Dateien in " + std::to_string(ordner) + (ordner == 1 ? " Ordner" : " Ordnern") +
+           " wurden komprimiert.";
+}
+inline std::string KeineJpgImBaum(const std::string& ordner) {
+    return "In " + ordner + " und seinen Unterordnern gibt es keine JPG-Dateien.";
+}
+inline constexpr const char* kOrdnerFehlgeschlagenKopf =
+    "Diese Ordner konnten wegen eines Fehlers nicht bearbeitet werden:";
 // Appended to the clean-up question on the terminal: no is the default.
 inline constexpr const char* kJaNein = " [j/N]";
 // --best-quality: the quality chosen for a file, or that it was copied.

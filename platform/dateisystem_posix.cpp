@@ -289,6 +289,37 @@ bool Quellordner::LiesKennung(const std::string& name, Dateikennung& kennung) co
     return true;
 }
 
+Quellordner Quellordner::Unterordner(const std::string& name) const {
+    auto griff = std::make_unique<Griff>();
+    griff->ordner.Uebernimm(OeffneInOrdner(griff_->ordner.fd(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW));
+    if (!griff->ordner.gueltig()) {
+        // A link fails as ENOTDIR or ELOOP, whose texts would not say why.
+        const int err = errno;
+        struct stat st {};
+        if (::fstatat(griff_->ordner.fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
+            throw EInOutError(ELOOP, texte::kOrdnerIstVerweis);
+        throw IOFehler(err);
+    }
+    Quellordner unter(Verbinde(pfad_, name), std::move(griff));
+    unter.alleLinksFolgen_ = alleLinksFolgen_;
+    return unter;
+}
+
+Quellordner Quellordner::Zweitgriff() const {
+    auto griff = std::make_unique<Griff>();
+    griff->ordner.Uebernimm(::fcntl(griff_->ordner.fd(), F_DUPFD_CLOEXEC, 0));
+    if (!griff->ordner.gueltig()) throw IOFehler(errno);
+    Quellordner zweiter(pfad_, std::move(griff));
+    zweiter.alleLinksFolgen_ = alleLinksFolgen_;
+    return zweiter;
+}
+
+Dateikennung Quellordner::Kennung() const {
+    struct stat st {};
+    if (::fstat(griff_->ordner.fd(), &st) != 0) return {};
+    return KennungAus(st);
+}
+
 namespace {
 
 // Follows the markers of a JPEG as its bytes pass, piece by piece: whether
@@ -445,13 +476,59 @@ int64_t OffeneDateienHoechstens() {
     return static_cast<int64_t>(grenze.rlim_cur);
 }
 
-bool LiesAngaben(const std::string& pfad, Dateiangaben& angaben) {
-    struct stat st {};
-    if (::stat(pfad.c_str(), &st) != 0) return false;
+namespace {
+
+Dateiangaben AngabenAus(const struct stat& st) {
+    Dateiangaben angaben;
     angaben.istOrdner = S_ISDIR(st.st_mode);
     angaben.groesse = angaben.istOrdner ? -1 : static_cast<int64_t>(st.st_size);
     angaben.geaendert = static_cast<std::int64_t>(st.st_mtime);
+    return angaben;
+}
+
+}  // namespace
+
+bool LiesAngaben(const std::string& pfad, Dateiangaben& angaben) {
+    struct stat st {};
+    if (::stat(pfad.c_str(), &st) != 0) return false;
+    angaben = AngabenAus(st);
     return true;
+}
+
+std::vector<Ordnerfund> LiesEintraege(const Quellordner& ordner) {
+    // A descriptor of its own for the listing, which closedir closes; the
+    // folder's own stays as it is.
+    const int fd = OeffneInOrdner(ordner.griff().ordner.fd(), ".", O_RDONLY | O_DIRECTORY);
+    if (fd < 0) throw IOFehler(errno);
+    DIR* const liste = ::fdopendir(fd);
+    if (!liste) {
+        const int err = errno;
+        ::close(fd);
+        throw IOFehler(err);
+    }
+    const std::unique_ptr<DIR, int (*)(DIR*)> schliesst(liste, ::closedir);
+    std::vector<Ordnerfund> funde;
+    for (;;) {
+        errno = 0;
+        const dirent* e = ::readdir(liste);
+        if (!e) {
+            if (errno != 0) throw IOFehler(errno);
+            break;
+        }
+        Ordnerfund f;
+        f.name = e->d_name;
+        if (f.name == "." || f.name == "..") continue;
+        // An entry gone since the listing stays, unknown: a file of unknown
+        // size, as the listing by path keeps it.
+        struct stat st {};
+        if (::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+            f.verweis = S_ISLNK(st.st_mode);
+            f.bekannt = !f.verweis || ::fstatat(fd, e->d_name, &st, 0) == 0;
+            if (f.bekannt) f.angaben = AngabenAus(st);
+        }
+        funde.push_back(std::move(f));
+    }
+    return funde;
 }
 
 bool Existiert(const std::string& pfad) {

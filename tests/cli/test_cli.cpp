@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -753,4 +754,150 @@ TEST(Befehl, StrgCHaeltAn) {
     }
     EXPECT_GE(ausgaben, 1u);
     EXPECT_LT(ausgaben, 40u);
+}
+
+// -r: every folder of the tree as a run over it alone (its own
+// "Komprimiert", the same outputs), in the order of the folder view, with
+// one counter over all files; a "Komprimiert" folder, a link to a folder
+// elsewhere and a folder without JPG files are left alone.
+TEST(Befehl, RekursivJederOrdnerFuerSich) {
+    namespace texte = quendrix::texte;
+    TempOrdner t;
+    const fs::path w = t / "Karte";
+    for (const char* o : {"Tag 10", "Tag 2/Abend", "Tag 2/Komprimiert", "leer", "Neu\nJahr"}) fs::create_directories(w / o);
+    fs::create_directories(t / "anderswo");
+    SchreibeBytes(w / "a.jpg", Foto(900, 600, 1));
+    SchreibeBytes(w / "Tag 10" / "b.jpg", Foto(800, 600, 2));
+    SchreibeBytes(w / "Tag 2" / "c.jpg", ErzeugeJpeg({}));
+    SchreibeBytes(w / "Tag 2" / "Abend" / "d.jpg", Foto(700, 600, 3));
+    SchreibeBytes(w / "Tag 2" / "Komprimiert" / "alt.jpg", ErzeugeJpeg({}));
+    SchreibeBytes(w / "Neu\nJahr" / "e.jpg", ErzeugeJpeg({}));
+    SchreibeBytes(w / "leer" / "notiz.txt", {'x'});
+    SchreibeBytes(t / "anderswo" / "f.jpg", ErzeugeJpeg({}));
+    fs::create_directory_symlink(t / "anderswo", w / "verweis");
+
+    const Ausgabe a = Fuehre({"-r", "--jobs", "2", w.string()});
+    EXPECT_EQ(a.code, 0) << a.err;
+    EXPECT_EQ(a.err, "");
+    const std::pair<const char*, const char*> folge[] = {
+        {".", "a.jpg"}, {"Neu\nJahr", "e.jpg"}, {"Tag 2", "c.jpg"}, {"Tag 2/Abend", "d.jpg"}, {"Tag 10", "b.jpg"}};
+    std::string erwartet;
+    for (std::size_t k = 0; k < std::size(folge); ++k) {
+        const std::string ordner = std::string(folge[k].first) == "." ? "" : std::string(folge[k].first) + "/";
+        erwartet += texte::Arbeitet(static_cast<int64_t>(k + 1), 5) + " " + ordner + folge[k].second + "\n" +
+                    texte::OrdnerKomprimiert(folge[k].first) + "\n";
+    }
+    erwartet += std::string(texte::kFertig) + "\n" + texte::BaumKomprimiert(5) + "\n";
+    // A line break in a name is shown escaped.
+    for (std::string::size_type p; (p = erwartet.find("Neu\nJahr")) != std::string::npos;)
+        erwartet.replace(p, 8, "Neu\\x0aJahr");
+    EXPECT_EQ(a.out, erwartet);
+    EXPECT_FALSE(fs::exists(w / "Tag 2" / "Komprimiert" / "Komprimiert"));
+    EXPECT_FALSE(fs::exists(w / "leer" / "Komprimiert"));
+    EXPECT_FALSE(fs::exists(t / "anderswo" / "Komprimiert"));
+
+    // Each output is what a run over its folder alone writes.
+    for (const auto& [ordner, name] : folge) {
+        SCOPED_TRACE(ordner);
+        const fs::path aus = w / ordner / "Komprimiert" / (std::string("klein_") + name);
+        const std::vector<uint8_t> imBaum = LeseBytes(aus);
+        ASSERT_FALSE(imBaum.empty());
+        fs::remove(aus);
+        ASSERT_EQ(Fuehre({"--quiet", (w / ordner).string()}).code, 0);
+        EXPECT_EQ(LeseBytes(aus), imBaum);
+    }
+
+    // A tree without a JPG file: nothing made, one line that says so.
+    fs::create_directories(t / "ohne" / "unten");
+    SchreibeBytes(t / "ohne" / "unten" / "notiz.txt", {'x'});
+    const Ausgabe ohne = Fuehre({"-r", (t / "ohne").string()});
+    EXPECT_EQ(ohne.code, 0);
+    EXPECT_EQ(ohne.out, std::string(texte::kFertig) + "\n" + texte::KeineJpgImBaum((t / "ohne").string()) + "\n");
+    EXPECT_FALSE(fs::exists(t / "ohne" / "Komprimiert"));
+    EXPECT_FALSE(fs::exists(t / "ohne" / "unten" / "Komprimiert"));
+}
+
+// -r with a folder that fails in the middle of the tree (a file it cannot
+// treat, a folder too deep, a "Komprimiert" that is a link): the run ends
+// there with exit code 1, or with --keep-going goes on with the folders
+// after it and names the failure again at the end, still with code 1.
+TEST(Befehl, RekursivFehlerEinesOrdners) {
+    namespace texte = quendrix::texte;
+    const std::string grund = quendrix::MitPunkt(texte::JpegFehler(15, texte::kJpegPraezision));
+    std::string tief = "B";
+    for (int i = 1; i <= 64; ++i) tief += "/e" + std::to_string(i);
+    struct Fall {
+        const char* wie;
+        std::function<void(const fs::path&)> baue;
+        std::function<std::string(const fs::path&)> sofort;  // at its turn
+        std::string kopf;                                   // of the list at the end
+        std::function<std::string(const fs::path&)> liste;  // the line in it
+    } faelle[] = {
+        {"Datei", [](const fs::path& w) { SchreibeBytes(w / "B" / "kaputt.jpg", ZwoelfBitJpeg(70000)); },
+         [&](const fs::path&) { return "B/kaputt.jpg: " + grund + "\n"; }, texte::kFehlgeschlagenKopf,
+         [&](const fs::path&) { return "B/kaputt.jpg: " + grund + "\n"; }},
+        {"zu tief", [&](const fs::path& w) { fs::create_directories(w / tief); },
+         [&](const fs::path&) { return tief + ": " + quendrix::MitPunkt(texte::OrdnerZuTief(64)) + "\n"; },
+         texte::kOrdnerFehlgeschlagenKopf,
+         [&](const fs::path&) { return tief + ": " + quendrix::MitPunkt(texte::OrdnerZuTief(64)) + "\n"; }},
+        {"Komprimiert ist ein Link",
+         [](const fs::path& w) { fs::create_directory_symlink(w.parent_path() / "anderswo", w / "B" / "Komprimiert"); },
+         [](const fs::path& w) {
+             return texte::OrdnerProblemMitGrund(texte::ZielIstVerweis((w / "B" / "Komprimiert").string())) + "\n";
+         },
+         texte::kOrdnerFehlgeschlagenKopf,
+         [](const fs::path& w) { return "B: " + texte::ZielIstVerweis((w / "B" / "Komprimiert").string()) + "\n"; }},
+    };
+    for (const Fall& f : faelle)
+        for (const bool weiter : {false, true}) {
+            SCOPED_TRACE(testing::Message() << f.wie << (weiter ? " --keep-going" : ""));
+            TempOrdner t;
+            const fs::path w = t / "baum";
+            for (const char* o : {"A", "B", "C"}) fs::create_directories(w / o);
+            fs::create_directories(t / "anderswo");
+            SchreibeBytes(w / "A" / "a.jpg", ErzeugeJpeg({}));
+            SchreibeBytes(w / "B" / "gut.jpg", ErzeugeJpeg({}));
+            SchreibeBytes(w / "C" / "c.jpg", ErzeugeJpeg({}));
+            f.baue(w);
+            std::vector<std::string> aufruf = {"-r", "--jobs", "1", w.string()};
+            if (weiter) aufruf.insert(aufruf.begin(), "--keep-going");
+            const Ausgabe a = Fuehre(aufruf);
+            EXPECT_EQ(a.code, 1);
+            EXPECT_TRUE(fs::exists(w / "A" / "Komprimiert" / "klein_a.jpg"));
+            EXPECT_EQ(fs::exists(w / "C" / "Komprimiert" / "klein_c.jpg"), weiter);
+            EXPECT_TRUE(fs::is_empty(t / "anderswo"));
+            EXPECT_EQ(a.err, f.sofort(w) + (weiter ? f.kopf + "\n" + f.liste(w) : ""));
+            EXPECT_EQ(a.out.find(texte::kFertig) != std::string::npos, weiter) << a.out;
+        }
+}
+
+// Ctrl+C in the second folder of a tree: the clean-up question is asked
+// once for all folders; yes deletes the outputs and "Komprimiert" of the
+// folder treated before as well, anything else keeps both. The counter on
+// the progress line runs over the files of all folders.
+TEST(Befehl, RekursivStrgCRaeumtJedenOrdnerAuf) {
+    for (const bool ja : {true, false}) {
+        SCOPED_TRACE(ja ? "ja" : "nein");
+        TempOrdner t;
+        fs::create_directories(t / "A");
+        fs::create_directories(t / "B");
+        SchreibeBytes(t / "A" / "a.jpg", Foto(900, 600, 1));
+        for (int i = 0; i < 30; ++i)
+            SchreibeBytes(t / "B" / ("bild" + std::to_string(100 + i) + ".jpg"), Foto(1200, 900, static_cast<uint32_t>(i + 2)));
+        AmTerminal terminal({"-r", "--jobs", "1", t.Str()});
+        ASSERT_GE(terminal.pid, 0);
+        ASSERT_TRUE(terminal.WarteAuf("B/bild101.jpg")) << terminal.bildschirm;
+        EXPECT_NE(terminal.bildschirm.find(quendrix::texte::Arbeitet(3, 31)), std::string::npos) << terminal.bildschirm;
+        ASSERT_TRUE(terminal.Tippe("\x03"));
+        ASSERT_TRUE(terminal.WarteAuf("[j/N]")) << terminal.bildschirm;
+        const std::string frage = quendrix::texte::LoeschFrageBaum(t.Str());
+        EXPECT_NE(terminal.bildschirm.find(frage), std::string::npos) << terminal.bildschirm;
+        ASSERT_TRUE(terminal.Tippe(ja ? "j\n" : "\n"));
+        EXPECT_EQ(terminal.Warte(), 130) << terminal.bildschirm;
+        EXPECT_EQ(terminal.bildschirm.find("[j/N]", terminal.bildschirm.find("[j/N]") + 1), std::string::npos);
+        EXPECT_EQ(fs::exists(t / "A" / "Komprimiert"), !ja);
+        EXPECT_EQ(fs::exists(t / "B" / "Komprimiert"), !ja);
+        EXPECT_TRUE(fs::exists(t / "A" / "a.jpg"));
+        EXPECT_NE(terminal.bildschirm.find("Fertig!"), std::string::npos);
+    }
 }
