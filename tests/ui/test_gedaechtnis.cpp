@@ -283,7 +283,7 @@ private slots:
         // is no UTF-8), fremd (http), fehlt, server (file on another
         // machine), localhost.
         QTest::addColumn<QStringList>("urls");
-        QTest::addColumn<int>("ziel");  // 0 window, 1 pixel field, 2 chooser's field
+        QTest::addColumn<int>("ziel");  // 0 window, 1 pixel field, 2 chooser's field, 3 folder view
         QTest::addColumn<int>("angebot");  // Qt::DropActions
         QTest::addColumn<QString>("gezeigt");  // "anderer", "latin"; empty: refused
         const int beides = Qt::CopyAction | Qt::MoveAction;
@@ -293,6 +293,7 @@ private slots:
         QTest::newRow("kein UTF-8") << QStringList{"latin"} << 0 << beides << QStringLiteral("latin");
         QTest::newRow("aufs Pixelfeld") << QStringList{"ordner"} << 1 << beides << anderer;
         QTest::newRow("aufs Ordnerfeld") << QStringList{"foto"} << 2 << beides << anderer;
+        QTest::newRow("auf die Liste") << QStringList{"ordner"} << 3 << beides << anderer;
         QTest::newRow("nur verknuepfen") << QStringList{"ordner"} << 0 << int(Qt::LinkAction) << anderer;
         QTest::newRow("erst fremd") << QStringList{"fremd", "fehlt", "ordner"} << 0 << beides << anderer;
         QTest::newRow("localhost") << QStringList{"localhost"} << 0 << beides << anderer;
@@ -326,7 +327,7 @@ private slots:
         for (const QString& u : urls) liste << url(u);
         Fenster f;
         f.Gehe(ordner_);
-        QWidget* ziele[] = {&f.haupt, f.haupt.Pixelfeld, f.haupt.Ordnerauswahl->lineEdit()};
+        QWidget* ziele[] = {&f.haupt, f.haupt.Pixelfeld, f.haupt.Ordnerauswahl->lineEdit(), f.haupt.Dateiliste->viewport()};
         const QString feldVorher = f.haupt.Pixelfeld->text();
         Qt::DropAction genommen = Qt::IgnoreAction;
         const bool angenommen = ZieheAuf(ziele[ziel], *Urls(liste), Qt::DropActions(angebot), &genommen);
