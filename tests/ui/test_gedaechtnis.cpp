@@ -63,9 +63,13 @@ bool ZieheAuf(QWidget* ziel, const QMimeData& daten, Qt::DropActions angebot = Q
     return fallen.isAccepted();
 }
 
+// As file managers drag files: the URLs, and the same as plain text.
 std::unique_ptr<QMimeData> Urls(const QList<QUrl>& urls) {
     auto daten = std::make_unique<QMimeData>();
     daten->setUrls(urls);
+    QStringList text;
+    for (const QUrl& u : urls) text << u.toString();
+    daten->setText(text.join(QLatin1Char('\n')));
     return daten;
 }
 
