@@ -408,7 +408,7 @@ void Hauptfenster::LaufFertig(const Bilanz& bilanz) {
 
 void Hauptfenster::OeffneZielordner() {
     if (!Dateiliste->Oeffne || !Dateiliste->Oeffne(AlsText(zielOrdner_)))
-        throw Exception(texte::OeffnenFehlgeschlagen(zielOrdner_));
+        throw Exception(texte::OrdnerOeffnenFehlgeschlagen(zielOrdner_));
 }
 
 void Hauptfenster::ZeigeBilanz(const Bilanz& bilanz) {

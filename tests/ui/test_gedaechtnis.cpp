@@ -416,7 +416,7 @@ private slots:
         QCOMPARE(geoeffnet, antwort == 2 ? QStringList{ziel} : QStringList{});
         std::size_t n = 1;
         if (antwort == 2 && !oeffnenGelingt) {
-            QCOMPARE(b[1].text, AlsText(MitPunkt(texte::OeffnenFehlgeschlagen(AlsBytes(ziel)))));
+            QCOMPARE(b[1].text, AlsText(MitPunkt(texte::OrdnerOeffnenFehlgeschlagen(AlsBytes(ziel)))));
             n = 2;
         }
         QCOMPARE(b.size(), n + 1);
