@@ -264,6 +264,27 @@ private slots:
         }
     }
 
+    // A settings folder that cannot be written (here a file stands where it
+    // would be): the window starts with its defaults, and a run starts and
+    // the window closes without a box about it.
+    void nichtSchreibbar() {
+        SchreibeText(tmp_->Pfad() / "belegt", "eine Datei");
+        Fenstergedaechtnis g(AlsText((tmp_->Pfad() / "belegt" / "Quendrix.conf").string()));
+        test::TestAnwendung eigene;
+        const Anblick vorgabe = Vorgabe();
+        Fenster f;
+        RichteStartEin(f.haupt, g, nullptr);
+        const Anblick a = Sieh(f.haupt);
+        QCOMPARE(a.ordner, vorgabe.ordner);
+        QCOMPARE(a.pixel, vorgabe.pixel);
+        f.Gehe(anderer_);
+        f.Starte();
+        f.haupt.close();
+        QCOMPARE(eigene.boxen.size(), std::size_t{1});
+        QCOMPARE(eigene.boxen[0].text, Text(texte::kKomprimiert));
+        QVERIFY(fs::is_regular_file(tmp_->Pfad() / "belegt"));
+    }
+
     // Folder names as the file system has them: not UTF-8, with a comma,
     // with characters the settings format escapes.
     void ordnernamenBleibenGanz_data() {
