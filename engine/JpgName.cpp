@@ -10,7 +10,10 @@ bool IstJPGName(const std::string& pfad) {
     // Only A to Z: umlauts and other bytes stay as they are.
     for (char& c : name)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return name.find(".jpg") != std::string::npos;
+    const auto endetAuf = [&name](const std::string& endung) {
+        return name.size() >= endung.size() && name.compare(name.size() - endung.size(), endung.size(), endung) == 0;
+    };
+    return name.find(".jpg") != std::string::npos || endetAuf(".jpeg") || endetAuf(".jpe");
 }
 
 int32_t ZaehleJPGDateien(const std::vector<std::string>& pfade) {

@@ -6,9 +6,10 @@
 
 namespace quendrix {
 
-// The JPG name rule: the part of the path after its last separator, with
-// only A to Z lower-cased, contains ".jpg" anywhere. Names only: a folder
-// named Urlaub.jpg passes.
+// The JPG name rule, on the part of the path after its last separator with
+// only A to Z lower-cased: it contains ".jpg" anywhere, or it ends in
+// ".jpeg" or ".jpe". The ending rule keeps sidecars such as IMG_1.jpeg.xmp
+// out. Names only: a folder named Urlaub.jpg passes (the run skips it).
 bool IstJPGName(const std::string& pfad);
 
 // How many of the paths pass IstJPGName.

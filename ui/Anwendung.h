@@ -87,6 +87,10 @@ public:
     void Mitteilung(const QString& titel, const QString& text);
     // The information box: a Mitteilung captioned with the title.
     void Information(const QString& text);
+    // The information box with a second button beside "OK", which stays the
+    // default (Enter) and the answer of Esc and the close box: true when the
+    // second button closed it.
+    bool InformationMitKnopf(const QString& text, const QString& knopf);
     // The warning question: caption "Warnung", "&Nein" default and on Esc,
     // Abbrechen for the close box.
     Antwort Warnfrage(const QString& text);
@@ -115,6 +119,9 @@ private:
     // Shows the box, and closes it at once with cancel when the quit request
     // has been taken (schliesstBeiEnde).
     void ZeigeBox(QMessageBox& box, bool schliesstBeiEnde);
+    // A Mitteilung, with a second button when knopf is not empty: true when
+    // that button closed the box.
+    bool MitteilungMitKnopf(const QString& titel, const QString& text, const QString& knopf);
     void ZeigeAktuellenFehler(const std::function<std::string()>& datei) noexcept;
     void BeendeSchleifeSicher() noexcept;
 

@@ -28,6 +28,13 @@ inline constexpr const char* kInfoknopf =
 inline constexpr const char* kZielgroesseBeschriftung = "Zielgröße der Dateien (in kB)";
 inline constexpr const char* kPixelBeschriftung = "Pixel - Bildgröße ";
 inline constexpr const char* kStatusAnfang = "Status";
+// The second button of the box at the end of a run: opens "Komprimiert" in
+// the file manager.
+inline constexpr const char* kOrdnerOeffnenKnopf = "&Ordner öffnen";
+// No program showed that folder.
+inline std::string OrdnerOeffnenFehlgeschlagen(const std::string& pfad) {
+    return "Der Ordner \"" + pfad + "\" kann nicht geöffnet werden";
+}
 
 // The info window: its title and its text, line by line (lines 3 to 11,
 // two paragraphs, are broken by hand; "\t" follows a step's number).

@@ -3,11 +3,15 @@
 
 #include <QAbstractItemModel>
 #include <QCloseEvent>
-#include <QScopeGuard>
+#include <QDropEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QUrl>
 
 #include <algorithm>
 #include <exception>
@@ -16,6 +20,7 @@
 #include <utility>
 
 #include "Aussehen.h"
+#include "Fenstergedaechtnis.h"
 #include "Fensterlage.h"
 #include "Ganzzahlfeld.h"
 #include "Fenstertexte.h"
@@ -27,6 +32,7 @@
 #include "Umwandlung.h"
 #include "Infofenster.h"
 #include "engine/JpgName.h"
+#include "engine/Plan.h"
 #include "platform/Dateisystem.h"
 #include "platform/Fehler.h"
 #include "platform/Texte.h"
@@ -180,6 +186,13 @@ Hauptfenster::Hauptfenster(const Vorgaben& vorgaben, QWidget* eltern)
     connect(eintraege, &QAbstractItemModel::rowsRemoved, this, zaehle);
     connect(eintraege, &QAbstractItemModel::dataChanged, this, zaehle);
 
+    // A folder dragged onto a field opens like one dragged onto the window,
+    // instead of landing in it as text.
+    setAcceptDrops(true);
+    for (QLineEdit* feld : {Ordnerauswahl->lineEdit(), static_cast<QLineEdit*>(Pixelfeld),
+                            static_cast<QLineEdit*>(Zielgroessenfeld)})
+        feld->installEventFilter(this);
+
     Ordnerauswahl->setFocus();
 }
 
@@ -205,6 +218,36 @@ bool Hauptfenster::ZeigeStartordner(const std::string& pfad) {
     return true;
 }
 
+void Hauptfenster::Erinnere(Fenstergedaechtnis& gedaechtnis, bool mitOrdner) {
+    gedaechtnis_ = &gedaechtnis;
+    const Erinnerung e = gedaechtnis.Lies();
+    if (e.pixel) Pixelfeld->setText(QString::number(*e.pixel));
+    if (e.kB) Zielgroessenfeld->setText(QString::number(*e.kB));
+    if (e.lage) {
+        // Kept on the screen's area when shown (a screen may be gone since).
+        move(e.lage->topLeft());
+        resize(e.lage->size());
+    }
+    if (mitOrdner && e.ordner && IstOrdner(*e.ordner)) ZeigeStartordner(*e.ordner);
+}
+
+void Hauptfenster::Merke() {
+    if (!gedaechtnis_) return;
+    Erinnerung e = gedaechtnis_->Lies();
+    const std::string ordner = Ordnerauswahl->GewaehlterOrdnerpfad();
+    if (IstAbsolut(ordner))
+        e.ordner = ordner;
+    else
+        e.ordner.reset();
+    if (Pixelfeld->Value() >= 1) e.pixel = Pixelfeld->Value();
+    if (Zielgroessenfeld->Value() >= 1) e.kB = Zielgroessenfeld->Value();
+    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))) {
+        const QRect lage(pos(), size());
+        if (IstBrauchbareLage(lage)) e.lage = lage;
+    }
+    gedaechtnis_->Schreibe(e);
+}
+
 void Hauptfenster::EndeGeklickt() { close(); }
 
 void Hauptfenster::PruefeFelder() const {
@@ -215,10 +258,13 @@ void Hauptfenster::PruefeFelder() const {
 void Hauptfenster::StartGeklickt() {
     if (LaeuftEinLauf()) return;  // one run at a time
     PruefeFelder();
+    Merke();
     stop_ = false;
     // Until the run's end (and its clean-up) has been shown.
     Startknopf->setEnabled(false);
-    bruecke_.SetzeDateien(Dateien());
+    Laufdateien dateien = Dateien();
+    zielOrdner_ = PlaneOrdner(dateien.ordner).ZielOrdner;
+    bruecke_.SetzeDateien(std::move(dateien));
     VeroeffentlicheFelder();
     Laufweise weise;
     weise.threads = threads_;
@@ -352,9 +398,17 @@ void Hauptfenster::ZeigeFertig() {
 
 void Hauptfenster::LaufFertig(const Bilanz& bilanz) {
     ZeigeFertig();
-    Information(texte::kKomprimiert);
+    Anwendung* a = Anwendung::Instanz();
+    // An error opening the folder has a box of its own; the lists follow.
+    if (a && a->InformationMitKnopf(AlsText(texte::kKomprimiert), AlsText(texte::kOrdnerOeffnenKnopf)))
+        Behandle([this] { OeffneZielordner(); });
     ZeigeBilanz(bilanz);
     ZeigeStopKnopf(false);
+}
+
+void Hauptfenster::OeffneZielordner() {
+    if (!Dateiliste->Oeffne || !Dateiliste->Oeffne(AlsText(zielOrdner_)))
+        throw Exception(texte::OrdnerOeffnenFehlgeschlagen(zielOrdner_));
 }
 
 void Hauptfenster::ZeigeBilanz(const Bilanz& bilanz) {
@@ -398,6 +452,7 @@ void Hauptfenster::closeEvent(QCloseEvent* e) {
     // does and asks the application to end, which happens once no handler
     // and no run is going any more (the question closes by itself then).
     e->ignore();
+    Behandle([this] { Merke(); });
     StoppGeklickt();
     if (Anwendung* a = Anwendung::Instanz()) a->FordereBeendenAn();
 }
@@ -405,6 +460,69 @@ void Hauptfenster::closeEvent(QCloseEvent* e) {
 void Hauptfenster::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     RichteAus(this, rect());
+}
+
+std::optional<std::string> Hauptfenster::Ziehgut(const QMimeData* daten) const {
+    if (LaeuftEinLauf() || !daten || !daten->hasUrls()) return std::nullopt;
+    for (const QUrl& url : daten->urls()) {
+        if (!url.isLocalFile()) continue;
+        // file://server/... names another machine's file, not /...
+        if (!url.host().isEmpty() && url.host().compare(QStringLiteral("localhost"), Qt::CaseInsensitive) != 0) continue;
+        // Bytes as the file system has them, as a name need not be UTF-8.
+        const std::string pfad = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString();
+        if (IstAbsolut(pfad) && pfad.find('\0') == std::string::npos && Existiert(pfad)) return pfad;
+    }
+    return std::nullopt;
+}
+
+bool Hauptfenster::NimmZiehgutAn(QDropEvent* e) const {
+    if (!Ziehgut(e->mimeData())) return false;
+    if (e->possibleActions() & Qt::CopyAction)
+        e->setDropAction(Qt::CopyAction);
+    else if (e->possibleActions() & Qt::LinkAction)
+        e->setDropAction(Qt::LinkAction);
+    else
+        return false;
+    e->accept();
+    return true;
+}
+
+void Hauptfenster::dragEnterEvent(QDragEnterEvent* e) {
+    if (!NimmZiehgutAn(e)) e->ignore();
+}
+
+void Hauptfenster::dragMoveEvent(QDragMoveEvent* e) {
+    if (!NimmZiehgutAn(e)) e->ignore();
+}
+
+void Hauptfenster::dropEvent(QDropEvent* e) {
+    const std::optional<std::string> pfad = Ziehgut(e->mimeData());
+    if (!pfad || !NimmZiehgutAn(e)) {
+        e->ignore();
+        return;
+    }
+    Behandle([&] { ZeigeStartordner(*pfad); });
+}
+
+bool Hauptfenster::eventFilter(QObject* o, QEvent* e) {
+    // A drag of local files is the window's: the field lets it go on to the
+    // window, which takes it or not. Every other drag stays the field's.
+    const QEvent::Type art = e->type();
+    if (art == QEvent::DragEnter || art == QEvent::DragMove || art == QEvent::Drop) {
+        const QMimeData* daten = static_cast<QDropEvent*>(e)->mimeData();
+        bool lokal = false;
+        if (daten && daten->hasUrls())
+            for (const QUrl& url : daten->urls()) lokal = lokal || url.isLocalFile();
+        if (lokal) {
+            if (art == QEvent::Drop) {
+                dropEvent(static_cast<QDropEvent*>(e));
+            } else {
+                e->ignore();
+            }
+            return true;
+        }
+    }
+    return QWidget::eventFilter(o, e);
 }
 
 }  // namespace quendrix::ui

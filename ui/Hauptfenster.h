@@ -8,6 +8,8 @@
 // boundary.
 #include <QWidget>
 #include <atomic>
+#include <optional>
+#include <string>
 #include <thread>
 
 #include "Anwendung.h"
@@ -18,12 +20,14 @@
 class QColor;
 class QLabel;
 class QListWidget;
+class QMimeData;
 class QProgressBar;
 class QPushButton;
 
 namespace quendrix::ui {
 
 class Infofenster;
+class Fenstergedaechtnis;
 class Flaeche;
 class Ordnerwahl;
 class Eintragsliste;
@@ -48,6 +52,17 @@ public:
     // False, with the start-up left as it was, when it is no folder that
     // can be shown.
     bool ZeigeStartordner(const std::string& pfad);
+
+    // Takes from the memory the two fields and the window's place and size,
+    // and the folder unless mitOrdner is false (a folder given at start
+    // wins), each only where it is usable: a remembered folder that is no
+    // folder any more leaves the view at its start. From then on the window
+    // writes to the memory when a run starts and when it is closed.
+    void Erinnere(Fenstergedaechtnis& gedaechtnis, bool mitOrdner = true);
+    // Writes the folder, the fields and the place and size as they are now.
+    // A field that holds no valid size, a virtual folder and the place of a
+    // maximised window keep what was remembered before (the folder: none).
+    void Merke();
 
     // Components, in declaration order; all owned by the window.
     QListWidget* Laufnamen;
@@ -107,6 +122,12 @@ public:
 protected:
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    // A folder, or a photo (its folder), dragged from a file manager opens;
+    // drags of the fields' own kind (text) stay theirs.
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void Information(const std::string& text);
@@ -123,6 +144,15 @@ private:
     // The run's end, after all its events: the thread is joined, the
     // window made ready for the next run, a file's error shown.
     void LaufBeendet(const Ausgang& ausgang, std::exception_ptr fehler);
+    // The last run's "Komprimiert" in the desktop's file manager.
+    void OeffneZielordner();
+    // The local path a drag brings that the window would open: the first
+    // local file or folder that exists. None while a run goes, as the run's
+    // folder should stay in view until its end.
+    std::optional<std::string> Ziehgut(const QMimeData* daten) const;
+    // Takes a drag of Ziehgut's kind, never as a move (a file manager
+    // would delete what was moved).
+    bool NimmZiehgutAn(QDropEvent* e) const;
 
     const Vorgaben vorgaben_;
     // The run uses every core: the files after the current one are treated
@@ -142,6 +172,9 @@ private:
     // The answer to the last clean-up question.
     bool geloescht_ = false;
     Infofenster* infofenster_ = nullptr;
+    Fenstergedaechtnis* gedaechtnis_ = nullptr;
+    // The target folder of the current or last run.
+    std::string zielOrdner_;
 };
 
 }  // namespace quendrix::ui

@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 #include <QStorageInfo>
 #include <algorithm>
+#include <filesystem>
 
 #include "Umwandlung.h"
 #include "platform/Dateisystem.h"
@@ -156,7 +157,9 @@ QString Anzeigename(const Ordnerweg& weg) {
 std::optional<Ordnerweg> WegFuer(const std::string& eingabe) {
     if (eingabe == texte::kComputer) return Ordnerweg{texte::kComputer};
     if (!IstAbsolut(eingabe)) return std::nullopt;
-    const std::string pfad = Bereinigt(AlsText(eingabe));
+    // On the bytes: a name need not be UTF-8.
+    std::string pfad = std::filesystem::path(eingabe).lexically_normal().string();
+    while (pfad.size() > 1 && pfad.back() == kTrenner) pfad.pop_back();
     const std::string schreibtisch = Schreibtisch();
     const std::string heim = Heimordner();
     Ordnerweg weg;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Anwendung.h"
+#include "Fenstergedaechtnis.h"
 #include "Umwandlung.h"
 #include "Hauptfenster.h"
 #include "Infofenster.h"
@@ -116,6 +117,15 @@ bool ErzeugeFenster(Anwendung& anwendung, const QString& modul, const std::funct
     return false;
 }
 
+void RichteStartEin(Hauptfenster& haupt, Fenstergedaechtnis& gedaechtnis, const char* startordner) {
+    bool gezeigt = false;
+    if (startordner) {
+        gezeigt = haupt.ZeigeStartordner(startordner);
+        if (!gezeigt) MeldeStartordner(startordner);
+    }
+    haupt.Erinnere(gedaechtnis, !gezeigt);
+}
+
 int Hauptroutine(int argc, char** argv) {
     if (BeantworteAufruf(argc, argv)) return 0;
     if (!HatBildschirmangabe(argc, argv)) EndeOhneBildschirm();
@@ -145,6 +155,8 @@ int Hauptroutine(int argc, char** argv) {
     Vorgaben vorgaben;
     if (const QScreen* schirm = QGuiApplication::primaryScreen()) vorgaben.achtBit = schirm->depth() <= 8;
 
+    // Outlives the window, which writes to it until it goes.
+    Fenstergedaechtnis gedaechtnis;
     std::unique_ptr<Hauptfenster> haupt;
     std::unique_ptr<Infofenster> info;
     if (!ErzeugeFenster(anwendung, programm, [&] {
@@ -155,9 +167,7 @@ int Hauptroutine(int argc, char** argv) {
         return 1;
 
     // Qt has taken its own options out of argv: what is left is ours.
-    if (argc > 1) Behandle([&] {
-        if (!haupt->ZeigeStartordner(argv[1])) MeldeStartordner(argv[1]);
-    });
+    Behandle([&] { RichteStartEin(*haupt, gedaechtnis, argc > 1 ? argv[1] : nullptr); });
     haupt->show();
     const int code = app.exec();
     haupt.reset();

@@ -8,6 +8,8 @@
 namespace quendrix::ui {
 
 class Anwendung;
+class Fenstergedaechtnis;
+class Hauptfenster;
 
 // The main routine; returns the process's exit code.
 int Hauptroutine(int argc, char** argv);
@@ -16,5 +18,11 @@ int Hauptroutine(int argc, char** argv);
 // the box captioned "Anwendungsfehler" and gives false: the program then
 // ends with exit code 1.
 bool ErzeugeFenster(Anwendung& anwendung, const QString& modul, const std::function<void()>& erzeuge);
+
+// The main window as it opens: what it remembered, and a folder given at
+// start (nullptr for none), which wins over the remembered one. A folder
+// given that cannot be shown is told on stderr, and the remembered one
+// shows instead.
+void RichteStartEin(Hauptfenster& haupt, Fenstergedaechtnis& gedaechtnis, const char* startordner);
 
 }  // namespace quendrix::ui

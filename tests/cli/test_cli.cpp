@@ -189,6 +189,24 @@ TEST(Befehl, LaufUeberEinenOrdner) {
     EXPECT_LT(fs::file_size(t / "Fotos" / "Komprimiert" / "klein_gross.jpg"), 20000u);
 }
 
+// .jpeg and .jpe files are counted and treated like .jpg ones; a sidecar
+// whose name only contains ".jpeg" is not.
+TEST(Befehl, JpegUndJpeNamen) {
+    namespace texte = quendrix::texte;
+    TempOrdner t;
+    SchreibeBytes(t / "Übernachtung.jpeg", Foto(900, 600, 1));
+    SchreibeBytes(t / "b.JPE", ErzeugeJpeg({}));
+    SchreibeBytes(t / "Übernachtung.jpeg.xmp", {'<', 'x', '/', '>'});
+    Ausgabe a = Fuehre({"--jobs", "1", t.Str()});
+    EXPECT_EQ(a.code, 0) << a.err;
+    EXPECT_EQ(a.out, texte::Arbeitet(1, 2) + " b.JPE\n" + texte::Arbeitet(2, 2) + " Übernachtung.jpeg\n" + texte::kFertig +
+                         "\n" + texte::kKomprimiert + "\n");
+    EXPECT_EQ(a.err, "");
+    EXPECT_LT(fs::file_size(t / "Komprimiert" / "klein_Übernachtung.jpeg"), 60000u);
+    EXPECT_EQ(LeseBytes(t / "Komprimiert" / "klein_b.JPE"), LeseBytes(t / "b.JPE"));
+    EXPECT_FALSE(fs::exists(t / "Komprimiert" / "klein_Übernachtung.jpeg.xmp"));
+}
+
 TEST(Befehl, BesteQualitaetUndZeitanteile) {
     TempOrdner t;
     SchreibeBytes(t / "gross.jpg", Foto(900, 600, 1));

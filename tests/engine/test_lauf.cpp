@@ -323,6 +323,39 @@ TEST(Lauf, OrdnerMitJpgNamenWirdUebersprungen) {
     EXPECT_EQ(g.bilanz.uebersprungen[0].name, "Ferien.jpg");
 }
 
+// Names ending in .jpeg or .jpe are treated as .jpg ones: in the list,
+// shrunk or copied the same way, the output named klein_ + the whole name.
+// A sidecar that only contains ".jpeg" stays out; a folder so named is
+// skipped as a folder.
+TEST(Lauf, JpegUndJpeNamenWieJpg) {
+    TempOrdner t;
+    JpegOptionen gross;
+    gross.breite = 900;
+    gross.hoehe = 600;
+    gross.muster = Muster::Rauschen;
+    const std::vector<uint8_t> foto = ErzeugeJpeg(gross);
+    SchreibeBytes(t / "Übernachtung.jpeg", foto);
+    SchreibeBytes(t / "Vergleich.jpg", foto);
+    SchreibeBytes(t / "b.JPE", KleinesJpeg(2));
+    SchreibeBytes(t / "Übernachtung.jpeg.xmp", {'<', 'x', '/', '>'});
+    fs::create_directory(t / "Album.jpeg");
+    FakeGastgeber g;
+    g.Zeige(t.Str());
+    Stapellauf lauf(g);
+    EXPECT_EQ(lauf.Starte({}).ende, Laufende::Fertig);
+    EXPECT_EQ(lauf.Plan.Namensliste, (std::vector<std::string>{"Album.jpeg", "b.JPE", "Übernachtung.jpeg", "Vergleich.jpg"}));
+    const fs::path ziel = t / "Komprimiert";
+    ASSERT_TRUE(fs::exists(ziel / "klein_Übernachtung.jpeg"));
+    EXPECT_LT(fs::file_size(ziel / "klein_Übernachtung.jpeg"), foto.size());
+    EXPECT_EQ(LeseBytes(ziel / "klein_Übernachtung.jpeg"), LeseBytes(ziel / "klein_Vergleich.jpg"));
+    EXPECT_EQ(LeseBytes(ziel / "klein_b.JPE"), LeseBytes(t / "b.JPE"));
+    EXPECT_FALSE(fs::exists(ziel / "klein_Übernachtung.jpeg.xmp"));
+    EXPECT_FALSE(fs::exists(ziel / "klein_Album.jpeg"));
+    ASSERT_EQ(g.bilanz.uebersprungen.size(), 1u);
+    EXPECT_EQ(g.bilanz.uebersprungen[0].name, "Album.jpeg");
+    EXPECT_EQ(g.bilanz.uebersprungen[0].grund, Auslassung::Ordner);
+}
+
 TEST(Lauf, ZweiterStartWaehrendEinesLaufsWirdIgnoriert) {
     TempOrdner t;
     LegeFuenfEintraegeAn(t);

@@ -286,6 +286,25 @@ private slots:
         QCOMPARE(f.Anzahl(), QStringLiteral("Anzahl der JPG-Dateien = 1"));
     }
 
+    // Names ending in .jpeg or .jpe count and are treated like .jpg ones; a
+    // sidecar whose name only contains ".jpeg" is neither.
+    void jpegNamen() {
+        const fs::path o = tmp_->Pfad() / "jpeg";
+        fs::create_directories(o);
+        for (const char* n : {"Übernachtung.jpeg", "b.JPE", "d.jpg"}) Jpeg(o / n);
+        std::ofstream(o / "Übernachtung.jpeg.xmp") << "<x/>";
+        Fenster f;
+        f.Gehe(o);
+        QCOMPARE(f.Anzahl(), QString::fromStdString(texte::JpgAnzahl(3)));
+        f.Starte();
+        QStringList namen;
+        for (int i = 0; i < f.haupt.Laufnamen->count(); ++i) namen << f.haupt.Laufnamen->item(i)->text();
+        QCOMPARE(namen, (QStringList{"b.JPE", "d.jpg", "Übernachtung.jpeg"}));
+        for (const char* n : {"b.JPE", "d.jpg", "Übernachtung.jpeg"})
+            QVERIFY2(test::LeseBytes(o / "Komprimiert" / (std::string("klein_") + n)) == test::LeseBytes(o / n), n);
+        QVERIFY(!fs::exists(o / "Komprimiert" / "klein_Übernachtung.jpeg.xmp"));
+    }
+
     // quendrix ORDNER: the folder is shown and counted, the folder of a file
     // too; a path that is nothing (or none at all) leaves the start-up as
     // it is.

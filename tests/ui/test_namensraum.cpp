@@ -158,6 +158,9 @@ TEST_F(NamensraumTest, WegFuerPfadeUnterSchreibtischUndHeim) {
         {h + "/Bilder/2024", {h, h + "/Bilder", h + "/Bilder/2024"}},
         // A name that only begins like the desktop is no level of it.
         {s + "X/c", {h, s + "X", s + "X/c"}},
+        // Names are bytes: one that is no UTF-8 stays as it is.
+        {s + "/Fotos \xE4lter/2024", {s + "/Fotos \xE4lter", s + "/Fotos \xE4lter/2024"}},
+        {h + "/Bilder/../Fotos\xFF/.", {h, h + "/Fotos\xFF"}},
         {texte::kComputer, {texte::kComputer}},
     };
     for (const Fall& f : faelle) {
