@@ -32,6 +32,7 @@
 #include "Infofenster.h"
 #include "engine/Lauf.h"
 #include "engine/Verkleinern.h"
+#include "referenz/Pfade.h"
 #include "platform/Fehler.h"
 #include "platform/Texte.h"
 #include "Fenstertexte.h"
@@ -329,7 +330,7 @@ private slots:
             f.Gehe(bunt);
             f.Starte();
             ausgaben.push_back(test::LeseBytes(bunt / "Komprimiert" / "klein_a.jpg"));
-            VerarbeiteDatei((bunt / "a.jpg").string(), (tmp_->Pfad() / "soll.jpg").string(), v);
+            VerarbeitePfade((bunt / "a.jpg").string(), (tmp_->Pfad() / "soll.jpg").string(), v);
             QVERIFY(ausgaben.back() == test::LeseBytes(tmp_->Pfad() / "soll.jpg"));
         }
         QVERIFY(ausgaben[0] != ausgaben[1]);
@@ -527,7 +528,7 @@ private slots:
             test::SchreibeBytes(ordner / "b.jpg", rauschen);
             // The engine's own message for that file.
             try {
-                VerarbeiteDatei((ordner / "b.jpg").string(), (tmp_->Pfad() / "probe.jpg").string(), Vorgaben{});
+                VerarbeitePfade((ordner / "b.jpg").string(), (tmp_->Pfad() / "probe.jpg").string(), Vorgaben{});
                 QFAIL("Rauschen ging als JPEG durch");
             } catch (...) {
                 meldung = Fehlertext(std::current_exception());
