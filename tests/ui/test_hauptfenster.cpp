@@ -136,7 +136,8 @@ private slots:
     }
 
     // The entry list's columns in the main window: 25, 10, 10 and 14
-    // characters times the width of "X" in the list's font.
+    // characters times the width of "X" in the list's font; the size
+    // column at least 10, wide enough for sizes up to 999 GB.
     void spaltenbreitenImHauptfenster() {
         Fenster f;
         f.Gehe(ordner_);
@@ -144,7 +145,11 @@ private slots:
         const int x = QFontMetrics(f.haupt.Dateiliste->font()).horizontalAdvance(QLatin1Char('X'));
         const int zeichen[] = {25, 10, 10, 14};
         QCOMPARE(kopf->count(), 4);
-        for (int s = 0; s < 4; ++s) QCOMPARE(kopf->sectionSize(s), zeichen[s] * x);
+        for (int s = 0; s < 4; ++s)
+            if (s == 1)
+                QVERIFY(kopf->sectionSize(s) >= zeichen[s] * x);
+            else
+                QCOMPARE(kopf->sectionSize(s), zeichen[s] * x);
     }
 
     // Every caption fits its control with a small margin on each side: the
