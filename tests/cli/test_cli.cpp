@@ -685,7 +685,7 @@ TEST(Befehl, ZweitesSignalEndetSofort) {
     const std::size_t frage = terminal.bildschirm.size();
     kill(terminal.pid, SIGINT);
     EXPECT_EQ(terminal.Warte(), 130) << terminal.bildschirm;
-    EXPECT_EQ(terminal.bildschirm.find(texte::kFertig, frage), std::string::npos) << terminal.bildschirm;
+    EXPECT_EQ(terminal.bildschirm.find(quendrix::texte::kFertig, frage), std::string::npos) << terminal.bildschirm;
     EXPECT_TRUE(fs::exists(t / "Komprimiert" / "klein_bild100.jpg"));
     EXPECT_FALSE(HatVorlaeufige(t / "Komprimiert"));
 }
