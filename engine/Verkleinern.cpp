@@ -155,13 +155,6 @@ Ergebnis VerarbeiteDatei(const Quellordner& quellen, const std::string& quelle, 
     return e;
 }
 
-Ergebnis VerarbeiteDatei(const std::string& quelle, const std::string& ziel, const Vorgaben& vorgaben) {
-    std::string quellname;
-    const Quellordner quellen = Quellordner::VonDatei(quelle, quellname);
-    const auto [ordner, name] = OrdnerUndName(ziel);
-    return VerarbeiteDatei(quellen, quellname, ordner, name, vorgaben);
-}
-
 Groesse NeueGroesse(int32_t breite, int32_t hoehe, int32_t p) {
     if (p >= breite && p >= hoehe) return {breite, hoehe};
     // 64-bit products: p x side can exceed 32 bits for large fields.

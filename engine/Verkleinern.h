@@ -46,9 +46,6 @@ inline int64_t Zielbytes(int32_t kB) { return static_cast<int64_t>(kB) * 1000; }
 Ergebnis VerarbeiteDatei(const Quellordner& quellen, const std::string& quelle, const Ausgabeordner& ziel,
                          const std::string& name, const Vorgaben& vorgaben, VorlaeufigeAusgabe* halte = nullptr,
                          const Abbruch* abbruch = nullptr);
-// The same with the source and the output named by their paths (their
-// folders opened anew; the source's folder is the chosen one).
-Ergebnis VerarbeiteDatei(const std::string& quelle, const std::string& ziel, const Vorgaben& vorgaben);
 
 // The size after the reduction to pixel size p: the longer side becomes p,
 // the shorter one is truncated but at least 1. Unchanged when both sides
@@ -56,9 +53,8 @@ Ergebnis VerarbeiteDatei(const std::string& quelle, const std::string& ziel, con
 Groesse NeueGroesse(int32_t breite, int32_t hoehe, int32_t p);
 
 // The search without the writing: the chosen encoding is left in bytes.
-// Every attempt encodes the picture's pixels afresh at its quality, the
-// same bytes as EncodeJpeg on a copy of the picture, into buffers reused
-// from attempt to attempt.
+// Every attempt encodes the picture's pixels afresh at its quality
+// (KodiereJpeg), into buffers reused from attempt to attempt.
 Ergebnis KodiereMitZielgroesse(const TJPEGImage& Bild, int64_t zielBytes, std::vector<uint8_t>& bytes,
                                Suchweise weise = Suchweise::Stufen);
 

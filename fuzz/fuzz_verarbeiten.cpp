@@ -22,6 +22,7 @@
 
 #include "Gemeinsam.h"
 #include "engine/Verkleinern.h"
+#include "referenz/Pfade.h"
 #include "platform/Fehler.h"
 
 using namespace quendrix;
@@ -78,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, std::size_t groesse)
 
     Ergebnis e;
     try {
-        e = VerarbeiteDatei(quelle.string(), ziel.string(), vorgaben);
+        e = VerarbeitePfade(quelle, ziel, vorgaben);
     } catch (const Exception&) {
         return 0;
     }

@@ -19,8 +19,6 @@
 
 namespace quendrix {
 
-class TMemoryStream;
-
 // The JPEG data record of a picture.
 struct TJPEGData {
     std::vector<uint8_t> bytes;   // one complete JPEG file, or empty
@@ -33,9 +31,8 @@ struct TJPEGData {
 
 class TJPEGImage {
 public:
-    TJPEGImage();  // new empty record, no pixel image, quality 90
+    TJPEGImage();  // new empty record, no pixel image
 
-    uint8_t Quality() const { return qualitaet_; }
     const TJPEGData& Daten() const { return *daten_; }
     bool HatBitmap() const { return bitmap_ != nullptr; }
     const TBitmap* Bitmap() const { return bitmap_.get(); }
@@ -45,16 +42,12 @@ private:
     friend void DecodePixels(TJPEGImage&, bool, const Abbruch*, Speicherbudget::Reservierung*);
     friend TBitmap ToBitmap(TJPEGImage&);
     friend void FromBitmap(TJPEGImage&, const TBitmap&);
-    // The reference path (referenz/Codec.h) copies and encodes pictures.
-    friend TJPEGImage CopyPicture(const TJPEGImage&);
-    friend void EncodeJpeg(TJPEGImage&, uint8_t, TMemoryStream&);
 
     std::shared_ptr<TJPEGData> daten_;
     std::unique_ptr<TBitmap> bitmap_;
     // The decode's share of the process's memory budget, held while the
     // picture (or a copy sharing its pixels) lives.
     std::shared_ptr<Speicherbudget::Reservierung> reservierung_;
-    uint8_t qualitaet_ = 90;
 };
 
 // The bytes of one whole file as the picture's JPEG bytes; the header gives
@@ -87,7 +80,7 @@ int32_t PixelHeight(const TJPEGImage& bild);
 TBitmap ToBitmap(TJPEGImage& bild);
 
 // The picture drops its JPEG bytes (new empty record) and takes the
-// bitmap's pixel image, shared. Quality unchanged.
+// bitmap's pixel image, shared.
 void FromBitmap(TJPEGImage& bild, const TBitmap& bitmap);
 
 }  // namespace quendrix

@@ -41,14 +41,21 @@ Speicherbudget::Reservierung Speicherbudget::Reserviere(uint64_t bytes, const Ab
         frei_.notify_all();
     }
     const auto passt = [&] { return belegt_ + bytes <= gesamt_; };
-    if (!abbruch) {
-        frei_.wait(lock, passt);
-    } else {
-        // The flags are set without this lock: looked at every few
-        // milliseconds while waiting.
-        while (!passt()) {
-            if (abbruch->Verlangt()) throw EAbgebrochen(texte::kAbgebrochen);
-            frei_.wait_for(lock, std::chrono::milliseconds(10));
+    if (!passt()) {
+        ++wartende_;
+        struct Gewartet {
+            std::size_t& n;
+            ~Gewartet() { --n; }  // under the lock, on every way out
+        } gewartet{wartende_};
+        if (!abbruch) {
+            frei_.wait(lock, passt);
+        } else {
+            // The flags are set without this lock: looked at every few
+            // milliseconds while waiting.
+            while (!passt()) {
+                if (abbruch->Verlangt()) throw EAbgebrochen(texte::kAbgebrochen);
+                frei_.wait_for(lock, std::chrono::milliseconds(10));
+            }
         }
     }
     belegt_ += bytes;
@@ -59,6 +66,11 @@ Speicherbudget::Reservierung Speicherbudget::Reserviere(uint64_t bytes, const Ab
 uint64_t Speicherbudget::Belegt() const {
     std::lock_guard<std::mutex> lock(sperre_);
     return belegt_;
+}
+
+std::size_t Speicherbudget::Wartende() const {
+    std::lock_guard<std::mutex> lock(sperre_);
+    return wartende_;
 }
 
 uint64_t Speicherbudget::Hoechststand() const {

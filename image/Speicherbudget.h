@@ -6,6 +6,7 @@
 // reservation that fits the whole budget always fits once it is alone, and
 // a worker holds at most one at a time, so no worker waits for ever.
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 
@@ -49,6 +50,8 @@ public:
     uint64_t Belegt() const;
     // The most held at once so far, for tests and measurements.
     uint64_t Hoechststand() const;
+    // How many callers of Reserviere wait for room right now, for tests.
+    std::size_t Wartende() const;
 
     // The most the one budget of the process may be: what the largest real
     // photo takes (see image/Bibliothek.h).
@@ -64,6 +67,7 @@ private:
     std::condition_variable frei_;
     uint64_t belegt_ = 0;
     uint64_t hoechststand_ = 0;
+    std::size_t wartende_ = 0;
 };
 
 }  // namespace quendrix

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "platform/Abbruch.h"
@@ -37,12 +36,7 @@ bool IstAbsolut(const std::string& pfad);
 // and doubled or trailing separators; ".." stays.
 std::string Absolut(const std::string& pfad);
 
-class Ausgabeordner;
 class Quellordner;
-// The folder of a target path, opened (links followed), and the target's
-// name in it, for callers that name outputs by path. EFCreateError naming
-// the target when the folder cannot be opened.
-std::pair<Ausgabeordner, std::string> OrdnerUndName(const std::string& ziel);
 
 // A folder that outputs are written into, held open: every output, its
 // temporary file and the clean-up work relative to the open folder, never
@@ -57,8 +51,6 @@ public:
     // it points. EZielordnerFehler with the reason (a link, a file of that
     // name, the system's text) when it cannot be made or opened.
     static Ausgabeordner ErstelleIn(const Quellordner& gewaehlt, const std::string& name);
-    // The same with the chosen folder opened by its path.
-    static Ausgabeordner ErstelleIn(const std::string& gewaehlt, const std::string& name);
 
     Ausgabeordner(Ausgabeordner&&) noexcept;
     Ausgabeordner& operator=(Ausgabeordner&&) noexcept;
@@ -85,7 +77,6 @@ public:
     const Griff& griff() const { return *griff_; }
 
 private:
-    friend std::pair<Ausgabeordner, std::string> OrdnerUndName(const std::string& ziel);
     Ausgabeordner(std::string pfad, std::unique_ptr<Griff> griff);
     std::string pfad_;
     std::unique_ptr<Griff> griff_;
@@ -134,10 +125,6 @@ class Quellordner {
 public:
     // EZielordnerFehler "<pfad>: <system text>" when it cannot be opened.
     explicit Quellordner(const std::string& pfad, bool alleLinksFolgen = false);
-    // The folder of a file named by its path, for callers that name a
-    // single source so: EInOutError (IOFehler) when it cannot be opened, as
-    // opening the file by its path would fail. name: the file's name in it.
-    static Quellordner VonDatei(const std::string& pfad, std::string& name);
     Quellordner(Quellordner&&) noexcept;
     Quellordner& operator=(Quellordner&&) noexcept;
     ~Quellordner();
@@ -176,9 +163,8 @@ private:
 // or a device fails like a folder, with EInOutError code 5.
 class Quelldatei {
 public:
-    // EInOutError (IOFehler) when the file cannot be opened.
-    explicit Quelldatei(const std::string& pfad);
-    // The file `name` of the chosen folder. A link that leads out of the
+    // The file `name` of the chosen folder; EInOutError (IOFehler) when it
+    // cannot be opened. A link that leads out of the
     // folder, and a folder, are opened but not read: Auslassen() tells why,
     // and nothing else may be asked of them. Whether a link leads out is
     // decided from the file that was opened, so nothing swapped in after a
@@ -214,8 +200,6 @@ public:
     // or executable) and its modification time.
     void SchreibeAbleitung(const Ausgabeordner& ordner, const std::string& name, const uint8_t* daten,
                            std::size_t anzahl, VorlaeufigeAusgabe* halte = nullptr) const;
-    // The same with the output named by its path (its folder opened anew).
-    void KopiereNach(const std::string& ziel) const;
 
 private:
     struct Griff;
@@ -223,11 +207,6 @@ private:
     Auslassung auslassung_ = Auslassung::Keine;
     std::unique_ptr<Griff> griff_;
 };
-
-// The whole content of a file. EFOpenError "Datei %s kann nicht geöffnet
-// werden. %s" when it cannot be opened (or is no regular file),
-// EReadError "Stream-Lesefehler" when fewer bytes arrive than it holds.
-std::vector<uint8_t> LeseDatei(const std::string& pfad);
 
 // Writes the bytes under a temporary name in the folder and renames that
 // file to `name`, so a final name never holds a truncated file. The new file
@@ -238,9 +217,6 @@ std::vector<uint8_t> LeseDatei(const std::string& pfad);
 // bytes can be written than given.
 void SchreibeDateiSicher(const Ausgabeordner& ordner, const std::string& name, const uint8_t* daten,
                          std::size_t anzahl);
-// The same with the target named by its path (its folder opened anew);
-// EFCreateError as above also when that folder cannot be opened.
-void SchreibeDateiSicher(const std::string& ziel, const uint8_t* daten, std::size_t anzahl);
 
 // Removes the temporary files this process is writing right now. Safe in a
 // signal handler, for a process that ends at once.

@@ -34,7 +34,6 @@ public:
 };
 
 QUENDRIX_FEHLERKLASSE(EStreamError, Exception);
-QUENDRIX_FEHLERKLASSE(EFOpenError, EStreamError);
 QUENDRIX_FEHLERKLASSE(EFCreateError, EStreamError);
 QUENDRIX_FEHLERKLASSE(EReadError, EStreamError);
 QUENDRIX_FEHLERKLASSE(EWriteError, EStreamError);

@@ -78,9 +78,6 @@ inline constexpr const char* kUnbekannterFehler = "Unbekannter Fehler";
 inline std::string KannNichtErstellen(const std::string& pfad, const std::string& grund) {
     return "Datei \"" + pfad + "\" kann nicht erstellt werden. " + grund;
 }
-inline std::string KannNichtOeffnen(const std::string& pfad, const std::string& grund) {
-    return "Datei " + pfad + " kann nicht geöffnet werden. " + grund;
-}
 inline std::string KannNichtKopieren(const std::string& quelle, const std::string& ziel, const std::string& grund) {
     return "Datei \"" + quelle + "\" kann nicht nach \"" + ziel + "\" kopiert werden. " + grund;
 }

@@ -47,13 +47,6 @@ bool NimmZumLesen(int fd, Deskriptor& f, struct stat& st) {
     return true;
 }
 
-// Opens a file for reading without blocking (a named pipe would wait for a
-// writer for ever) and keeps its status; a terminal under a JPG name never
-// becomes the process's own (O_NOCTTY). errno is set when it fails.
-bool OeffneZumLesen(const std::string& pfad, Deskriptor& f, struct stat& st) {
-    return NimmZumLesen(OeffneOhneUnterbrechung(pfad.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY), f, st);
-}
-
 // Where an open file or folder lies now, as the system resolved it when it
 // was opened (every link followed); empty when the system does not say.
 std::string WoGeoeffnet(int fd) {
@@ -168,10 +161,6 @@ struct Quelldatei::Griff {
     struct stat st {};
 };
 
-Quelldatei::Quelldatei(const std::string& pfad) : pfad_(pfad), griff_(std::make_unique<Griff>()) {
-    if (!OeffneZumLesen(pfad, griff_->fd, griff_->st)) throw IOFehler(errno);
-}
-
 Quelldatei::Quelldatei(const Quellordner& ordner, const std::string& name)
     : pfad_(Verbinde(ordner.Pfad(), name)), griff_(std::make_unique<Griff>()) {
     const int od = ordner.griff().ordner.fd();
@@ -266,17 +255,6 @@ Quellordner::Quellordner(const std::string& pfad, bool alleLinksFolgen)
 }
 Quellordner::Quellordner(std::string pfad, std::unique_ptr<Griff> griff)
     : pfad_(std::move(pfad)), griff_(std::move(griff)) {}
-
-Quellordner Quellordner::VonDatei(const std::string& pfad, std::string& name) {
-    const std::size_t trenner = pfad.find_last_of(kTrenner);
-    name = trenner == std::string::npos ? pfad : pfad.substr(trenner + 1);
-    std::string ordner = trenner == std::string::npos ? "." : pfad.substr(0, trenner);
-    if (ordner.empty()) ordner = "/";
-    auto griff = std::make_unique<Griff>();
-    griff->ordner.Uebernimm(OeffneOhneUnterbrechung(ordner.c_str(), O_RDONLY | O_DIRECTORY));
-    if (!griff->ordner.gueltig()) throw IOFehler(errno);
-    return Quellordner(ordner, std::move(griff));
-}
 
 Quellordner::Quellordner(Quellordner&&) noexcept = default;
 Quellordner& Quellordner::operator=(Quellordner&&) noexcept = default;
@@ -382,31 +360,6 @@ void Quelldatei::SchreibeAbleitung(const Ausgabeordner& ordner, const std::strin
     temp.Beende(halte);
 }
 
-std::pair<Ausgabeordner, std::string> OrdnerUndName(const std::string& ziel) {
-    const std::size_t trenner = ziel.find_last_of(kTrenner);
-    const std::string name = trenner == std::string::npos ? ziel : ziel.substr(trenner + 1);
-    std::string ordner = trenner == std::string::npos ? "." : ziel.substr(0, trenner);
-    if (ordner.empty()) ordner = "/";
-    auto griff = std::make_unique<Ausgabeordner::Griff>();
-    griff->ordner.Uebernimm(OeffneOhneUnterbrechung(ordner.c_str(), O_RDONLY | O_DIRECTORY));
-    if (!griff->ordner.gueltig()) throw EFCreateError(texte::KannNichtErstellen(Absolut(ziel), Systemfehlertext(errno)));
-    return {Ausgabeordner(ordner, std::move(griff)), name};
-}
-
-void Quelldatei::KopiereNach(const std::string& ziel) const {
-    const auto [ordner, name] = OrdnerUndName(ziel);
-    KopiereNach(ordner, name);
-}
-
-std::vector<uint8_t> LeseDatei(const std::string& pfad) {
-    Deskriptor f;
-    struct stat st {};
-    if (!OeffneZumLesen(pfad, f, st)) throw EFOpenError(texte::KannNichtOeffnen(Absolut(pfad), Systemfehlertext(errno)));
-    std::vector<uint8_t> daten = Puffer(static_cast<std::size_t>(st.st_size));
-    if (!LiesGenau(f.fd(), daten.data(), daten.size())) throw EReadError(texte::kLesefehler);
-    return daten;
-}
-
 void SchreibeDateiSicher(const Ausgabeordner& ordner, const std::string& name, const uint8_t* daten,
                          std::size_t anzahl) {
     VorlaeufigeDatei temp(ordner, name);
@@ -414,20 +367,11 @@ void SchreibeDateiSicher(const Ausgabeordner& ordner, const std::string& name, c
     temp.Uebernehme();
 }
 
-void SchreibeDateiSicher(const std::string& ziel, const uint8_t* daten, std::size_t anzahl) {
-    const auto [ordner, name] = OrdnerUndName(ziel);
-    SchreibeDateiSicher(ordner, name, daten, anzahl);
-}
-
 Ausgabeordner::Ausgabeordner(std::string pfad, std::unique_ptr<Griff> griff)
     : pfad_(std::move(pfad)), griff_(std::move(griff)) {}
 Ausgabeordner::Ausgabeordner(Ausgabeordner&&) noexcept = default;
 Ausgabeordner& Ausgabeordner::operator=(Ausgabeordner&&) noexcept = default;
 Ausgabeordner::~Ausgabeordner() = default;
-
-Ausgabeordner Ausgabeordner::ErstelleIn(const std::string& gewaehlt, const std::string& name) {
-    return ErstelleIn(Quellordner(gewaehlt), name);
-}
 
 Ausgabeordner Ausgabeordner::ErstelleIn(const Quellordner& quelle, const std::string& name) {
     const std::string pfad = Verbinde(quelle.Pfad(), name);

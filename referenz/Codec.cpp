@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <memory>
 #include <utility>
 #include <vector>
 
@@ -11,10 +10,11 @@
 #include "image/Kodierung.h"
 #include "image/Zeilen.h"
 #include "platform/Dateisystem.h"
+#include "referenz/Pfade.h"
 
 namespace quendrix {
 
-TJPEGImage LoadJpeg(const std::string& pfad) { return LadeJpegAusSpeicher(LeseDatei(pfad)); }
+TJPEGImage LoadJpeg(const std::string& pfad) { return LadeJpegAusSpeicher(QuelleAusPfad(pfad).LiesAlles()); }
 
 TBitmap HalftoneStretch(const TBitmap& quelle, int32_t breite, int32_t hoehe) {
     const Pixelbild& q = quelle.Pixel();
@@ -46,29 +46,13 @@ TBitmap HalftoneStretch(const TBitmap& quelle, int32_t breite, int32_t hoehe) {
     return TBitmap(mittel.NimmErgebnis());
 }
 
-TJPEGImage CopyPicture(const TJPEGImage& bild) {
-    TJPEGImage kopie;
-    kopie.daten_ = bild.daten_;
-    if (bild.bitmap_) {
-        kopie.bitmap_ = std::make_unique<TBitmap>();
-        kopie.bitmap_->Assign(*bild.bitmap_);
-        kopie.reservierung_ = bild.reservierung_;
-    }
-    return kopie;
-}
-
-void EncodeJpeg(TJPEGImage& bild, uint8_t qualitaet, TMemoryStream& puffer) {
-    bild.qualitaet_ = qualitaet;
-    // Pictures that shared the old record keep it.
-    bild.daten_ = std::make_shared<TJPEGData>();
-    if (!bild.bitmap_) return;
-    const Pixelbild& p = bild.bitmap_->Pixel();
+void EncodeJpeg(const TJPEGImage& bild, uint8_t qualitaet, TMemoryStream& puffer) {
+    if (!bild.HatBitmap()) return;
+    const Pixelbild& p = bild.Bitmap()->Pixel();
     if (p.breite <= 0 || p.hoehe <= 0) return;
-    TJPEGData& daten = *bild.daten_;
-    daten.breite = p.breite;
-    daten.hoehe = p.hoehe;
-    KodiereJpeg(p, qualitaet, daten.bytes);
-    puffer.Write(daten.bytes.data(), daten.bytes.size());
+    std::vector<uint8_t> bytes;
+    KodiereJpeg(p, qualitaet, bytes);
+    puffer.Write(bytes.data(), bytes.size());
 }
 
 void ClearBuffer(TMemoryStream& puffer) { puffer.Clear(); }
@@ -79,7 +63,7 @@ void SaveBufferToFile(const TMemoryStream& puffer, const std::string& pfad) {
     // An empty buffer still leaves an empty file behind.
     static const uint8_t nichts = 0;
     const uint8_t* daten = puffer.Size() > 0 ? puffer.Memory() : &nichts;
-    SchreibeDateiSicher(pfad, daten, static_cast<std::size_t>(puffer.Size()));
+    SchreibeDateiSicherNach(pfad, daten, static_cast<std::size_t>(puffer.Size()));
 }
 
 }  // namespace quendrix

@@ -15,12 +15,13 @@
 
 #include "image/Bild.h"
 #include "image/Pixelbild.h"
-#include "platform/Speicherstrom.h"
+#include "referenz/Speicherstrom.h"
 
 namespace quendrix {
 
-// The whole file as the picture's JPEG bytes; the header gives width,
-// height and the grey flag. Decodes nothing. An empty file loads as 0 x 0.
+// The whole file as the picture's JPEG bytes, read as a run reads a source;
+// the header gives width, height and the grey flag. Decodes nothing. An
+// empty file loads as 0 x 0.
 TJPEGImage LoadJpeg(const std::string& pfad);
 
 // Area-average reduction of the whole source onto a new 24-bit bitmap of
@@ -28,19 +29,16 @@ TJPEGImage LoadJpeg(const std::string& pfad);
 // source pixels under it. Sides of 0 give an empty bitmap.
 TBitmap HalftoneStretch(const TBitmap& quelle, int32_t breite, int32_t hoehe);
 
-// New picture with quality 90, sharing the data record and the pixel image.
-TJPEGImage CopyPicture(const TJPEGImage& bild);
-
-// Sets the quality, encodes the pixel image afresh (KodiereJpeg) into a new
-// data record and writes those bytes into the buffer at its position. A
+// Encodes the picture's pixel image afresh (KodiereJpeg) and writes the
+// bytes into the buffer at its position; the picture stays as it is. A
 // missing or empty pixel image gives 0 bytes and no error. Quality bytes: 0
 // acts as 1, 101 to 255 act as 100.
-void EncodeJpeg(TJPEGImage& bild, uint8_t qualitaet, TMemoryStream& puffer);
+void EncodeJpeg(const TJPEGImage& bild, uint8_t qualitaet, TMemoryStream& puffer);
 
 void ClearBuffer(TMemoryStream& puffer);
 int64_t BufferSize(const TMemoryStream& puffer);
 // Writes all bytes of the buffer to the file, whole or not at all
-// (SchreibeDateiSicher).
+// (SchreibeDateiSicher in the file's folder, made when missing).
 void SaveBufferToFile(const TMemoryStream& puffer, const std::string& pfad);
 
 }  // namespace quendrix

@@ -6,6 +6,7 @@
 #include "image/Pixelbild.h"
 #include "platform/Dateisystem.h"
 #include "referenz/Codec.h"
+#include "referenz/Pfade.h"
 
 namespace quendrix {
 
@@ -22,7 +23,7 @@ void PasseBildgroesseAn(TJPEGImage& Bild, int32_t p) {
 Ergebnis SpeichereMitZielgroesse(const TJPEGImage& Bild, const std::string& ziel, int64_t zielBytes) {
     std::vector<uint8_t> bytes;
     Ergebnis e = KodiereMitZielgroesse(Bild, zielBytes, bytes);
-    SchreibeDateiSicher(ziel, bytes.data(), bytes.size());
+    SchreibeDateiSicherNach(ziel, bytes.data(), bytes.size());
     return e;
 }
 

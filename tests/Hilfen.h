@@ -14,7 +14,7 @@
 #include "image/Bild.h"
 #include "image/Pixelbild.h"
 #include "platform/Fehler.h"
-#include "platform/Speicherstrom.h"
+#include "referenz/Speicherstrom.h"
 #include "referenz/Codec.h"
 
 namespace quendrix::test {
@@ -170,9 +170,8 @@ inline Pixelbild MusterBild(int breite, int hoehe, Muster m = Muster::Quadranten
 }
 
 inline std::vector<uint8_t> Kodiert(const TJPEGImage& bild, uint8_t qualitaet) {
-    TJPEGImage kopie = CopyPicture(bild);
     TMemoryStream puffer;
-    EncodeJpeg(kopie, qualitaet, puffer);
+    EncodeJpeg(bild, qualitaet, puffer);
     return std::vector<uint8_t>(puffer.Memory(), puffer.Memory() + puffer.Size());
 }
 

@@ -2,6 +2,9 @@
 #include "Testbilder.h"
 
 #include <algorithm>
+#include <chrono>
+#include <set>
+#include <thread>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -163,6 +166,32 @@ std::vector<uint8_t> ZwoelfBitJpeg(std::size_t groesse) {
                               0xFF, 0xDA, 0, 8, 1, 1, 0, 0, 63, 0};
     b.resize(std::max(groesse, b.size()), 0);
     return b;
+}
+
+std::vector<std::filesystem::path> Vorlaeufige(const std::filesystem::path& ziel) {
+    std::vector<std::filesystem::path> v;
+    std::error_code f;
+    for (const auto& e : std::filesystem::directory_iterator(ziel, f))
+        if (e.path().filename().string().rfind(".quendrix-", 0) == 0) v.push_back(e.path());
+    return v;
+}
+
+bool WarteAufFertigeVorlaeufige(const std::filesystem::path& ziel, std::size_t n) {
+    namespace fs = std::filesystem;
+    const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < ende) {
+        std::error_code f;
+        std::set<fs::file_time_type> quellzeiten;
+        for (const auto& e : fs::directory_iterator(ziel.parent_path(), f))
+            if (e.is_regular_file(f)) quellzeiten.insert(e.last_write_time(f));
+        const std::vector<fs::path> vorlaeufige = Vorlaeufige(ziel);
+        bool alleFertig = vorlaeufige.size() >= n;
+        for (const fs::path& p : vorlaeufige)
+            if (!quellzeiten.count(fs::last_write_time(p, f))) alleFertig = false;
+        if (alleFertig) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
 }
 
 }  // namespace quendrix::test

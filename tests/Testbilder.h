@@ -42,6 +42,16 @@ void MusterFarbe(Muster m, int x, int y, int breite, int hoehe, uint32_t saat, u
 void SchreibeBytes(const std::filesystem::path& pfad, const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> LeseBytes(const std::filesystem::path& pfad);
 
+// The temporary files of outputs treated ahead in a run's target folder.
+std::vector<std::filesystem::path> Vorlaeufige(const std::filesystem::path& ziel);
+
+// Waits, at most a minute, until at least n outputs treated ahead wait in
+// the target folder, every one written whole: the last thing a worker does
+// to an output before handing it over is to give it its source's
+// modification time, so each must have the time of a file of the folder
+// above. False when that does not come about in time.
+bool WarteAufFertigeVorlaeufige(const std::filesystem::path& ziel, std::size_t n);
+
 // A fresh folder under the system's temporary folder, removed with its
 // contents when the object goes.
 class TempOrdner {

@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QMimeDatabase>
+#include <QProcess>
 #include <QFile>
 #include <QFileSystemWatcher>
 #include <QHeaderView>
@@ -13,6 +15,7 @@
 #include <QSet>
 #include <QStandardPaths>
 #include <QStorageInfo>
+#include <QStyle>
 #include <QDir>
 #include <QUrl>
 #include <cerrno>
@@ -56,6 +59,25 @@ std::string Art(const Eintrag& e) {
 
 }  // namespace
 
+namespace {
+
+// Asks the desktop (xdg-mime) for the program set for the file's type. When
+// it cannot be asked, the opening itself decides.
+bool DesktopHatProgramm(const QString& pfad) {
+    const QString art = QMimeDatabase().mimeTypeForFile(pfad).name();
+    QProcess abfrage;
+    abfrage.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), art});
+    if (!abfrage.waitForStarted(2000)) return true;
+    if (!abfrage.waitForFinished(2000) || abfrage.exitStatus() != QProcess::NormalExit || abfrage.exitCode() != 0) {
+        abfrage.kill();
+        abfrage.waitForFinished(1000);
+        return true;
+    }
+    return !abfrage.readAllStandardOutput().trimmed().isEmpty();
+}
+
+}  // namespace
+
 Eintragsliste::Eintragsliste(QWidget* eltern)
     : QTreeView(eltern), modell_(new Eintragsmodell(this)), waechter_(new QFileSystemWatcher(this)) {
     setModel(modell_);
@@ -93,6 +115,7 @@ Eintragsliste::Eintragsliste(QWidget* eltern)
         }
     };
     Oeffne = [](const QString& pfad) { return QDesktopServices::openUrl(QUrl::fromLocalFile(pfad)); };
+    HatProgramm = &DesktopHatProgramm;
 
     umbenennTimer_.setSingleShot(true);
     connect(&umbenennTimer_, &QTimer::timeout, this, [this] {
@@ -151,8 +174,10 @@ void Eintragsliste::Fuelle(std::vector<Eintrag> eintraege) {
 
     umbenennTimer_.stop();
     modell_->Setze(std::move(eintraege), SpaltenzahlFuer(weg_));
+    // The margin the item delegate keeps on either side of a cell's text.
+    const int rand = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
     for (int s = 0; s < modell_->columnCount(); ++s)
-        setColumnWidth(s, Spaltenbreite(kSpalten[static_cast<std::size_t>(s)], fontMetrics()));
+        setColumnWidth(s, Spaltenbreite(kSpalten[static_cast<std::size_t>(s)], fontMetrics(), rand));
 
     if (!gewaehlt.isEmpty() || !aktuell.isEmpty()) {
         QItemSelection auswahl;
@@ -237,6 +262,11 @@ void Eintragsliste::Ausfuehren(int zeile) {
         weg.push_back(e.pfad);
         ZeigeOrdner(weg);
         return;
+    }
+    if (HatProgramm && !HatProgramm(AlsText(e.pfad))) {
+        const std::size_t punkt = e.name.rfind('.');
+        throw Exception(texte::KeinProgrammZumOeffnen(
+            e.name, punkt == std::string::npos || punkt == 0 ? std::string() : e.name.substr(punkt)));
     }
     if (!Oeffne || !Oeffne(AlsText(e.pfad))) throw Exception(texte::OeffnenFehlgeschlagen(e.pfad));
 }

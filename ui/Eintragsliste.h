@@ -49,6 +49,10 @@ public:
 
     // Opens a file with the desktop's default application.
     std::function<bool(const QString& pfad)> Oeffne;
+    // Whether the desktop has a program set for the file's type. A file
+    // without one is not handed over: the desktop would open nothing and
+    // say nothing.
+    std::function<bool(const QString& pfad)> HatProgramm;
 
     // For tests: how often the list was filled, and how many change reports
     // of the watched folder arrived.

@@ -50,15 +50,18 @@ constexpr Qt::Alignment kRechts = Qt::AlignRight | Qt::AlignVCenter;
 
 const std::array<Spalte, 4> kSpalten{{
     {texte::kSpalteName, 25, kLinks, &NameText},
-    {texte::kSpalteGroesse, 10, kRechts, &GroessenText},
+    // Sizes up to 999 GB whole.
+    {texte::kSpalteGroesse, 10, kRechts, &GroessenText, "999.999.999.999"},
     {texte::kSpalteTyp, 10, kLinks, &TypText},
     {texte::kSpalteGeaendert, 14, kLinks, &DatumText},
 }};
 
 int SpaltenzahlFuer(const Ordnerweg& ordner) { return Namensraum::IstComputer(ordner) ? 1 : static_cast<int>(kSpalten.size()); }
 
-int Spaltenbreite(const Spalte& spalte, const QFontMetrics& schrift) {
-    return spalte.zeichen * schrift.horizontalAdvance(QLatin1Char('X'));
+int Spaltenbreite(const Spalte& spalte, const QFontMetrics& schrift, int rand) {
+    const int breite = spalte.zeichen * schrift.horizontalAdvance(QLatin1Char('X'));
+    if (!spalte.breitester) return breite;
+    return std::max(breite, schrift.horizontalAdvance(QString::fromLatin1(spalte.breitester)) + rand);
 }
 
 // ---------------------------------------------------------------------------

@@ -25,14 +25,18 @@ struct Spalte {
     int zeichen;                // width in characters (times the width of "X")
     Qt::Alignment ausrichtung;  // of the heading and the texts
     QString (*text)(const Eintrag&);
+    // The widest text it must show whole, however wide "X" is; none when
+    // its width in characters suffices.
+    const char* breitester = nullptr;
 };
 
 // The fixed columns, in order. A file-system folder shows all of them, any
 // other folder (the computer folder) only the first.
 extern const std::array<Spalte, 4> kSpalten;
 int SpaltenzahlFuer(const Ordnerweg& ordner);
-// A column's width in pixels for the list's font.
-int Spaltenbreite(const Spalte& spalte, const QFontMetrics& schrift);
+// A column's width in pixels for the list's font; rand: what the view
+// keeps free beside a cell's text.
+int Spaltenbreite(const Spalte& spalte, const QFontMetrics& schrift, int rand);
 
 class Eintragsmodell : public QAbstractTableModel {
     Q_OBJECT

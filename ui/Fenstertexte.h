@@ -18,6 +18,13 @@ inline std::string UmbenennenFehlgeschlagenWeil(const std::string& neu, const st
     return UmbenennenFehlgeschlagen(neu) + ": " + grund;
 }
 
+// "Öffnen" on a file whose type the desktop has no program for: endung is
+// the name's ending with its dot (".xyz"), empty when it has none.
+inline std::string KeinProgrammZumOeffnen(const std::string& name, const std::string& endung) {
+    if (endung.empty()) return "Für die Datei \"" + name + "\" ist kein Programm zum Öffnen eingestellt";
+    return "Für Dateien vom Typ \"" + endung + "\" ist kein Programm zum Öffnen eingestellt";
+}
+
 // The main window's title, from the build's version.
 inline std::string Fenstertitel(const std::string& version) { return "Quendrix Version " + version; }
 // The captions of the main window's controls, and its status before a run.

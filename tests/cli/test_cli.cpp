@@ -645,24 +645,21 @@ bool HatVorlaeufige(const fs::path& ordner) {
 
 }  // namespace
 
-// SIGTERM and SIGHUP stop like Ctrl+C but ask nothing; a second signal ends
-// at once; a reader that has gone (quendrix-batch DIR | head) does not turn
-// a stop into a death by SIGPIPE. Nothing half-written is ever left.
+// SIGTERM and SIGHUP stop like Ctrl+C but ask nothing; a reader that has
+// gone (quendrix-batch DIR | head) does not turn a stop into a death by
+// SIGPIPE. Nothing half-written is ever left.
 TEST(Befehl, SignaleUndGeschlosseneAusgabe) {
     struct Fall {
         int signal;
-        bool zweimal;
         bool leserWeg;
         int code;
     } faelle[] = {
-        {SIGTERM, false, false, 143},
-        {SIGHUP, false, false, 129},
-        {SIGINT, true, false, 130},
-        {SIGINT, false, true, 130},
+        {SIGTERM, false, 143},
+        {SIGHUP, false, 129},
+        {SIGINT, true, 130},
     };
     for (const auto& f : faelle) {
-        SCOPED_TRACE(testing::Message() << "Signal " << f.signal << (f.zweimal ? " zweimal" : "")
-                                        << (f.leserWeg ? " ohne Leser" : ""));
+        SCOPED_TRACE(testing::Message() << "Signal " << f.signal << (f.leserWeg ? " ohne Leser" : ""));
         TempOrdner t;
         LegeFotosAn(t, 30, 1200, 900);
         // Left behind by a run that was killed.
@@ -679,10 +676,9 @@ TEST(Befehl, SignaleUndGeschlosseneAusgabe) {
             l.aus = -1;
         }
         kill(l.pid, f.signal);
-        if (f.zweimal) kill(l.pid, f.signal);
         const std::string rest = f.leserWeg ? std::string() : l.LiesRest();
         EXPECT_EQ(l.Warte(), f.code) << rest;
-        if (!f.zweimal && !f.leserWeg) {
+        if (!f.leserWeg) {
             EXPECT_NE(rest.find("ABBRUCH!\nFertig!\n"), std::string::npos) << rest;
             EXPECT_TRUE(fs::exists(t / "Komprimiert" / "klein_bild100.jpg"));  // nothing deleted unasked
         }
@@ -690,6 +686,27 @@ TEST(Befehl, SignaleUndGeschlosseneAusgabe) {
         for (const auto& e : fs::directory_iterator(t / "Komprimiert"))
             EXPECT_EQ(LeseBytes(e.path()).size() > 2 && LeseBytes(e.path())[0] == 0xFF, true) << e.path();
     }
+}
+
+// A second signal once the first has been seen (the clean-up question is
+// waiting for its answer) ends the process at once: the question is never
+// answered and the run never reaches its end line, so nothing is deleted
+// and "Fertig!" is not written. With the second signal lost, or taken as
+// an answer, the run would end as after "Nein", with "Fertig!".
+TEST(Befehl, ZweitesSignalEndetSofort) {
+    TempOrdner t;
+    LegeFotosAn(t, 30, 1200, 900);
+    AmTerminal terminal({"--jobs", "1", t.Str()});
+    ASSERT_GE(terminal.pid, 0);
+    ASSERT_TRUE(terminal.WarteAuf("bild101.jpg")) << terminal.bildschirm;
+    ASSERT_TRUE(terminal.Tippe("\x03"));  // Ctrl+C
+    ASSERT_TRUE(terminal.WarteAuf("[j/N]")) << terminal.bildschirm;
+    const std::size_t frage = terminal.bildschirm.size();
+    kill(terminal.pid, SIGINT);
+    EXPECT_EQ(terminal.Warte(), 130) << terminal.bildschirm;
+    EXPECT_EQ(terminal.bildschirm.find(quendrix::texte::kFertig, frage), std::string::npos) << terminal.bildschirm;
+    EXPECT_TRUE(fs::exists(t / "Komprimiert" / "klein_bild100.jpg"));
+    EXPECT_FALSE(HatVorlaeufige(t / "Komprimiert"));
 }
 
 // Names with control characters are printed escaped; the counter runs to

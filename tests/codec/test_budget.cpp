@@ -30,12 +30,14 @@ TEST(Prozessbudget, WartetBisPlatzIst) {
         const Budget::Reservierung r = budget.Reserviere(60);
         zweiteHat = true;
     });
-    // The waiting thread cannot get its share while the first holds it.
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The second thread waits for room instead of getting its share.
+    while (budget.Wartende() == 0 && !zweiteHat.load()) std::this_thread::yield();
     EXPECT_FALSE(zweiteHat.load());
+    EXPECT_EQ(budget.Wartende(), 1u);
     erste.reset();
     zweiter.join();
     EXPECT_TRUE(zweiteHat.load());
+    EXPECT_EQ(budget.Wartende(), 0u);
     EXPECT_EQ(budget.Hoechststand(), 60u);
 }
 

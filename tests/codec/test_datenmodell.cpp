@@ -9,9 +9,8 @@
 namespace quendrix::test {
 namespace {
 
-TEST(Datenmodell, NeuesBildIstLeerMitQualitaet90) {
+TEST(Datenmodell, NeuesBildIstLeer) {
     TJPEGImage bild;
-    EXPECT_EQ(bild.Quality(), 90);
     EXPECT_FALSE(bild.HatBitmap());
     EXPECT_TRUE(bild.Daten().bytes.empty());
     EXPECT_EQ(PixelWidth(bild), 0);
@@ -54,40 +53,18 @@ TEST(Datenmodell, ToBitmapDekodiertUndTeilt) {
     EXPECT_TRUE(b.TeiltMit(*bild.Bitmap()));
 }
 
-TEST(Datenmodell, FromBitmapVerwirftBytesUndBehaeltQualitaet) {
+TEST(Datenmodell, FromBitmapVerwirftDenDatensatz) {
     TJPEGImage bild = Dekodiert(ErzeugeJpeg({.komponenten = 1}));
-    TMemoryStream puffer;
-    EncodeJpeg(bild, 42, puffer);
-    TJPEGImage andere = CopyPicture(bild);
-    const TJPEGData* alterDatensatz = &bild.Daten();
+    ASSERT_TRUE(bild.Daten().grau);
+    ASSERT_FALSE(bild.Daten().bytes.empty());
 
     TBitmap b(MusterBild(6, 3));
     FromBitmap(bild, b);
-    EXPECT_EQ(bild.Quality(), 42);
     EXPECT_TRUE(bild.Daten().bytes.empty());
     EXPECT_EQ(bild.Daten().breite, 0);
     EXPECT_FALSE(bild.Daten().grau);
     EXPECT_TRUE(bild.Bitmap()->TeiltMit(b));
-    // The copy still holds the old record.
-    EXPECT_EQ(&andere.Daten(), alterDatensatz);
-    EXPECT_FALSE(andere.Daten().bytes.empty());
-}
-
-TEST(Datenmodell, CopyPictureTeiltDatensatzUndPixelMitQualitaet90) {
-    TJPEGImage bild = Dekodiert(ErzeugeJpeg({}));
-    TMemoryStream puffer;
-    EncodeJpeg(bild, 30, puffer);
-    ASSERT_EQ(bild.Quality(), 30);
-
-    TJPEGImage kopie = CopyPicture(bild);
-    EXPECT_EQ(kopie.Quality(), 90);
-    EXPECT_EQ(&kopie.Daten(), &bild.Daten());
-    ASSERT_TRUE(kopie.HatBitmap());
-    EXPECT_TRUE(kopie.Bitmap()->TeiltMit(*bild.Bitmap()));
-
-    TJPEGImage ohnePixel = CopyPicture(LadeJpegAusSpeicher(ErzeugeJpeg({})));
-    EXPECT_FALSE(ohnePixel.HatBitmap());
-    EXPECT_EQ(PixelWidth(ohnePixel), 64);
+    EXPECT_EQ(PixelWidth(bild), 6);
 }
 
 TEST(Datenmodell, KodierenAendertDieVorlageNicht) {
@@ -102,28 +79,6 @@ TEST(Datenmodell, KodierenAendertDieVorlageNicht) {
     EXPECT_EQ(bild.Bitmap()->Pixel().daten, pixelVorher);
     EXPECT_EQ(PixelWidth(bild), 64);
     EXPECT_EQ(PixelHeight(bild), 48);
-    EXPECT_EQ(bild.Quality(), 90);
-}
-
-TEST(Datenmodell, KodierenSchreibtAnDiePositionUndErsetztDenDatensatz) {
-    TJPEGImage bild = AusPixeln(MusterBild(16, 8));
-    TMemoryStream puffer;
-    const uint8_t vorweg[3] = {1, 2, 3};
-    puffer.Write(vorweg, 3);
-    EncodeJpeg(bild, 80, puffer);
-
-    const std::vector<uint8_t>& bytes = bild.Daten().bytes;
-    ASSERT_FALSE(bytes.empty());
-    EXPECT_EQ(bild.Quality(), 80);
-    EXPECT_EQ(bild.Daten().breite, 16);
-    EXPECT_EQ(bild.Daten().hoehe, 8);
-    ASSERT_EQ(BufferSize(puffer), 3 + static_cast<int64_t>(bytes.size()));
-    EXPECT_EQ(puffer.Memory()[2], 3);
-    EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), puffer.Memory() + 3));
-
-    ClearBuffer(puffer);
-    EXPECT_EQ(BufferSize(puffer), 0);
-    EXPECT_EQ(puffer.Position(), 0);
 }
 
 TEST(Datenmodell, LeeresPixelbildKodiertZuNullBytes) {
@@ -137,11 +92,8 @@ TEST(Datenmodell, LeeresPixelbildKodiertZuNullBytes) {
     for (TJPEGImage& bild : bilder) {
         TMemoryStream puffer;
         puffer.Write("abc", 3);
-        TJPEGImage kopie = CopyPicture(bild);
-        EXPECT_NO_THROW(EncodeJpeg(kopie, 50, puffer));
+        EXPECT_NO_THROW(EncodeJpeg(bild, 50, puffer));
         EXPECT_EQ(BufferSize(puffer), 3);
-        EXPECT_TRUE(kopie.Daten().bytes.empty());
-        EXPECT_EQ(kopie.Quality(), 50);
     }
 }
 
@@ -154,37 +106,12 @@ TEST(Datenmodell, SaveBufferToFileSchreibtUndErsetzt) {
     TMemoryStream puffer;
     EncodeJpeg(bild, 60, puffer);
     SaveBufferToFile(puffer, pfad);
-    EXPECT_EQ(LeseBytes(pfad), bild.Daten().bytes);
-    EXPECT_EQ(BufferSize(puffer), static_cast<int64_t>(bild.Daten().bytes.size()));
+    EXPECT_EQ(LeseBytes(pfad), Kodiert(bild, 60));
 
     ClearBuffer(puffer);
     SaveBufferToFile(puffer, pfad);
     EXPECT_TRUE(std::filesystem::exists(pfad));
     EXPECT_TRUE(LeseBytes(pfad).empty());
-}
-
-TEST(Datenmodell, DateifehlerTragenIhreTexte) {
-    TempOrdner ordner;
-    const std::string fehlt = (ordner / "fehlt.jpg").string();
-    try {
-        LoadJpeg(fehlt);
-        FAIL() << "keine Ausnahme";
-    } catch (const EFOpenError& e) {
-        const std::string text = e.what();
-        EXPECT_NE(text.find("Datei " + fehlt + " kann nicht geöffnet werden. "), std::string::npos) << text;
-    }
-
-    TMemoryStream puffer;
-    puffer.Write("x", 1);
-    const std::string unmoeglich = (ordner / "kein-ordner" / "aus.jpg").string();
-    try {
-        SaveBufferToFile(puffer, unmoeglich);
-        FAIL() << "keine Ausnahme";
-    } catch (const EFCreateError& e) {
-        EXPECT_NE(std::string(e.what()).find("\"" + unmoeglich + "\" kann nicht erstellt werden."),
-                  std::string::npos)
-            << e.what();
-    }
 }
 
 TEST(Datenmodell, LoadJpegLiestDieGanzeDatei) {

@@ -10,6 +10,7 @@
 #include "Hilfen.h"
 #include "engine/Qualitaetssuche.h"
 #include "engine/Verkleinern.h"
+#include "referenz/Pfade.h"
 
 namespace quendrix::test {
 namespace {
@@ -168,8 +169,8 @@ TEST(Suchweise, DieVorgabenWaehlenDieSuche) {
     const std::string quelle = (t / "a.jpg").string();
     Vorgaben stufen{300, 45}, beste{300, 45};
     beste.suche = Suchweise::BesteQualitaet;
-    const Ergebnis mitStufen = VerarbeiteDatei(quelle, (t / "s.jpg").string(), stufen);
-    const Ergebnis mitBester = VerarbeiteDatei(quelle, (t / "b.jpg").string(), beste);
+    const Ergebnis mitStufen = VerarbeitePfade(quelle, (t / "s.jpg").string(), stufen);
+    const Ergebnis mitBester = VerarbeitePfade(quelle, (t / "b.jpg").string(), beste);
     EXPECT_GT(mitBester.qualitaet, mitStufen.qualitaet);
     EXPECT_LT(mitBester.bytes, 45000);
     EXPECT_NE(LeseBytes(t / "s.jpg"), LeseBytes(t / "b.jpg"));

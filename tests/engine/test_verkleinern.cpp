@@ -7,6 +7,7 @@
 
 #include "Hilfen.h"
 #include "engine/Verkleinern.h"
+#include "referenz/Pfade.h"
 #include "image/Bild.h"
 #include "platform/Fehler.h"
 #include "platform/Texte.h"
@@ -77,14 +78,14 @@ TEST(VerarbeiteDatei, GenauTBytesWirdKopiertEinByteMehrVerkleinert) {
     fs::last_write_time(t / "genau.jpg", fs::file_time_type(std::chrono::seconds(1000000000)));
 
     // 4 kB target: 4000 bytes are copied ...
-    Ergebnis e = VerarbeiteDatei((t / "genau.jpg").string(), (t / "klein_genau.jpg").string(), {600, 4});
+    Ergebnis e = VerarbeitePfade((t / "genau.jpg").string(), (t / "klein_genau.jpg").string(), {600, 4});
     EXPECT_TRUE(e.kopiert);
     EXPECT_EQ(LeseBytes(t / "klein_genau.jpg"), LeseBytes(t / "genau.jpg"));
     EXPECT_EQ(fs::status(t / "klein_genau.jpg").permissions(), fs::status(t / "genau.jpg").permissions());
     EXPECT_EQ(fs::last_write_time(t / "klein_genau.jpg"), fs::last_write_time(t / "genau.jpg"));
 
     // ... 4001 bytes are encoded afresh, below the target, size unchanged.
-    e = VerarbeiteDatei((t / "mehr.jpg").string(), (t / "klein_mehr.jpg").string(), {600, 4});
+    e = VerarbeitePfade((t / "mehr.jpg").string(), (t / "klein_mehr.jpg").string(), {600, 4});
     EXPECT_FALSE(e.kopiert);
     EXPECT_LT(fs::file_size(t / "klein_mehr.jpg"), 4000u);
     EXPECT_EQ(e.breite, 200);
@@ -106,7 +107,7 @@ TEST(VerarbeiteDatei, KeinJpegWirdUebersprungenWieGrossAuchImmer) {
             std::vector<uint8_t> bytes = anfang;
             bytes.resize(groesse, 0x55);
             SchreibeBytes(t / "x.jpg", bytes);
-            const Ergebnis e = VerarbeiteDatei((t / "x.jpg").string(), (t / "klein_x.jpg").string(), {600, 60});
+            const Ergebnis e = VerarbeitePfade((t / "x.jpg").string(), (t / "klein_x.jpg").string(), {600, 60});
             EXPECT_EQ(e.uebersprungen, Auslassung::KeinJpeg);
             EXPECT_FALSE(e.kopiert);
             EXPECT_FALSE(fs::exists(t / "klein_x.jpg"));
@@ -123,9 +124,10 @@ TEST(VerarbeiteDatei, AbbruchSchreibtNichts) {
     const Abbruch abbruch{&stop, nullptr};
     for (const char* name : {"klein.jpg", "gross.jpg"}) {
         SCOPED_TRACE(name);
-        const auto [ordner, datei] = OrdnerUndName((t / ("klein_" + std::string(name))).string());
+        const Ausgabeordner ordner = Zielordner(t.Pfad());
         const Quellordner quellen(t.Str());
-        EXPECT_THROW(VerarbeiteDatei(quellen, name, ordner, datei, {600, 60}, nullptr, &abbruch), EAbgebrochen);
+        EXPECT_THROW(VerarbeiteDatei(quellen, name, ordner, "klein_" + std::string(name), {600, 60}, nullptr, &abbruch),
+                     EAbgebrochen);
         EXPECT_FALSE(fs::exists(t / ("klein_" + std::string(name))));
     }
 }
@@ -141,7 +143,7 @@ TEST(VerarbeiteDatei, VerkleinertUnterDieZielgroesse) {
     const auto vorher = LeseBytes(t / "gross.jpg");
     const auto zeitVorher = fs::last_write_time(t / "gross.jpg");
 
-    Ergebnis e = VerarbeiteDatei((t / "gross.jpg").string(), (t / "klein_gross.jpg").string(), {600, 60});
+    Ergebnis e = VerarbeitePfade((t / "gross.jpg").string(), (t / "klein_gross.jpg").string(), {600, 60});
     EXPECT_FALSE(e.kopiert);
     EXPECT_GT(e.versuche, 1);
     EXPECT_LT(fs::file_size(t / "klein_gross.jpg"), 60000u);
@@ -165,7 +167,7 @@ TEST(VerarbeiteDatei, EinVersuchWennQualitaet100SchonReicht) {
     // target while its pixels encode far below it.
     bytes.resize(100000, 0);
     SchreibeBytes(t / "a.jpg", bytes);
-    Ergebnis e = VerarbeiteDatei((t / "a.jpg").string(), (t / "k.jpg").string(), {600, 60});
+    Ergebnis e = VerarbeitePfade((t / "a.jpg").string(), (t / "k.jpg").string(), {600, 60});
     EXPECT_FALSE(e.kopiert);
     EXPECT_EQ(e.versuche, 1);
     EXPECT_EQ(e.qualitaet, 100);
@@ -184,7 +186,7 @@ TEST(VerarbeiteDatei, QualitaetsSucheEndetBeiQualitaet1) {
     SchreibeBytes(t / "rauschen.jpg", ErzeugeJpeg(o));
     // Even quality 1 of 600 x 600 noise is far above 1 kB: the smallest
     // encoding is written and the search ends.
-    Ergebnis e = VerarbeiteDatei((t / "rauschen.jpg").string(), (t / "k.jpg").string(), {600, 1});
+    Ergebnis e = VerarbeitePfade((t / "rauschen.jpg").string(), (t / "k.jpg").string(), {600, 1});
     EXPECT_EQ(e.qualitaet, 1);
     EXPECT_GT(fs::file_size(t / "k.jpg"), 1000u);
     EXPECT_EQ(static_cast<int64_t>(fs::file_size(t / "k.jpg")), e.bytes);
@@ -204,7 +206,7 @@ TEST(VerarbeiteDatei, UngueltigeFeldwerteSchreibenNichts) {
     };
     for (const auto& f : faelle) {
         try {
-            VerarbeiteDatei((t / "a.jpg").string(), (t / "k.jpg").string(), f.v);
+            VerarbeitePfade((t / "a.jpg").string(), (t / "k.jpg").string(), f.v);
             ADD_FAILURE() << "no error for " << f.text;
         } catch (const EEingabeFehler& e) {
             EXPECT_STREQ(e.what(), f.text);
@@ -213,37 +215,34 @@ TEST(VerarbeiteDatei, UngueltigeFeldwerteSchreibenNichts) {
     }
 }
 
-TEST(VerarbeiteDatei, FehlerBeimLesenDerGroesse) {
+// A name of the chosen folder that opens no file is the file's error,
+// with the system's reason as its code.
+TEST(VerarbeiteDatei, FehlerBeimOeffnenDerQuelle) {
     TempOrdner t;
+    SchreibeBytes(t / "datei", {'x'});
     fs::create_directory(t / "Ordner.jpg");
+    const Quellordner quellen(t.Str());
+    const Ausgabeordner ziel = Zielordner(t.Pfad());
     struct Fall {
-        fs::path pfad;
+        const char* name;
         int code;
         const char* text;
     } faelle[] = {
-        {t / "fehlt.jpg", 2, texte::kDateiNichtGefunden},
-        {t / "Ordner.jpg" / "x" / "a.jpg", 2, texte::kDateiNichtGefunden},
+        {"fehlt.jpg", 2, texte::kDateiNichtGefunden},
+        {"Ordner.jpg/x/a.jpg", 2, texte::kDateiNichtGefunden},
+        {"datei/a.jpg", 3, texte::kUngueltigerDateiname},
     };
-    SchreibeBytes(t / "datei", {'x'});
     for (const auto& f : faelle) {
         try {
-            VerarbeiteDatei(f.pfad.string(), (t / "k.jpg").string(), {});
-            ADD_FAILURE() << f.pfad;
+            VerarbeiteDatei(quellen, f.name, ziel, "k.jpg", {});
+            ADD_FAILURE() << f.name;
         } catch (const EInOutError& e) {
-            EXPECT_EQ(e.ErrorCode, f.code) << f.pfad;
+            EXPECT_EQ(e.ErrorCode, f.code) << f.name;
             EXPECT_STREQ(e.what(), f.text);
         }
     }
-    try {
-        VerarbeiteDatei((t / "datei" / "a.jpg").string(), (t / "k.jpg").string(), {});
-        ADD_FAILURE();
-    } catch (const EInOutError& e) {
-        EXPECT_EQ(e.ErrorCode, 3);
-        EXPECT_STREQ(e.what(), texte::kUngueltigerDateiname);
-    }
     // A folder is no error: it is skipped, and nothing is written.
-    EXPECT_EQ(VerarbeiteDatei((t / "Ordner.jpg").string(), (t / "k.jpg").string(), {}).uebersprungen,
-              Auslassung::Ordner);
+    EXPECT_EQ(VerarbeiteDatei(quellen, "Ordner.jpg", ziel, "k.jpg", {}).uebersprungen, Auslassung::Ordner);
     EXPECT_FALSE(fs::exists(t / "k.jpg"));
 }
 
@@ -251,18 +250,26 @@ TEST(VerarbeiteDatei, SchreibgeschuetzteQuelleWirdGelesen) {
     TempOrdner t;
     SchreibeBytes(t / "a.jpg", ErzeugeJpeg({}));
     ::chmod((t / "a.jpg").c_str(), 0444);
-    EXPECT_TRUE(VerarbeiteDatei((t / "a.jpg").string(), (t / "k.jpg").string(), {}).kopiert);
+    EXPECT_TRUE(VerarbeitePfade((t / "a.jpg").string(), (t / "k.jpg").string(), {}).kopiert);
 }
 
-TEST(VerarbeiteDatei, KopierFehlerNenntDieDatei) {
+// The output folder taken away during the run: both kinds of output fail
+// naming the output.
+TEST(VerarbeiteDatei, SchreibfehlerNenntDieAusgabe) {
     TempOrdner t;
-    SchreibeBytes(t / "a.jpg", ErzeugeJpeg({}));
-    const std::string ziel = (t / "fehlt" / "klein_a.jpg").string();
-    try {
-        VerarbeiteDatei((t / "a.jpg").string(), ziel, {});
-        FAIL();
-    } catch (const Exception& e) {
-        EXPECT_NE(std::string(e.what()).find(ziel), std::string::npos) << e.what();
+    SchreibeBytes(t / "klein.jpg", ErzeugeJpeg({}));
+    SchreibeBytes(t / "gross.jpg", ErzeugeJpeg({.breite = 800, .hoehe = 600, .muster = Muster::Rauschen}));
+    const Quellordner quellen(t.Str());
+    const Ausgabeordner ziel = Zielordner(t / "K");
+    fs::remove(t / "K");
+    for (const char* name : {"klein.jpg", "gross.jpg"}) {
+        const std::string ausgabe = (t / "K" / name).string();
+        try {
+            VerarbeiteDatei(quellen, name, ziel, name, {600, 60});
+            ADD_FAILURE() << name;
+        } catch (const Exception& e) {
+            EXPECT_NE(std::string(e.what()).find(ausgabe), std::string::npos) << e.what();
+        }
     }
 }
 
@@ -270,7 +277,7 @@ TEST(VerarbeiteDatei, VorhandeneAusgabeWirdErsetzt) {
     TempOrdner t;
     SchreibeBytes(t / "a.jpg", ErzeugeJpeg({}));
     SchreibeBytes(t / "k.jpg", std::vector<uint8_t>(100000, 'y'));
-    VerarbeiteDatei((t / "a.jpg").string(), (t / "k.jpg").string(), {});
+    VerarbeitePfade((t / "a.jpg").string(), (t / "k.jpg").string(), {});
     EXPECT_EQ(LeseBytes(t / "k.jpg"), LeseBytes(t / "a.jpg"));
 }
 
@@ -295,7 +302,7 @@ TEST(VerarbeiteDatei, ExifAusrichtungWirdAngewandt) {
         o.muster = Muster::Quadranten;
         o.orientierung = f.orientierung;
         SchreibeBytes(t / "a.jpg", ErzeugeJpeg(o));
-        Ergebnis e = VerarbeiteDatei((t / "a.jpg").string(), (t / "k.jpg").string(), {600, 1});
+        Ergebnis e = VerarbeitePfade((t / "a.jpg").string(), (t / "k.jpg").string(), {600, 1});
         EXPECT_EQ(e.breite, f.breite) << f.orientierung;
         EXPECT_EQ(e.hoehe, f.hoehe) << f.orientierung;
         TJPEGImage aus = Dekodiert(LeseBytes(t / "k.jpg"));

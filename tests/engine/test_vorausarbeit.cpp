@@ -11,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -19,6 +20,7 @@
 #include "Testbilder.h"
 #include "engine/Lauf.h"
 #include "engine/Vorausarbeit.h"
+#include "image/Speicherbudget.h"
 #include "platform/Fehler.h"
 
 using namespace quendrix;
@@ -127,26 +129,6 @@ std::vector<uint8_t> Foto(uint32_t saat) {
     return ErzeugeJpeg({.breite = 900, .hoehe = 700, .muster = Muster::Rauschen, .saat = saat});
 }
 
-std::vector<fs::path> Vorlaeufige(const fs::path& ziel) {
-    std::vector<fs::path> v;
-    if (!fs::exists(ziel)) return v;
-    for (const auto& e : fs::directory_iterator(ziel))
-        if (e.path().filename().string().rfind(".quendrix-", 0) == 0) v.push_back(e.path());
-    return v;
-}
-
-// Waits until n outputs treated ahead wait in the target folder.
-bool WarteAufVorlaeufige(const fs::path& ziel, std::size_t n) {
-    const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (Vorlaeufige(ziel).size() < n) {
-        if (std::chrono::steady_clock::now() > ende) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    // The last one may still be written: give its worker time to hand it over.
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    return true;
-}
-
 struct Stand {
     Laufende ende;
     std::map<std::string, std::vector<uint8_t>> ausgaben;  // the target folder, temporary files included
@@ -182,7 +164,7 @@ Stand Laufe(const Fall& fall, int threads, std::set<ino_t>* vorweg = nullptr) {
     const fs::path ziel = t / "Komprimiert";
     g.beiEreignissen = [&](int aufruf) {
         if (aufruf == 1 && threads > 1) {
-            EXPECT_TRUE(WarteAufVorlaeufige(ziel, fall.voraus)) << fall.name;
+            EXPECT_TRUE(WarteAufFertigeVorlaeufige(ziel, fall.voraus)) << fall.name;
             // A second link keeps each inode taken, so a file made later
             // cannot get the number of one removed.
             fs::create_directory(t / "vorweg");
@@ -271,4 +253,51 @@ TEST(VorausLauf, VerworfenWasNichtMehrGilt) {
             EXPECT_EQ(genommen, static_cast<std::size_t>(fall.genommen));
         }
     }
+}
+
+// The memory budget of the process held to the last byte while a run on
+// two threads begins: both workers start the two larger files and wait for
+// memory, and the turn's file, which no worker took, is treated by the
+// run's own thread, which waits for memory as well. Once the budget is
+// free again every file is made, as a run on one thread makes it, and the
+// run ends.
+TEST(VorausLauf, SelbstBehandelteDateiWartetAufSpeicher) {
+    TempOrdner t;
+    SchreibeBytes(t / "a.jpg", ErzeugeJpeg({.breite = 700, .hoehe = 500, .muster = Muster::Rauschen, .saat = 1}));
+    SchreibeBytes(t / "b.jpg", Foto(2));
+    SchreibeBytes(t / "c.jpg", Foto(3));
+    ASSERT_LT(fs::file_size(t / "a.jpg"), fs::file_size(t / "b.jpg"));
+    ASSERT_LT(fs::file_size(t / "a.jpg"), fs::file_size(t / "c.jpg"));
+
+    Speicherbudget& budget = Speicherbudget::Prozess();
+    ASSERT_EQ(budget.Belegt(), 0u);
+    auto alles = std::make_unique<Speicherbudget::Reservierung>(budget.Reserviere(budget.Gesamt()));
+    bool alleWarten = false;
+    std::thread freigabe([&] {
+        const auto bis = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (budget.Wartende() < 3 && std::chrono::steady_clock::now() < bis) std::this_thread::yield();
+        alleWarten = budget.Wartende() == 3;
+        alles.reset();
+    });
+    FakeGastgeber g;
+    g.Zeige(t.Str());
+    g.kB = 20;
+    Stapellauf lauf(g);
+    const Laufende ende = lauf.Starte({}, {.threads = 2}).ende;
+    freigabe.join();
+    EXPECT_TRUE(alleWarten);
+    EXPECT_EQ(ende, Laufende::Fertig);
+    EXPECT_EQ(budget.Belegt(), 0u);
+
+    // The same files on one thread.
+    TempOrdner eins;
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) fs::copy_file(t / name, eins / name);
+    FakeGastgeber g1;
+    g1.Zeige(eins.Str());
+    g1.kB = 20;
+    Stapellauf lauf1(g1);
+    ASSERT_EQ(lauf1.Starte({}).ende, Laufende::Fertig);
+    for (const char* name : {"klein_a.jpg", "klein_b.jpg", "klein_c.jpg"})
+        EXPECT_TRUE(LeseBytes(t / "Komprimiert" / name) == LeseBytes(eins / "Komprimiert" / name)) << name;
+    EXPECT_TRUE(Vorlaeufige(t / "Komprimiert").empty());
 }

@@ -9,6 +9,7 @@
 
 #include "Hilfen.h"
 #include "engine/Verkleinern.h"
+#include "referenz/Pfade.h"
 #include "image/Ausrichtung.h"
 #include "platform/Fehler.h"
 #include "referenz/Codec.h"
@@ -49,7 +50,7 @@ Ausgang Schrittweise(const fs::path& quelle, const fs::path& ziel, const Vorgabe
 }
 
 Ausgang Verarbeitet(const fs::path& quelle, const fs::path& ziel, const Vorgaben& v) {
-    return Fange([&] { VerarbeiteDatei(quelle.string(), ziel.string(), v); }, ziel);
+    return Fange([&] { VerarbeitePfade(quelle.string(), ziel.string(), v); }, ziel);
 }
 
 void ErwarteGleich(const fs::path& quelle, const Vorgaben& v, const TempOrdner& t) {

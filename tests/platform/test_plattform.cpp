@@ -21,6 +21,7 @@
 #include "platform/Fehler.h"
 #include "platform/Ordnerliste.h"
 #include "platform/Texte.h"
+#include "referenz/Pfade.h"
 
 using namespace quendrix;
 using namespace quendrix::test;
@@ -189,7 +190,7 @@ TEST(SchreibeDateiSicher, VolleFestplatteLaesstKeineDateiZurueck) {
     std::vector<uint8_t> daten(5000, 7);
     try {
         const Dateigrenze grenze(1000);
-        SchreibeDateiSicher((t / "k.jpg").string(), daten.data(), daten.size());
+        SchreibeDateiSicherNach(t / "k.jpg", daten.data(), daten.size());
         ADD_FAILURE() << "no error";
     } catch (const EWriteError& e) {
         // With its cause, as for a full disk.
@@ -200,15 +201,18 @@ TEST(SchreibeDateiSicher, VolleFestplatteLaesstKeineDateiZurueck) {
     EXPECT_EQ(std::distance(fs::directory_iterator(t.Pfad()), fs::directory_iterator()), 1);
 }
 
+// The output folder taken away after it was opened: no file can be made
+// in it, and the error names the output.
 TEST(SchreibeDateiSicher, ErstellFehlerNenntDenPfad) {
     TempOrdner t;
-    const std::string ziel = (t / "fehlt" / "k.jpg").string();
+    const Ausgabeordner ordner = Zielordner(t / "weg");
+    fs::remove(t / "weg");
     uint8_t b = 1;
     try {
-        SchreibeDateiSicher(ziel, &b, 1);
+        SchreibeDateiSicher(ordner, "k.jpg", &b, 1);
         FAIL();
     } catch (const EFCreateError& e) {
-        EXPECT_EQ(e.what(), texte::KannNichtErstellen(ziel, Systemfehlertext(ENOENT)));
+        EXPECT_EQ(e.what(), texte::KannNichtErstellen((t / "weg" / "k.jpg").string(), Systemfehlertext(ENOENT)));
     }
 }
 
@@ -218,9 +222,9 @@ TEST(Ausgabeordner, ErstelleInUndSeineGruende) {
     TempOrdner t;
     fs::create_directories(t / "echt");
     fs::create_directory_symlink(t / "echt", t / "verweis");
-    const Ausgabeordner neu = Ausgabeordner::ErstelleIn((t / "verweis").string(), "K");
+    const Ausgabeordner neu = Ausgabeordner::ErstelleIn(Quellordner((t / "verweis").string()), "K");
     EXPECT_TRUE(fs::is_directory(t / "echt" / "K"));
-    EXPECT_NO_THROW(Ausgabeordner::ErstelleIn((t / "echt").string(), "K"));  // exists: fine
+    EXPECT_NO_THROW(Ausgabeordner::ErstelleIn(Quellordner((t / "echt").string()), "K"));  // exists: fine
 
     fs::create_directories(t / "anderswo");
     SchreibeBytes(t / "datei", {'x'});
@@ -241,7 +245,7 @@ TEST(Ausgabeordner, ErstelleInUndSeineGruende) {
     for (const Fall& f : faelle) {
         f.lege();
         try {
-            Ausgabeordner::ErstelleIn((t / f.gewaehlt).string(), "K");
+            Ausgabeordner::ErstelleIn(Quellordner((t / f.gewaehlt).string()), "K");
             ADD_FAILURE() << f.gewaehlt << ": no error";
         } catch (const EZielordnerFehler& e) {
             EXPECT_EQ(e.what(), f.grund);
@@ -257,7 +261,7 @@ TEST(Ausgabeordner, SchreibtNurInDenGeoeffnetenOrdner) {
     TempOrdner t;
     fs::create_directories(t / "wahl");
     fs::create_directories(t / "anderswo");
-    const Ausgabeordner ziel = Ausgabeordner::ErstelleIn((t / "wahl").string(), "K");
+    const Ausgabeordner ziel = Ausgabeordner::ErstelleIn(Quellordner((t / "wahl").string()), "K");
     fs::rename(t / "wahl" / "K", t / "wahl" / "K-alt");
     fs::create_directory_symlink(t / "anderswo", t / "wahl" / "K");
     const uint8_t b = 1;
@@ -283,7 +287,7 @@ TEST(SchreibeDateiSicher, RechteNachUmaskUndKopieWieQuelle) {
     for (mode_t maske : {mode_t(022), mode_t(077), mode_t(002)}) {
         const mode_t alt = ::umask(maske);
         const std::string ziel = (t / ("aus" + std::to_string(maske))).string();
-        SchreibeDateiSicher(ziel, &b, 1);
+        SchreibeDateiSicherNach(ziel, &b, 1);
         ::umask(alt);
         EXPECT_EQ(fs::status(ziel).permissions(), static_cast<fs::perms>(0666 & ~maske)) << maske;
     }
@@ -292,7 +296,7 @@ TEST(SchreibeDateiSicher, RechteNachUmaskUndKopieWieQuelle) {
     fs::permissions(t / "quelle.jpg", static_cast<fs::perms>(0640));
     const auto zeit = fs::file_time_type::clock::now() - std::chrono::hours(24 * 400);
     fs::last_write_time(t / "quelle.jpg", zeit);
-    Quelldatei((t / "quelle.jpg").string()).KopiereNach((t / "kopie.jpg").string());
+    KopiereNachPfad(QuelleAusPfad(t / "quelle.jpg"), t / "kopie.jpg");
     EXPECT_EQ(fs::status(t / "kopie.jpg").permissions(), static_cast<fs::perms>(0640));
     EXPECT_EQ(fs::last_write_time(t / "kopie.jpg"), zeit);
 }
@@ -305,7 +309,7 @@ TEST(Quelldatei, AbbruchMittendrinLaesstNichtsZurueck) {
     SchreibeBytes(t / "klein_gross.jpg", {'a', 'l', 't'});
     {
         const Dateigrenze grenze(100000);
-        EXPECT_THROW(Quelldatei((t / "gross.jpg").string()).KopiereNach((t / "klein_gross.jpg").string()), EWriteError);
+        EXPECT_THROW(KopiereNachPfad(QuelleAusPfad(t / "gross.jpg"), t / "klein_gross.jpg"), EWriteError);
     }
     EXPECT_EQ(LeseBytes(t / "klein_gross.jpg"), (std::vector<uint8_t>{'a', 'l', 't'}));
 
@@ -313,7 +317,7 @@ TEST(Quelldatei, AbbruchMittendrinLaesstNichtsZurueck) {
     fs::create_directory(t / "klein_ordner.jpg");
     SchreibeBytes(t / "klein_ordner.jpg" / "drin", {'d'});
     SchreibeBytes(t / "ordner.jpg", {'o'});
-    EXPECT_THROW(Quelldatei((t / "ordner.jpg").string()).KopiereNach((t / "klein_ordner.jpg").string()), EFCreateError);
+    EXPECT_THROW(KopiereNachPfad(QuelleAusPfad(t / "ordner.jpg"), t / "klein_ordner.jpg"), EFCreateError);
     EXPECT_EQ(LeseBytes(t / "klein_ordner.jpg" / "drin"), (std::vector<uint8_t>{'d'}));
 
     for (const auto& e : fs::directory_iterator(t.Pfad()))
@@ -329,7 +333,7 @@ TEST(Quelldatei, KopieOhneSetuidSetgidSticky) {
     if (::geteuid() == 0) {
         ASSERT_EQ(::chown((t / "a.jpg").c_str(), 65534, 65534), 0);
     }
-    Quelldatei((t / "a.jpg").string()).KopiereNach((t / "k.jpg").string());
+    KopiereNachPfad(QuelleAusPfad(t / "a.jpg"), t / "k.jpg");
     struct stat st {};
     ASSERT_EQ(::stat((t / "k.jpg").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0755u);
@@ -345,7 +349,7 @@ TEST(SchreibeDateiSicher, ParalleleAusgabenBehaltenDieUmask) {
         threads.emplace_back([&, n] {
             const uint8_t b = 7;
             for (int i = 0; i < 60; ++i)
-                SchreibeDateiSicher((t / (std::to_string(n) + "_" + std::to_string(i))).string(), &b, 1);
+                SchreibeDateiSicherNach(t / (std::to_string(n) + "_" + std::to_string(i)), &b, 1);
         });
     for (auto& th : threads) th.join();
     EXPECT_EQ(::umask(alt), 022u);
@@ -357,8 +361,9 @@ TEST(SchreibeDateiSicher, ParalleleAusgabenBehaltenDieUmask) {
     EXPECT_EQ(dateien, 8u * 60u);
 }
 
-// Entries that are no regular file fail at once, like a folder named like a
-// JPG, before a byte is written; a link to a photo elsewhere is a photo.
+// Entries that are no regular file fail at once, before a byte is written;
+// a folder named like a JPG is set aside; a link to a photo elsewhere (when
+// links may lead out) is a photo.
 TEST(Quelldatei, NurRegulaereDateien) {
     TempOrdner t, anderswo;
     ASSERT_EQ(::mkfifo((t / "pipe.jpg").c_str(), 0644), 0);
@@ -366,19 +371,22 @@ TEST(Quelldatei, NurRegulaereDateien) {
     fs::create_directory(t / "ordner.jpg");
     SchreibeBytes(anderswo / "foto.jpg", {'f', 'o'});
     fs::create_symlink(anderswo / "foto.jpg", t / "album.jpg");
-    for (const char* name : {"pipe.jpg", "zero.jpg", "ordner.jpg"}) {
+    // Every link followed, so that none is set aside as leading out.
+    const Quellordner ordner(t.Str(), true);
+    for (const char* name : {"pipe.jpg", "zero.jpg"}) {
         try {
-            Quelldatei q((t / name).string());
+            Quelldatei q(ordner, name);
             ADD_FAILURE() << name << " opened";
         } catch (const EInOutError& e) {
             EXPECT_EQ(e.ErrorCode, 5) << name;
             EXPECT_STREQ(e.what(), texte::kZugriffVerweigert);
         }
-        EXPECT_THROW(LeseDatei((t / name).string()), EFOpenError) << name;
     }
-    const Quelldatei album((t / "album.jpg").string());
+    EXPECT_EQ(Quelldatei(ordner, "ordner.jpg").Auslassen(), Auslassung::Ordner);
+    const Quelldatei album(ordner, "album.jpg");
+    EXPECT_EQ(album.Auslassen(), Auslassung::Keine);
     EXPECT_EQ(album.Groesse(), 2);
-    album.KopiereNach((t / "k.jpg").string());
+    KopiereNachPfad(album, t / "k.jpg");
     EXPECT_EQ(LeseBytes(t / "k.jpg"), (std::vector<uint8_t>{'f', 'o'}));
 }
 
@@ -387,11 +395,11 @@ TEST(Quelldatei, NurRegulaereDateien) {
 TEST(Quelldatei, GroesseUndKopieVonDerselbenDatei) {
     TempOrdner t;
     SchreibeBytes(t / "a.jpg", {'k', 'l'});
-    const Quelldatei q((t / "a.jpg").string());
+    const Quelldatei q = QuelleAusPfad(t / "a.jpg");
     SchreibeBytes(t / "neu", std::vector<uint8_t>(100000, 'g'));
     fs::rename(t / "neu", t / "a.jpg");
     EXPECT_EQ(q.Groesse(), 2);
-    q.KopiereNach((t / "k.jpg").string());
+    KopiereNachPfad(q, t / "k.jpg");
     EXPECT_EQ(LeseBytes(t / "k.jpg"), (std::vector<uint8_t>{'k', 'l'}));
     EXPECT_EQ(q.LiesAlles(), (std::vector<uint8_t>{'k', 'l'}));
 }
@@ -431,7 +439,7 @@ TEST(EntferneVerwaisteVorlaeufige, NurUngesperrteDerGenauenForm) {
         });
     }
     fs::create_directory(t / ".quendrix-7-ordnerxxxx");
-    OrdnerUndName((t / "x").string()).first.EntferneVerwaisteVorlaeufige();
+    Zielordner(t.Pfad()).EntferneVerwaisteVorlaeufige();
     for (const Fall& f : faelle) EXPECT_EQ(fs::exists(t / f.name), f.bleibt) << f.name;
     EXPECT_TRUE(fs::is_directory(t / ".quendrix-7-ordnerxxxx"));
 }
@@ -441,9 +449,9 @@ TEST(EntferneVerwaisteVorlaeufige, NurUngesperrteDerGenauenForm) {
 TEST(VorlaeufigeAusgabe, GesperrtBisZurUebernahme) {
     TempOrdner t;
     SchreibeBytes(t / "a.jpg", {0xFF, 0xD8, 0xFF, 0xD9});
-    const Ausgabeordner ordner = Ausgabeordner::ErstelleIn(t.Str(), "K");
+    const Ausgabeordner ordner = Ausgabeordner::ErstelleIn(Quellordner(t.Str()), "K");
     VorlaeufigeAusgabe halte;
-    Quelldatei((t / "a.jpg").string()).KopiereNach(ordner, "klein_a.jpg", &halte);
+    QuelleAusPfad(t / "a.jpg").KopiereNach(ordner, "klein_a.jpg", &halte);
     std::vector<fs::path> vorlaeufige;
     for (const auto& e : fs::directory_iterator(t / "K")) vorlaeufige.push_back(e.path());
     ASSERT_EQ(vorlaeufige.size(), 1u);
@@ -470,8 +478,8 @@ TEST(Quelldatei, VorlaeufigeNieWeiterAlsIhreAusgabe) {
     SchreibeBytes(t / "quelle.jpg", gross);
     ASSERT_EQ(::chmod((t / "quelle.jpg").c_str(), 0600), 0);
     const mode_t alt = ::umask(022);
-    const Ausgabeordner ordner = Ausgabeordner::ErstelleIn(t.Str(), "K");
-    const Quelldatei quelle((t / "quelle.jpg").string());
+    const Ausgabeordner ordner = Ausgabeordner::ErstelleIn(Quellordner(t.Str()), "K");
+    const Quelldatei quelle = QuelleAusPfad(t / "quelle.jpg");
     const std::function<void()> schreiber[] = {
         [&] { quelle.KopiereNach(ordner, "klein.jpg"); },
         [&] { quelle.SchreibeAbleitung(ordner, "klein.jpg", gross.data(), gross.size()); },

@@ -76,6 +76,7 @@ struct Fenster {
             geoeffnet << p;
             return true;
         };
+        haupt.Dateiliste->HatProgramm = [](const QString&) { return true; };
         haupt.show();
     }
     void Gehe(const std::filesystem::path& ordner) { haupt.Ordnerauswahl->WaehleOrdner(*ui::Namensraum::WegFuer(ordner.string())); }

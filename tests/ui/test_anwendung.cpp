@@ -142,7 +142,7 @@ private slots:
         QTest::newRow("80 Dateien über dem Ziel") << 0 << QString::fromStdString(liste) << true;
         QTest::newRow("kurze Mitteilung") << 0 << QString::fromUtf8(texte::kKomprimiert) << false;
         QTest::newRow("langer Dateiname im Fehler")
-            << 1 << QString::fromStdString(MitPunkt(texte::KannNichtOeffnen(langerName, texte::kDateiNichtGefunden)))
+            << 1 << QString::fromStdString(MitPunkt(texte::KannNichtErstellen(langerName, texte::kDateiNichtGefunden)))
             << false;
         QTest::newRow("lange Frage") << 2 << QString::fromStdString(texte::LoeschFrage(langerName + "/Komprimiert")) << false;
     }

@@ -32,6 +32,7 @@
 #include "Infofenster.h"
 #include "engine/Lauf.h"
 #include "engine/Verkleinern.h"
+#include "referenz/Pfade.h"
 #include "platform/Fehler.h"
 #include "platform/Texte.h"
 #include "Fenstertexte.h"
@@ -135,7 +136,8 @@ private slots:
     }
 
     // The entry list's columns in the main window: 25, 10, 10 and 14
-    // characters times the width of "X" in the list's font.
+    // characters times the width of "X" in the list's font; the size
+    // column at least 10, wide enough for sizes up to 999 GB.
     void spaltenbreitenImHauptfenster() {
         Fenster f;
         f.Gehe(ordner_);
@@ -143,7 +145,11 @@ private slots:
         const int x = QFontMetrics(f.haupt.Dateiliste->font()).horizontalAdvance(QLatin1Char('X'));
         const int zeichen[] = {25, 10, 10, 14};
         QCOMPARE(kopf->count(), 4);
-        for (int s = 0; s < 4; ++s) QCOMPARE(kopf->sectionSize(s), zeichen[s] * x);
+        for (int s = 0; s < 4; ++s)
+            if (s == 1)
+                QVERIFY(kopf->sectionSize(s) >= zeichen[s] * x);
+            else
+                QCOMPARE(kopf->sectionSize(s), zeichen[s] * x);
     }
 
     // Every caption fits its control with a small margin on each side: the
@@ -348,7 +354,7 @@ private slots:
             f.Gehe(bunt);
             f.Starte();
             ausgaben.push_back(test::LeseBytes(bunt / "Komprimiert" / "klein_a.jpg"));
-            VerarbeiteDatei((bunt / "a.jpg").string(), (tmp_->Pfad() / "soll.jpg").string(), v);
+            VerarbeitePfade((bunt / "a.jpg").string(), (tmp_->Pfad() / "soll.jpg").string(), v);
             QVERIFY(ausgaben.back() == test::LeseBytes(tmp_->Pfad() / "soll.jpg"));
         }
         QVERIFY(ausgaben[0] != ausgaben[1]);
@@ -546,7 +552,7 @@ private slots:
             test::SchreibeBytes(ordner / "b.jpg", rauschen);
             // The engine's own message for that file.
             try {
-                VerarbeiteDatei((ordner / "b.jpg").string(), (tmp_->Pfad() / "probe.jpg").string(), Vorgaben{});
+                VerarbeitePfade((ordner / "b.jpg").string(), (tmp_->Pfad() / "probe.jpg").string(), Vorgaben{});
                 QFAIL("Rauschen ging als JPEG durch");
             } catch (...) {
                 meldung = Fehlertext(std::current_exception());

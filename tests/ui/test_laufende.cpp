@@ -10,6 +10,7 @@
 #include "Testfenster.h"
 #include "UiTest.h"
 #include "engine/Verkleinern.h"
+#include "referenz/Pfade.h"
 #include "platform/Dateisystem.h"
 #include "platform/Texte.h"
 
@@ -80,11 +81,8 @@ private slots:
         const bool mehrereKerne = std::thread::hardware_concurrency() > 1;
         f.haupt.beiEreignissen = [&](int aufruf) {
             if (aufruf == 1 && mehrereKerne) {
-                const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-                while (Vorlaeufige(o / "Komprimiert") < 3 && std::chrono::steady_clock::now() < ende)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                QVERIFY(test::WarteAufFertigeVorlaeufige(o / "Komprimiert", 3));
                 QCOMPARE(Vorlaeufige(o / "Komprimiert"), std::size_t{3});
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
             }
             if (aufruf == 2) f.haupt.Pixelfeld->setText(QStringLiteral("300"));
         };
@@ -98,7 +96,7 @@ private slots:
             Vorgaben v;
             v.pixel = i == 0 ? 600 : 300;
             const std::string ausgabe = (vergleich / (std::string("klein_") + namen[i])).string();
-            VerarbeiteDatei((o / namen[i]).string(), ausgabe, v);
+            VerarbeitePfade((o / namen[i]).string(), ausgabe, v);
             QVERIFY2(test::LeseBytes(o / "Komprimiert" / (std::string("klein_") + namen[i])) ==
                          test::LeseBytes(ausgabe),
                      namen[i]);

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <thread>
 
+#include "Fenstertexte.h"
 #include "Ordnerwahl.h"
 #include "Eintragsliste.h"
 #include "UiTest.h"
@@ -38,6 +39,7 @@ struct Ansicht {
     QSignalSpy dblClick;
     QStringList geoeffnet;
     bool oeffnenGelingt = true;
+    bool hatProgramm = true;
 
     Ansicht()
         : combo(new Ordnerwahl(&fenster)),
@@ -51,6 +53,7 @@ struct Ansicht {
             geoeffnet << p;
             return oeffnenGelingt;
         };
+        liste->HatProgramm = [this](const QString&) { return hatProgramm; };
         combo->SetzeListe(liste);
         liste->SetzeAuswahl(combo);
         liste->ZeigeOrdner({});
@@ -138,17 +141,19 @@ private slots:
     }
 
     // The fixed columns: heading, alignment and a width of so many
-    // characters times the width of "X" in the list's font.
+    // characters times the width of "X" in the list's font (the size
+    // column at least that: it also holds the largest sizes whole).
     void spalten() {
         struct Erwartet {
             const char* titel;
             int zeichen;
             Qt::Alignment ausrichtung;
+            bool mindestens;
         };
-        const Erwartet erwartet[] = {{"Name", 25, Qt::AlignLeft},
-                                     {"Größe", 10, Qt::AlignRight},
-                                     {"Typ", 10, Qt::AlignLeft},
-                                     {"Geändert", 14, Qt::AlignLeft}};
+        const Erwartet erwartet[] = {{"Name", 25, Qt::AlignLeft, false},
+                                     {"Größe", 10, Qt::AlignRight, true},
+                                     {"Typ", 10, Qt::AlignLeft, false},
+                                     {"Geändert", 14, Qt::AlignLeft, false}};
         Ansicht a;
         a.Gehe(ordner_);
         const QAbstractItemModel* m = a.liste->model();
@@ -166,7 +171,10 @@ private slots:
             QCOMPARE(m->columnCount(), 4);
             for (int s = 0; s < 4; ++s) {
                 QCOMPARE(m->headerData(s, Qt::Horizontal).toString(), QString::fromUtf8(erwartet[s].titel));
-                QCOMPARE(a.liste->header()->sectionSize(s), erwartet[s].zeichen * x);
+                if (erwartet[s].mindestens)
+                    QVERIFY(a.liste->header()->sectionSize(s) >= erwartet[s].zeichen * x);
+                else
+                    QCOMPARE(a.liste->header()->sectionSize(s), erwartet[s].zeichen * x);
                 const auto ausrichtung = [](const QVariant& v) { return v.value<Qt::Alignment>() & Qt::AlignHorizontal_Mask; };
                 QCOMPARE(ausrichtung(m->headerData(s, Qt::Horizontal, Qt::TextAlignmentRole)), erwartet[s].ausrichtung);
                 QCOMPARE(ausrichtung(m->index(dateiZeile, s).data(Qt::TextAlignmentRole)), erwartet[s].ausrichtung);
@@ -239,11 +247,69 @@ private slots:
         QCOMPARE(a.dblClick.count(), 1);
         QCOMPARE(a.combo->GewaehlterOrdnerpfad(), ordner_.string());
 
-        // The desktop has no application for it: the error box says so.
+        // The desktop cannot open it: the error box says so.
         a.oeffnenGelingt = false;
         a.Doppelklick(a.Mitte(a.Zeile("notiz.txt")));
         QCOMPARE(umgebung_->boxen.size(), std::size_t{1});
         QVERIFY(umgebung_->boxen[0].text.contains(QStringLiteral("kann nicht geöffnet werden")));
+    }
+
+    // Sizes are grouped as the properties box groups them, and the column
+    // shows them whole up to 999 GB (sparse files: they take no space).
+    void groessenGanzUndGruppiert() {
+        const struct {
+            const char* name;
+            std::uintmax_t bytes;
+            const char* text;
+        } faelle[] = {
+            {"leer.jpg", 0, "0"},
+            {"klein.jpg", 999, "999"},
+            {"tausend.jpg", 1000, "1.000"},
+            {"fast100MB.jpg", 99'999'999, "99.999.999"},
+            {"100MB.jpg", 100'000'000, "100.000.000"},
+            {"123GB.jpg", 123'456'789'012, "123.456.789.012"},
+            {"999GB.jpg", 999'999'999'999, "999.999.999.999"},
+        };
+        const fs::path o = tmp_->Pfad() / "groessen";
+        fs::create_directories(o);
+        for (const auto& f : faelle) {
+            Datei(o / f.name, "");
+            fs::resize_file(o / f.name, f.bytes);
+        }
+        Ansicht a;
+        a.Gehe(o);
+        for (const auto& f : faelle) {
+            const int zeile = a.Zeile(f.name);
+            QVERIFY2(zeile >= 0, f.name);
+            QCOMPARE(a.liste->model()->index(zeile, 1).data().toString(), QString::fromLatin1(f.text));
+        }
+        // What the widest text needs, with the view's margins, fits the column.
+        const QAbstractItemView* ansicht = a.liste;
+        QVERIFY2(ansicht->sizeHintForColumn(1) <= a.liste->columnWidth(1),
+                 qPrintable(QStringLiteral("%1 > %2").arg(ansicht->sizeHintForColumn(1)).arg(a.liste->columnWidth(1))));
+    }
+
+    // No program is set for the type: a box says so, by the name's ending
+    // or, without one, by the name, and nothing is handed to the desktop.
+    void oeffnenOhneProgrammSagtEs() {
+        Datei(ordner_ / "LIESMICH");
+        Ansicht a;
+        a.Gehe(ordner_);
+        a.hatProgramm = false;
+        const struct {
+            const char* name;
+            std::string text;
+        } faelle[] = {
+            {"notiz.txt", texte::KeinProgrammZumOeffnen("notiz.txt", ".txt")},
+            {"LIESMICH", texte::KeinProgrammZumOeffnen("LIESMICH", "")},
+        };
+        for (const auto& f : faelle) {
+            umgebung_->boxen.clear();
+            a.Doppelklick(a.Mitte(a.Zeile(f.name)));
+            QCOMPARE(umgebung_->boxen.size(), std::size_t{1});
+            QVERIFY2(umgebung_->boxen[0].text.contains(QString::fromStdString(f.text)), f.name);
+        }
+        QVERIFY(a.geoeffnet.isEmpty());
     }
 
     void tastenBewegenOhneMeldung() {

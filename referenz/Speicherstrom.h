@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Growable byte buffer with a write position (the codec's memory stream).
+// Growable byte buffer with a write position, which the reference encoding
+// writes into.
 #include <cstddef>
 #include <cstdint>
 #include <vector>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/Speicherstrom.h"
+#include "referenz/Speicherstrom.h"
 
 #include <cstring>
 #include <new>
