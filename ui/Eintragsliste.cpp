@@ -61,19 +61,24 @@ std::string Art(const Eintrag& e) {
 
 namespace {
 
-// Asks the desktop (xdg-mime) for the program set for the file's type. When
-// it cannot be asked, the opening itself decides.
+// Asks the desktop (xdg-mime) for the program set for the file's type or
+// one it derives from (a C++ source opens as plain text), as the opening
+// itself looks. When it cannot be asked, the opening itself decides.
 bool DesktopHatProgramm(const QString& pfad) {
-    const QString art = QMimeDatabase().mimeTypeForFile(pfad).name();
-    QProcess abfrage;
-    abfrage.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), art});
-    if (!abfrage.waitForStarted(2000)) return true;
-    if (!abfrage.waitForFinished(2000) || abfrage.exitStatus() != QProcess::NormalExit || abfrage.exitCode() != 0) {
-        abfrage.kill();
-        abfrage.waitForFinished(1000);
-        return true;
+    const QMimeType art = QMimeDatabase().mimeTypeForFile(pfad);
+    const QStringList arten = QStringList{art.name()} + art.allAncestors();
+    for (const QString& name : arten) {
+        QProcess abfrage;
+        abfrage.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), name});
+        if (!abfrage.waitForStarted(2000)) return true;
+        if (!abfrage.waitForFinished(2000) || abfrage.exitStatus() != QProcess::NormalExit || abfrage.exitCode() != 0) {
+            abfrage.kill();
+            abfrage.waitForFinished(1000);
+            return true;
+        }
+        if (!abfrage.readAllStandardOutput().trimmed().isEmpty()) return true;
     }
-    return !abfrage.readAllStandardOutput().trimmed().isEmpty();
+    return false;
 }
 
 }  // namespace
