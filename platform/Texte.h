@@ -255,6 +255,10 @@ inline std::string GewaehlteQualitaet(const std::string& name, int qualitaet) {
     return name + ": Qualität " + std::to_string(qualitaet);
 }
 inline std::string UnveraendertKopiert(const std::string& name) { return name + ": unverändert kopiert"; }
+// A copy rewritten with the chosen metadata (quendrix-batch --metadaten).
+inline std::string MitMetadatenKopiert(const std::string& name) {
+    return name + ": kopiert, nur die Metadaten neu geschrieben";
+}
 // --timings: a heading, then one line per step with its time summed over the
 // files (threads add up) and its share.
 inline std::string ZeitanteileKopf(int64_t dateien, const std::string& sekunden) {

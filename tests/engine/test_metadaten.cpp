@@ -444,6 +444,13 @@ TEST(Metadaten, KopienAmRandDerStruktur) {
     EXPECT_TRUE(kurz.e.beschaedigt);
     EXPECT_EQ(Bilddaten(kurz.bytes), Bilddaten(Bytes(ohne.begin(), ohne.end() - 100)));
 
+    // The Adobe segment stays: without it the colours of a YCCK file would
+    // be read as plain CMYK.
+    const Bytes cmyk = LeseBytes(FixturesOrdner() / "cmyk" / "pillow_pil_sample_cmyk.jpg");
+    const Ausgabe cmykKopie = Verarbeite(t, cmyk, datum);
+    ASSERT_TRUE(cmykKopie.e.kopiert);
+    EXPECT_EQ(MittlererUnterschied(Dekodiert(cmykKopie.bytes).Bitmap()->Pixel(), Dekodiert(cmyk).Bitmap()->Pixel()), 0);
+
     // A comment whose length runs past the end of the file.
     const Bytes kaputt = {0xFF, 0xD8, 0xFF, 0xFE, 0x40, 0x00, 'x', 'y'};
     SchreibeBytes(t / "q.jpg", kaputt);
