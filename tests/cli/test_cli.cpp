@@ -128,8 +128,8 @@ TEST(Befehl, FalscherAufrufGibtCode2) {
         << gross.err;
 
     // A choice names its words; the place only goes with all metadata.
-    EXPECT_NE(Fuehre({"--metadaten", "gps", t.Str()}).err.find(quendrix::texte::KeineAuswahl("--metadaten", "keine|datum|alle", "gps")),
-              std::string::npos);
+    const std::string auswahl = quendrix::texte::KeineAuswahl("--metadaten", "keine|datum|alle", "gps");
+    EXPECT_NE(Fuehre({"--metadaten", "gps", t.Str()}).err.find(auswahl), std::string::npos);
     EXPECT_NE(Fuehre({"--mit-ort", "--metadaten", "datum", t.Str()}).err.find(quendrix::texte::kOrtNurMitAlle),
               std::string::npos);
 

@@ -159,7 +159,8 @@ Bytes MitSegmenten(Bytes jpeg, const std::vector<Bytes>& segmente) {
 // A photo with every kind of metadata: EXIF, XMP, two ICC chunks, a comment.
 Bytes MitAllenMetadaten(const Bytes& jpeg, const Bytes& exif, std::size_t iccGroesse = 100) {
     return MitSegmenten(jpeg, {MarkerSegment(0xE1, exif), MarkerSegment(0xE1, Ascii(kXmp) + Text(kXmpPaket)),
-                               MarkerSegment(0xE2, IccStueck(1, 2, iccGroesse)), MarkerSegment(0xE2, IccStueck(2, 2, iccGroesse)),
+                               MarkerSegment(0xE2, IccStueck(1, 2, iccGroesse)),
+                               MarkerSegment(0xE2, IccStueck(2, 2, iccGroesse)),
                                MarkerSegment(0xFE, Text("Urlaub bei Oma"))});
 }
 
@@ -298,8 +299,8 @@ TEST(Metadaten, JedeWahlVerkleinertUndKopiert) {
             EXPECT_EQ(Enthaelt(a.bytes, "Exif"), true);
             EXPECT_EQ(Enthaelt(a.bytes, kXmp), f.xmp);
             EXPECT_FALSE(Enthaelt(a.bytes, "Urlaub"));
-            if (f.icc) EXPECT_EQ(IccStuecke(a.bytes), (std::vector<Bytes>{IccStueck(1, 2, 100), IccStueck(2, 2, 100)}));
-            else EXPECT_TRUE(IccStuecke(a.bytes).empty());
+            const std::vector<Bytes> icc = {IccStueck(1, 2, 100), IccStueck(2, 2, 100)};
+            EXPECT_EQ(IccStuecke(a.bytes), f.icc ? icc : std::vector<Bytes>{});
             if (kopie) {
                 EXPECT_EQ(Bilddaten(a.bytes), Bilddaten(bild));
             } else {
@@ -386,14 +387,15 @@ TEST(Metadaten, KaputteQuellen) {
     struct Fall {
         const char* name;
         Bytes exif;
+        bool datumUnlesbar = false;  // no text: the date choice leaves it out
     } faelle[] = {
         {"abgeschnitten", Bytes(exif.begin(), exif.begin() + 40)},
         {"nur Kennung", Ascii("Exif")},
         {"riesige Anzahl", geaendert(14, {0xFF, 0xFF})},
         {"Zeiger hinter das Ende", geaendert(6 + 4, {0x7F, 0xFF, 0xFF, 0xF0})},
         {"GPS zeigt auf IFD0", ExifBlock({{0x8825, 4, 1, {0, 0, 0, 8}}}, {}, {}, {})},
-        {"Datum als Zahl", ExifBlock({}, {{0x9003, 3, 1, {0, 7, 0, 0}}}, {{0x0001, 2, 2, Ascii("N")}}, {})},
-        {"Datum mit Steuerzeichen", ExifBlock({}, {{0x9003, 2, 6, Ascii("20\x01""24")}}, {}, {})},
+        {"Datum als Zahl", ExifBlock({}, {{0x9003, 3, 1, {0, 7, 0, 0}}}, {{0x0001, 2, 2, Ascii("N")}}, {}), true},
+        {"Datum mit Steuerzeichen", ExifBlock({}, {{0x9003, 2, 6, Ascii("20\x01""24")}}, {}, {}), true},
     };
     const Bytes klein = ErzeugeJpeg({});
     const Bytes gross = ErzeugeJpeg({.breite = 900, .hoehe = 600, .muster = Muster::Rauschen});
@@ -414,6 +416,9 @@ TEST(Metadaten, KaputteQuellen) {
                     // anything else of the block.
                     EXPECT_TRUE(std::includes(kDatum.begin(), kDatum.end(), g.tags.begin(), g.tags.end()));
                     EXPECT_FALSE(Enthaelt(a.bytes, "SN4711"));
+                    if (f.datumUnlesbar) {
+                        EXPECT_EQ(g.tags.count({EXIF_IFD_EXIF, EXIF_TAG_DATE_TIME_ORIGINAL}), 0u);
+                    }
                 }
             }
         }
