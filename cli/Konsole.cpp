@@ -253,8 +253,10 @@ void Konsole::DateiFertig(std::size_t index, const Ergebnis& ergebnis) {
     if (optionen_.vorgaben.suche == Suchweise::BesteQualitaet && !optionen_.leise && index < namen_.size()) {
         LoescheFortschrittszeile();
         const std::string name = Anzeige(namen_[index]);
-        std::cout << Druckbar(ergebnis.kopiert ? texte::UnveraendertKopiert(name)
-                                               : texte::GewaehlteQualitaet(name, ergebnis.qualitaet))
+        const bool umgeschrieben = optionen_.vorgaben.metadaten != Metadatenwahl::Keine;
+        std::cout << Druckbar(!ergebnis.kopiert ? texte::GewaehlteQualitaet(name, ergebnis.qualitaet)
+                              : umgeschrieben  ? texte::MitMetadatenKopiert(name)
+                                               : texte::UnveraendertKopiert(name))
                   << std::endl;
     }
     if (terminal_) ZeigeFortschrittszeile();

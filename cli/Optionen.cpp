@@ -87,10 +87,18 @@ std::optional<Optionen> LiesOptionen(int argc, char** argv) {
             if (i + 1 >= argc) throw Nutzungsfehler{texte::OptionOhneWert(name)};
             wert = argv[++i];
         }
+        if (option->auswahl) {
+            int32_t index = 0;
+            while (option->auswahl[index] && wert != option->auswahl[index]) ++index;
+            if (!option->auswahl[index]) throw Nutzungsfehler{texte::KeineAuswahl(option->name, option->wert, wert)};
+            option->setze(o, index);
+            continue;
+        }
         const auto zahl = PositiveZahl(wert);
         if (!zahl) throw Nutzungsfehler{texte::KeineGanzeZahl(option->name, INT32_MAX, wert)};
         option->setze(o, *zahl);
     }
+    if (o.vorgaben.mitOrt && o.vorgaben.metadaten != Metadatenwahl::Alle) throw Nutzungsfehler{texte::kOrtNurMitAlle};
     o.jobs = std::min(o.jobs, JobsFuerDateigrenze(OffeneDateienHoechstens()));
     if (ordner.empty()) throw Nutzungsfehler{texte::kOrdnerFehlt};
     if (ordner.size() > 1) throw Nutzungsfehler{texte::kNurEinOrdner};

@@ -12,6 +12,9 @@ namespace quendrix {
 
 namespace {
 
+// In the order of Metadatenwahl.
+constexpr const char* kMetadatenarten[] = {"keine", "datum", "alle", nullptr};
+
 // In the order --help and the man page show them. The man page texts are
 // troff: "\-" is a hyphen of an option, ".TP" and friends are macros.
 const std::array kOptionen{
@@ -95,6 +98,36 @@ const std::array kOptionen{
            "suchen, deren Kodierung unter der Zielgröße bleibt, und sie je Datei ausgeben.\n"
            "Die Dateien nutzen die Zielgröße so meist besser aus.",
            [](Optionen& o, int32_t) { o.vorgaben.suche = Suchweise::BesteQualitaet; }},
+    Option{"--metadaten", "", "keine|datum|alle",
+           "was die Ausgaben von den Metadaten der Fotos behalten: keine (Vorgabe; Kopien bleiben dabei "
+           "unverändert und behalten alles, auch den Aufnahmeort), datum (Aufnahmezeit und Ausrichtung) oder "
+           "alle (EXIF ohne Vorschaubild und ohne GPS-Position, Farbprofil); kopierte Dateien werden dann "
+           "ohne neue Kodierung umgeschrieben",
+           "Was die Ausgaben von den Metadaten ihrer Fotos behalten.\n"
+           ".B keine\n"
+           "(Vorgabe): Verkleinerte Fotos enthalten nur das Bild; kleine Fotos werden\n"
+           "Byte für Byte kopiert und behalten alles, auch die GPS\\-Position.\n"
+           ".B datum\n"
+           "behält nur die Aufnahmezeit (DateTimeOriginal, OffsetTimeOriginal,\n"
+           "SubSecTimeOriginal) und die Ausrichtung.\n"
+           ".B alle\n"
+           "behält die EXIF\\-Daten ohne Vorschaubild und ohne GPS\\-Position sowie das\n"
+           "Farbprofil; XMP\\-Daten, die ebenfalls einen Ort nennen können, nur mit\n"
+           ".BR \\-\\-mit\\-ort .\n"
+           "Mit\n"
+           ".B datum\n"
+           "oder\n"
+           ".B alle\n"
+           "werden kleine Fotos nicht mehr Byte für Byte kopiert, sondern mit denselben\n"
+           "Bilddaten und nur den gewählten Metadaten neu geschrieben.\n"
+           "Die Metadaten zählen zur Zielgröße.",
+           [](Optionen& o, int32_t n) { o.vorgaben.metadaten = static_cast<Metadatenwahl>(n); }, kMetadatenarten},
+    Option{"--mit-ort", "", "",
+           "mit --metadaten alle auch die GPS-Position und die XMP-Daten behalten",
+           "Nur mit\n"
+           ".B \\-\\-metadaten alle\n"
+           "auch die GPS\\-Position und die XMP\\-Daten behalten.",
+           [](Optionen& o, int32_t) { o.vorgaben.mitOrt = true; }},
     Option{"--timings", "", "",
            "am Ende die Anteile von Dekodieren, Verkleinern, Kodieren und Ein-/Ausgabe an der Arbeitszeit "
            "ausgeben (auf die Fehlerausgabe)",
@@ -133,7 +166,9 @@ std::size_t Spalten(const std::string& s) {
 // ANFANG, the others indented by EINZUG spaces.
 std::string Umbrochen(const std::string& anfang, const std::string& text, std::size_t einzug) {
     std::string aus = anfang, wort;
-    std::size_t spalte = Spalten(anfang);
+    // Counted from the last line break: a long name puts its text on a line of its own.
+    const std::size_t umbruch = anfang.rfind('\n');
+    std::size_t spalte = Spalten(umbruch == std::string::npos ? anfang : anfang.substr(umbruch + 1));
     std::istringstream woerter(text);
     bool ersteImZeile = true;
     while (woerter >> wort) {
@@ -245,18 +280,26 @@ std::string Handbuchseite(const std::string& vorlage) {
 }
 
 std::string BashVervollstaendigung() {
-    std::string alle, mitWert;
+    std::string alle, mitWert, auswahlen;
     for (const Option& o : kOptionen) {
         alle += std::string(alle.empty() ? "" : " ") + o.name;
         if (*o.kurz) alle += std::string(" ") + o.kurz;
-        if (*o.wert) mitWert += std::string(mitWert.empty() ? "" : "|") + o.name;
+        if (o.auswahl) {
+            std::string woerter;
+            for (const char* const* w = o.auswahl; *w; ++w) woerter += std::string(woerter.empty() ? "" : " ") + *w;
+            auswahlen += std::string("        ") + o.name +
+                         ")\n            mapfile -t COMPREPLY < <(compgen -W '" + woerter +
+                         "' -- \"$cur\")\n            return ;;\n";
+        } else if (*o.wert) {
+            mitWert += std::string(mitWert.empty() ? "" : "|") + o.name;
+        }
     }
     return "# bash completion for quendrix-batch, made from its list of options.\n"
            "_quendrix_batch() {\n"
            "    local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]} i\n"
-           "    # A number follows these; nothing to offer.\n"
+           "    # A number follows these; nothing to offer. A choice offers its words.\n"
            "    case $prev in\n"
-           "        " + mitWert + ") return ;;\n"
+           "        " + mitWert + ") return ;;\n" + auswahlen +
            "        =) return ;;\n"
            "    esac\n"
            "    local nurOrdner=0\n"

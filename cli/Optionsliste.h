@@ -14,12 +14,17 @@ struct Optionen;
 struct Option {
     const char* name;      // "--pixel"
     const char* kurz;      // "-k", or "" when there is no short form
-    const char* wert;      // "N" when the option takes a whole number from 1 on, else ""
+    // "N" when the option takes a whole number from 1 on, its choices
+    // ("keine|datum|alle") when it takes one of auswahl, else "".
+    const char* wert;
     const char* hilfe;     // --help: what it does, one sentence without a full stop
     const char* handbuch;  // man page: the paragraph under the option, in troff
-    // What the option sets; wert is 0 for an option without a value.
-    // nullptr for --help and --version, which are answered at once.
+    // What the option sets; wert is 0 for an option without a value, the
+    // index into auswahl for a choice. nullptr for --help and --version,
+    // which are answered at once.
     void (*setze)(Optionen&, int32_t wert);
+    // The words of a choice, ending with nullptr; nullptr for the others.
+    const char* const* auswahl = nullptr;
 };
 
 std::span<const Option> Optionsliste();

@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <vector>
 
 #include "image/Ausrichtung.h"
 #include "image/Bild.h"
 #include "image/Kodierung.h"
+#include "image/Metadaten.h"
 #include "image/Speicherbudget.h"
 #include "image/VerkleinerndeDekodierung.h"
 #include "platform/Dateisystem.h"
@@ -18,7 +20,7 @@ namespace quendrix {
 namespace {
 
 // Turns the decoded pixels upright when the camera stored them sideways.
-// The tag itself never reaches the output (no marker is carried over), so
+// An output never carries the tag as stored (it says 1 when kept), so
 // leaving it unapplied would show the picture on its side.
 void RichteAuf(TJPEGImage& Bild) {
     const int orientierung = LeseOrientierung(Bild.Daten().exif);
@@ -108,7 +110,8 @@ Ergebnis VerarbeiteDatei(const Quellordner& quellen, const std::string& quelle, 
     // skipped before anything more of it is read: a copy would send it away
     // with the folder, and a decode would only read it to refuse it.
     const bool wieJpeg = datei.BeginntWieJpeg();
-    if (!wieJpeg || S <= T) {
+    const bool mitMetadaten = vorgaben.metadaten != Metadatenwahl::Keine;
+    if (!wieJpeg || (S <= T && !mitMetadaten)) {
         Ergebnis e;
         e.quelle = datei.Kennung();
         if (!wieJpeg) {
@@ -133,6 +136,26 @@ Ergebnis VerarbeiteDatei(const Quellordner& quellen, const std::string& quelle, 
     std::vector<uint8_t> bytes = datei.LiesAlles(abbruch);
     Zeitanteile zeiten;
     zeiten.einAusgabe = NanosSeit(anfang);
+    if (S <= T) {
+        // Small enough to be copied: only its metadata segments change.
+        const std::optional<Umschrieb> kopie = SchreibeMetadatenUm(bytes, vorgaben.metadaten, vorgaben.mitOrt);
+        if (kopie && static_cast<int64_t>(kopie->bytes.size()) <= T) {
+            if (AbbruchVerlangt(abbruch)) throw EAbgebrochen(texte::kAbgebrochen);
+            anfang = Uhr::now();
+            datei.SchreibeAbleitung(ziel, name, kopie->bytes.data(), kopie->bytes.size(), halte);
+            Ergebnis e;
+            e.kopiert = true;
+            e.bytes = static_cast<int64_t>(kopie->bytes.size());
+            e.beschaedigt = !kopie->vollstaendig;
+            e.quelle = datei.Kennung();
+            if (datei.KennungJetzt() != e.quelle) e.quelle = {};
+            e.zeiten = zeiten;
+            e.zeiten.einAusgabe += NanosSeit(anfang);
+            return e;
+        }
+    }
+    // Taken before the decode takes the bytes; the pixels will be upright.
+    const std::vector<uint8_t> segmente = MetadatenSegmente(bytes, vorgaben.metadaten, vorgaben.mitOrt, 1);
 
     bool beschaedigt = false;
     const TJPEGImage Bild = DekodiereAufrecht(std::move(bytes), fuerBytes, vorgaben.pixel, vorgaben.achtBit, abbruch,
@@ -140,7 +163,7 @@ Ergebnis VerarbeiteDatei(const Quellordner& quellen, const std::string& quelle, 
     if (AbbruchVerlangt(abbruch)) throw EAbgebrochen(texte::kAbgebrochen);
     anfang = Uhr::now();
     std::vector<uint8_t> ausgabe;
-    Ergebnis e = KodiereMitZielgroesse(Bild, T, ausgabe, vorgaben.suche);
+    Ergebnis e = KodiereMitZielgroesse(Bild, T, ausgabe, vorgaben.suche, segmente);
     zeiten.kodieren += NanosSeit(anfang);
     if (AbbruchVerlangt(abbruch)) throw EAbgebrochen(texte::kAbgebrochen);
     anfang = Uhr::now();
@@ -173,7 +196,8 @@ Groesse NeueGroesse(int32_t breite, int32_t hoehe, int32_t p) {
     return g;
 }
 
-Ergebnis KodiereMitZielgroesse(const TJPEGImage& Bild, int64_t zielBytes, std::vector<uint8_t>& bytes, Suchweise weise) {
+Ergebnis KodiereMitZielgroesse(const TJPEGImage& Bild, int64_t zielBytes, std::vector<uint8_t>& bytes, Suchweise weise,
+                               const std::vector<uint8_t>& segmente) {
     // The picture is never changed: every attempt starts from the same
     // pixels. Kept for the answer: the best attempt below the target and
     // the last one (the answer when none is below); both strategies answer
@@ -185,7 +209,7 @@ Ergebnis KodiereMitZielgroesse(const TJPEGImage& Bild, int64_t zielBytes, std::v
     int besteQualitaet = 0;
     auto groesse = [&](int q) {
         KodiereJpeg(pixel, static_cast<uint8_t>(q), versuch);
-        const auto s = static_cast<int64_t>(versuch.size());
+        const auto s = static_cast<int64_t>(versuch.size() + segmente.size());
         if (s < zielBytes && q > besteQualitaet) {
             besteQualitaet = q;
             std::swap(versuch, bytes);
@@ -196,6 +220,7 @@ Ergebnis KodiereMitZielgroesse(const TJPEGImage& Bild, int64_t zielBytes, std::v
     };
     const Suchergebnis gefunden = Suche(weise, groesse, zielBytes);
     if (gefunden.ueberZiel) std::swap(bytes, letzte);
+    FuegeSegmenteEin(bytes, segmente);
 
     Ergebnis e;
     e.qualitaet = gefunden.qualitaet;

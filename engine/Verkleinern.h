@@ -31,7 +31,10 @@ inline int64_t Zielbytes(int32_t kB) { return static_cast<int64_t>(kB) * 1000; }
 // size, after reading its first bytes only. A copy that ends before its last
 // scan is beschaedigt. The bytes of a file to be shrunk count against the
 // process's memory budget while they are held (EOutOfMemory when they alone
-// exceed it). EAbgebrochen, with nothing written, as soon as abbruch (when
+// exceed it). With metadata chosen (vorgaben.metadaten), a shrunk output
+// carries them within its target, and a file small enough to be copied is
+// rewritten with them instead (SchreibeMetadatenUm); one that cannot be
+// rewritten, or is above the target after it, is shrunk. EAbgebrochen, with nothing written, as soon as abbruch (when
 // given) asks to end: the decode ends at its next row of blocks. Both kinds
 // of output get the source's permission bits
 // (under the umask) and modification time. Errors (EInOutError, EJPEG,
@@ -54,8 +57,10 @@ Groesse NeueGroesse(int32_t breite, int32_t hoehe, int32_t p);
 
 // The search without the writing: the chosen encoding is left in bytes.
 // Every attempt encodes the picture's pixels afresh at its quality
-// (KodiereJpeg), into buffers reused from attempt to attempt.
+// (KodiereJpeg), into buffers reused from attempt to attempt. The marker
+// segments in segmente (see MetadatenSegmente) go into the chosen encoding
+// after its JFIF segment and count toward its size in the search.
 Ergebnis KodiereMitZielgroesse(const TJPEGImage& Bild, int64_t zielBytes, std::vector<uint8_t>& bytes,
-                               Suchweise weise = Suchweise::Stufen);
+                               Suchweise weise = Suchweise::Stufen, const std::vector<uint8_t>& segmente = {});
 
 }  // namespace quendrix

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/Qualitaetssuche.h"
+#include "image/Metadaten.h"
 #include "image/Zeitanteile.h"
 #include "platform/Dateisystem.h"
 
@@ -18,6 +19,12 @@ struct Vorgaben {
     // Colour decoded to at most 236 colours, for a screen of 8 bits per pixel
     // (the desktop program on such a screen).
     bool achtBit = false;
+    // What the outputs carry of their sources' metadata. With Keine a
+    // shrunk output holds only the picture and a copy is a byte copy; else
+    // copies are rewritten without a new encoding to carry the same.
+    Metadatenwahl metadaten = Metadatenwahl::Keine;
+    // With Alle: the GPS block and the XMP (which may name the place) too.
+    bool mitOrt = false;
     bool operator==(const Vorgaben&) const = default;
 };
 

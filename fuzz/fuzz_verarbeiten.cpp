@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The whole treatment of one file (VerarbeiteDatei) on arbitrary bytes.
-// The last three bytes of the input choose the pixel size (1 to 64), the
-// target size (1 to 16 kB) and the 8-bit output default; the bytes before
-// them are the source file. Source and output live in one temporary folder
+// The last four bytes of the input choose the pixel size (1 to 64), the
+// target size (1 to 16 kB), the 8-bit output default and the metadata
+// (none, the date, all, all with the place); the bytes before them are the
+// source file. Source and output live in one temporary folder
 // made once per process and removed at its end.
 //
 // Errors of the system are expected results; a crash, a sanitizer report,
@@ -12,7 +13,10 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
+#include <optional>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -20,8 +24,11 @@
 #include <string>
 #include <vector>
 
+#include <libexif/exif-data.h>
+
 #include "Gemeinsam.h"
 #include "engine/Verkleinern.h"
+#include "image/Metadaten.h"
 #include "referenz/Pfade.h"
 #include "platform/Fehler.h"
 
@@ -52,6 +59,23 @@ std::vector<uint8_t> Lies(const fs::path& pfad) {
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), {});
 }
 
+// No EXIF block of the output holds a thumbnail, nor a place unless asked.
+void PruefeExif(const std::vector<uint8_t>& ausgabe, bool mitOrt) {
+    const std::optional<Zerlegung> z = ZerlegeJpeg(ausgabe, true);
+    QUENDRIX_PRUEFE(z.has_value());
+    for (const Abschnitt& a : z->abschnitte) {
+        if (a.marker != 0xE1 || a.ende - a.anfang < 10 || std::memcmp(&ausgabe[a.anfang + 4], "Exif", 4) != 0) continue;
+        ExifData* d = exif_data_new();
+        exif_data_unset_option(d, EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);
+        exif_data_load_data(d, &ausgabe[a.anfang + 4], static_cast<unsigned>(a.ende - a.anfang - 4));
+        const bool ohneVorschau = d->ifd[EXIF_IFD_1]->count == 0 && d->size == 0;
+        const bool ohneOrt = d->ifd[EXIF_IFD_GPS]->count == 0;
+        exif_data_unref(d);
+        QUENDRIX_PRUEFE(ohneVorschau);
+        QUENDRIX_PRUEFE(mitOrt || ohneOrt);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, std::size_t groesse) {
@@ -60,6 +84,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, std::size_t groesse)
     vorgaben.pixel = eingabe.ConsumeIntegralInRange<int32_t>(1, 64);
     vorgaben.kB = eingabe.ConsumeIntegralInRange<int32_t>(1, 16);
     vorgaben.achtBit = eingabe.ConsumeBool();
+    const int metadaten = eingabe.ConsumeIntegralInRange<int>(0, 3);
+    vorgaben.metadaten = static_cast<Metadatenwahl>(std::min(metadaten, 2));
+    vorgaben.mitOrt = metadaten == 3;
     const std::vector<uint8_t> bytes = eingabe.ConsumeRemainingBytes<uint8_t>();
     try {
         if (fuzz::ZuGross(LadeJpegAusSpeicher(bytes))) return 0;
@@ -93,8 +120,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, std::size_t groesse)
     }
     const std::vector<uint8_t> ausgabe = Lies(ziel);
     QUENDRIX_PRUEFE(static_cast<int64_t>(ausgabe.size()) == e.bytes);
+    if (vorgaben.metadaten != Metadatenwahl::Keine) PruefeExif(ausgabe, vorgaben.mitOrt);
     if (e.kopiert) {
-        QUENDRIX_PRUEFE(wieJpeg && ausgabe == bytes);
+        // A copy with metadata chosen is rewritten within the target.
+        QUENDRIX_PRUEFE(wieJpeg);
+        if (vorgaben.metadaten == Metadatenwahl::Keine) QUENDRIX_PRUEFE(ausgabe == bytes);
+        else QUENDRIX_PRUEFE(e.bytes <= Zielbytes(vorgaben.kB));
         return 0;
     }
     // A shrunk output fits the pixel size, is below the target unless even

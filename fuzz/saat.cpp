@@ -71,10 +71,12 @@ int main(int argc, char** argv) {
         // Decode: once with 24-bit, once with 8-bit output.
         Schreibe(dekodieren / (s.name + "_24"), bytes, {0});
         Schreibe(dekodieren / (s.name + "_8"), bytes, {1});
-        // Treatment, options read from the end: 8-bit default, target size
+        // Treatment, options read from the end: metadata (byte % 4: none,
+        // date, all, all with the place), 8-bit default, target size
         // (1 + byte % 16 kB), pixel size (1 + byte % 64).
-        Schreibe(verarbeiten / (s.name + "_24_1kB_32px"), bytes, {0, 0, 31});
-        Schreibe(verarbeiten / (s.name + "_8_2kB_20px"), bytes, {1, 1, 19});
+        Schreibe(verarbeiten / (s.name + "_24_1kB_32px"), bytes, {0, 0, 0, 31});
+        Schreibe(verarbeiten / (s.name + "_datum_8_2kB_20px"), bytes, {1, 1, 1, 19});
+        Schreibe(verarbeiten / (s.name + "_alle_24_16kB_64px"), bytes, {3, 0, 15, 63});
     }
     return 0;
 }

@@ -240,6 +240,17 @@ inline std::string KeineGanzeZahl(const std::string& option, int64_t hoechstens,
     return "Der Wert von " + option + " muss eine ganze Zahl von 1 bis " + std::to_string(hoechstens) +
            " sein: " + wert;
 }
+// A value outside a choice; its words as --help shows them
+// ("keine|datum|alle"), named "keine, datum oder alle".
+inline std::string KeineAuswahl(const std::string& option, const std::string& woerter, const std::string& wert) {
+    std::string erlaubt;
+    std::size_t anfang = 0;
+    for (std::size_t strich; (strich = woerter.find('|', anfang)) != std::string::npos; anfang = strich + 1)
+        erlaubt += (erlaubt.empty() ? "" : ", ") + woerter.substr(anfang, strich - anfang);
+    erlaubt += (erlaubt.empty() ? "" : " oder ") + woerter.substr(anfang);
+    return "Der Wert von " + option + " muss " + erlaubt + " sein: " + wert;
+}
+inline constexpr const char* kOrtNurMitAlle = "--mit-ort gilt nur zusammen mit --metadaten alle.";
 inline std::string OrdnerExistiertNicht(const std::string& pfad) { return "Der Ordner " + pfad + " existiert nicht."; }
 inline std::string KeinOrdner(const std::string& pfad) { return pfad + " ist kein Ordner."; }
 inline constexpr const char* kOrdnerLeer = "Der Ordner ist leer angegeben (\"\").";
@@ -268,6 +279,10 @@ inline std::string GewaehlteQualitaet(const std::string& name, int qualitaet) {
     return name + ": Qualität " + std::to_string(qualitaet);
 }
 inline std::string UnveraendertKopiert(const std::string& name) { return name + ": unverändert kopiert"; }
+// A copy rewritten with the chosen metadata (quendrix-batch --metadaten).
+inline std::string MitMetadatenKopiert(const std::string& name) {
+    return name + ": kopiert, nur die Metadaten neu geschrieben";
+}
 // --timings: a heading, then one line per step with its time summed over the
 // files (threads add up) and its share.
 inline std::string ZeitanteileKopf(int64_t dateien, const std::string& sekunden) {

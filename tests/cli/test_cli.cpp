@@ -105,6 +105,10 @@ TEST(Befehl, FalscherAufrufGibtCode2) {
         {(t / "fehlt").string()},
         {t.Str(), t.Str()},
         {""},  // an unset variable, not the working folder
+        {"--metadaten", "gps", t.Str()},
+        {"--metadaten=1", t.Str()},
+        {"--mit-ort", t.Str()},
+        {"--metadaten", "datum", "--mit-ort", t.Str()},
     };
     for (const auto& argumente : faelle) {
         Ausgabe a = Fuehre(argumente);
@@ -124,6 +128,12 @@ TEST(Befehl, FalscherAufrufGibtCode2) {
     EXPECT_NE(gross.err.find(quendrix::texte::KeineGanzeZahl("--kb", 2147483647, "99999999999")), std::string::npos)
         << gross.err;
 
+    // A choice names its words; the place only goes with all metadata.
+    const std::string auswahl = quendrix::texte::KeineAuswahl("--metadaten", "keine|datum|alle", "gps");
+    EXPECT_NE(Fuehre({"--metadaten", "gps", t.Str()}).err.find(auswahl), std::string::npos);
+    EXPECT_NE(Fuehre({"--mit-ort", "--metadaten", "datum", t.Str()}).err.find(quendrix::texte::kOrtNurMitAlle),
+              std::string::npos);
+
     Ausgabe hilfe = Fuehre({"--help"});
     EXPECT_EQ(hilfe.code, 0);
     EXPECT_NE(hilfe.out.find("--jobs N"), std::string::npos);
@@ -133,20 +143,30 @@ TEST(Befehl, FalscherAufrufGibtCode2) {
 }
 
 // Every option of the list is taken as --help names it: its long and its
-// short form, a value as the next word or after "=", each alone on an
-// empty folder.
+// short form, a value as the next word or after "=" (each word of a
+// choice), each alone on an empty folder but --mit-ort, which needs all
+// metadata.
 TEST(Befehl, JedeOptionDerListe) {
     TempOrdner t;
     const std::string hilfe = Fuehre({"--help"}).out;
     for (const quendrix::Option& o : quendrix::Optionsliste()) {
         SCOPED_TRACE(o.name);
         EXPECT_NE(hilfe.find(std::string("  ") + o.name), std::string::npos) << hilfe;
+        std::vector<std::string> werte = {"1"};
+        if (o.auswahl) {
+            werte.clear();
+            for (const char* const* w = o.auswahl; *w; ++w) werte.push_back(*w);
+        }
         std::vector<std::vector<std::string>> aufrufe;
         for (const std::string name : {o.name, o.kurz}) {
             if (name.empty()) continue;
             if (*o.wert) {
-                aufrufe.push_back({name, "1", t.Str()});
-                if (name.rfind("--", 0) == 0) aufrufe.push_back({name + "=1", t.Str()});
+                for (const std::string& wert : werte) {
+                    aufrufe.push_back({name, wert, t.Str()});
+                    if (name.rfind("--", 0) == 0) aufrufe.push_back({name + "=" + wert, t.Str()});
+                }
+            } else if (name == "--mit-ort") {
+                aufrufe.push_back({name, "--metadaten", "alle", t.Str()});
             } else {
                 aufrufe.push_back({name, t.Str()});
             }
@@ -225,6 +245,9 @@ TEST(Befehl, BesteQualitaetUndZeitanteile) {
     EXPECT_NE(a.out.find(texte::UnveraendertKopiert("Klein.JPG") + "\n"), std::string::npos) << a.out;
     EXPECT_LT(fs::file_size(t / "Komprimiert" / "klein_gross.jpg"), 60000u);
     EXPECT_EQ(a.err, "");
+    // A copy with metadata chosen is no longer the same file, and says so.
+    Ausgabe datum = Fuehre({"--best-quality", "--metadaten", "datum", t.Str()});
+    EXPECT_NE(datum.out.find(texte::MitMetadatenKopiert("Klein.JPG") + "\n"), std::string::npos) << datum.out;
 
     // Off by default: the step table, no quality lines.
     Ausgabe stufen = Fuehre({"--jobs", "1", t.Str()});
