@@ -135,11 +135,32 @@ eintraege)
         [[ -n $(schluessel "$datei" Exec "$g") ]] || fehlt "$datei ohne Exec."
         [[ $(schluessel "$datei" Extensions "$g") == "dir;" ]] || fehlt "$datei gilt nicht für Ordner."
     done
-    # Every file manager calls the helper with --dateimanager, so a folder
-    # named like an option (-h, --nautilus) is taken as a folder.
+    # Every file manager calls the helper with --dateimanager last, so a
+    # folder named like an option (-h, --nautilus, -r) is taken as a folder.
     while IFS= read -r zeile; do
-        [[ $zeile == *"quendrix-verkleinern --dateimanager %F" ]] || fehlt "Aufruf ohne --dateimanager: $zeile"
+        [[ $zeile == "Exec=quendrix-verkleinern --dateimanager %F" ||
+           $zeile == "Exec=quendrix-verkleinern --mit-unterordnern --dateimanager %F" ]] ||
+            fehlt "Aufruf ohne --dateimanager am Ende: $zeile"
     done < <(grep -rh '^Exec=quendrix-verkleinern' "$quelle"/dolphin "$quelle"/dateimanager "$quelle"/nemo)
+    # Every file manager offers shrinking a folder alone and with its
+    # subfolders, and the German name tells the two apart.
+    for fm in dolphin dateimanager nemo; do
+        # Name[de] and Exec of each entry: a group with a command, named by
+        # its own Name[de] or else by that of its file (a file-manager
+        # action names itself in [Desktop Entry], its command in a profile).
+        eintraege=$(awk -F= 'function gruppe() { if (e != "") print n "|" e; e = "" }
+                             FNR == 1 { gruppe(); n = "" } /^\[/ { gruppe() } END { gruppe() }
+                             $1 == "Name[de]" { n = substr($0, 10) } $1 == "Exec" { e = substr($0, 6) }' "$quelle/$fm"/*)
+        for art in "" "--mit-unterordnern "; do
+            name=$(grep -F "|quendrix-verkleinern ${art}--dateimanager %F" <<<"$eintraege" | cut -d'|' -f1)
+            if [[ -z $name ]]; then fehlt "$fm: kein Eintrag, der quendrix-verkleinern ${art}--dateimanager aufruft."; continue; fi
+            if [[ -n $art ]]; then
+                [[ $name == *"mit Unterordnern"* ]] || fehlt "$fm: der Eintrag mit Unterordnern heißt $name."
+            else
+                [[ $name != *Unterordner* ]] || fehlt "$fm: der Eintrag ohne Unterordner heißt $name."
+            fi
+        done
+    done
     # Opening takes one folder in every file manager.
     [[ $(schluessel "$quelle/dateimanager/quendrix-oeffnen.desktop" SelectionCount "[X-Action-Profile ordner]") == "=1" ]] ||
         fehlt "die Aktion zum Öffnen gilt nicht nur für einen Ordner."
@@ -346,6 +367,8 @@ inhalt)
                  /usr/share/kio/servicemenus/quendrix-verkleinern.desktop \
                  /usr/share/file-manager/actions/quendrix-verkleinern.desktop \
                  /usr/share/nemo/actions/quendrix-verkleinern.nemo_action \
+                 /usr/share/file-manager/actions/quendrix-verkleinern-mit-unterordnern.desktop \
+                 /usr/share/nemo/actions/quendrix-verkleinern-mit-unterordnern.nemo_action \
                  /usr/share/doc/quendrix-batch/copyright /usr/share/doc/quendrix-batch/changelog.gz; do
         grep -qxF "$datei" <<<"$batch" || fehlt "quendrix-batch enthält $datei nicht."
     done
@@ -465,7 +488,7 @@ EOS
 
     # From a file manager every argument is a folder, whatever its name;
     # Nautilus passes the names of the selection in the folder it shows.
-    for name in -- -rf -h --help --nautilus --nautilus-entfernen --dateimanager; do
+    for name in -- -rf -h --help --nautilus --nautilus-entfernen --dateimanager -r --mit-unterordnern; do
         for art in dateimanager nautilus; do
             rm -rf "$tmp/optionen" "$tmp/daten"
             mkdir -p "$tmp/optionen/$name"
@@ -575,18 +598,110 @@ EOS
         esac
     done
 
-    # --nautilus links the user's script to the command,
-    # --nautilus-entfernen removes the link again.
+    # How the helper calls quendrix-batch, alone and with subfolders: a
+    # stand-in beside a copy of the helper notes its arguments. The folder
+    # starts with "-" and holds a space, so it must come after "--" as one
+    # argument. Nautilus gives a script only the selection: the second
+    # script's name chooses the subfolders.
+    mkdir -p "$tmp/aufzeichner" "$tmp/-Karte mit Tag"
+    cp "$helfer" "$tmp/aufzeichner/"
+    cat >"$tmp/aufzeichner/quendrix-batch" <<'EOS'
+#!/bin/sh
+printf '%s|' "$@" >"$ARGUMENTE"
+EOS
+    chmod +x "$tmp/aufzeichner/quendrix-batch"
+    ln -s "$tmp/aufzeichner/quendrix-verkleinern" "$tmp/aufzeichner/JPG-Fotos verkleinern mit Unterordnern"
+    ln -s "$tmp/aufzeichner/quendrix-verkleinern" "$tmp/aufzeichner/JPG-Fotos verkleinern"
+    export ARGUMENTE="$tmp/argumente"
+    karte="$tmp/-Karte mit Tag"
+    while IFS=';' read -r aufruf optionen art; do
+        rm -f "$ARGUMENTE"
+        read -ra liste <<<"$optionen"
+        if [[ $aufruf == nautilus* ]]; then
+            # Nautilus passes the names in the folder it shows.
+            ziel=$(basename "$karte")
+            skript="$tmp/aufzeichner/JPG-Fotos verkleinern"
+            [[ $aufruf == nautilus-baum ]] && skript="$skript mit Unterordnern"
+            (cd "$tmp" && NAUTILUS_SCRIPT_CURRENT_URI="file://$tmp" PATH="$pfad" "$skript" "$ziel" \
+                >"$tmp/ausgabe" 2>&1); code=$?
+        else
+            ziel=$karte
+            env -u NAUTILUS_SCRIPT_CURRENT_URI PATH="$pfad" "$tmp/aufzeichner/quendrix-verkleinern" "${liste[@]}" "$ziel" \
+                >"$tmp/ausgabe" 2>&1; code=$?
+        fi
+        case $art in
+            allein) erwartet="--quiet|--|$ziel|" ;;
+            baum) erwartet="--rekursiv|--|$ziel|" ;;
+        esac
+        [[ $code -eq 0 ]] || fehlt "$aufruf ${liste[*]}: Rückgabe $code: $(cat "$tmp/ausgabe")"
+        argumente=$(cat "$ARGUMENTE" 2>/dev/null)
+        [[ $argumente == "$erwartet" ]] || fehlt "$aufruf ${liste[*]} ruft quendrix-batch mit '$argumente' statt '$erwartet' auf."
+    done <<'EOT'
+hand;;allein
+hand;--dateimanager;allein
+hand;-r;baum
+hand;--mit-unterordnern;baum
+hand;--mit-unterordnern --;baum
+hand;--mit-unterordnern --dateimanager;baum
+hand;-r --dateimanager;baum
+nautilus;;allein
+nautilus-baum;;baum
+EOT
+
+    # With subfolders for real: each folder of the tree gets its own
+    # Komprimiert, and the end names what quendrix-batch -r itself says at
+    # its end (read from a run over a twin of the tree), also for a tree
+    # without any JPG file. The temporary file for that is gone afterwards.
+    for baumart in fotos leer; do
+        for wurzel in "$tmp/baum-$baumart" "$tmp/zwilling-$baumart"; do
+            rm -rf "$wurzel"
+            mkdir -p "$wurzel/Tag 1/Abend" "$wurzel/Tag 2"
+            if [[ $baumart == fotos ]]; then
+                cp "$tmp/klein/Foto.jpg" "$wurzel/Tag 1/Abend/"
+                cp "$tmp/klein/Foto.jpg" "$wurzel/Tag 2/"
+            fi
+        done
+        erwartet=$("$u/bin/quendrix-batch" -r -- "$tmp/zwilling-$baumart" </dev/null 2>&1 | tail -n 1)
+        erwartet=${erwartet//zwilling/baum}
+        rm -rf "$tmp/temp" && mkdir -p "$tmp/temp"
+        : >"$MELDUNGEN"
+        TMPDIR="$tmp/temp" verkleinere --mit-unterordnern --dateimanager "$tmp/baum-$baumart"; code=$?
+        [[ $code -eq 0 ]] || fehlt "mit Unterordnern ($baumart): Rückgabe $code: $(cat "$tmp/ausgabe")"
+        if [[ $baumart == fotos ]]; then
+            for ordner in "Tag 1/Abend" "Tag 2"; do
+                cmp -s "$tmp/klein/Foto.jpg" "$tmp/baum-$baumart/$ordner/Komprimiert/klein_Foto.jpg" ||
+                    fehlt "mit Unterordnern: $ordner/Komprimiert/klein_Foto.jpg fehlt."
+            done
+        fi
+        fertig=$(grep 'Fertig!' "$MELDUNGEN")
+        [[ $fertig == *"|baum-$baumart: $erwartet"* ]] ||
+            fehlt "mit Unterordnern ($baumart): das Ende nennt '$erwartet' nicht: $(meldungen)"
+        grep -q -- '--urgency=low|.*darunter' "$MELDUNGEN" ||
+            fehlt "mit Unterordnern ($baumart): der Beginn sagt nichts von den Ordnern darunter: $(meldungen)"
+        [[ -z $(ls -A "$tmp/temp") ]] || fehlt "mit Unterordnern ($baumart): übrig in TMPDIR: $(ls -A "$tmp/temp")"
+    done
+
+    # --nautilus links the user's two scripts to the command,
+    # --nautilus-entfernen removes the links again.
+    XDG_DATA_HOME="$tmp/daten" verkleinere --nautilus || fehlt "quendrix-verkleinern --nautilus schlug fehl: $(cat "$tmp/ausgabe")"
+    for skript in "JPG-Fotos verkleinern" "JPG-Fotos verkleinern mit Unterordnern"; do
+        verweis="$tmp/daten/nautilus/scripts/$skript"
+        [[ -L $verweis && $(readlink -f "$verweis") == $(readlink -f "$helfer") ]] ||
+            fehlt "kein Verweis $verweis auf quendrix-verkleinern."
+    done
+    XDG_DATA_HOME="$tmp/daten" verkleinere --nautilus-entfernen || fehlt "quendrix-verkleinern --nautilus-entfernen schlug fehl: $(cat "$tmp/ausgabe")"
+    for skript in "JPG-Fotos verkleinern" "JPG-Fotos verkleinern mit Unterordnern"; do
+        verweis="$tmp/daten/nautilus/scripts/$skript"
+        [[ ! -e $verweis && ! -L $verweis ]] || fehlt "der Verweis $verweis blieb."
+    done
+    # A file of the user's own under one of the names stays; the other
+    # link goes.
     XDG_DATA_HOME="$tmp/daten" verkleinere --nautilus || fehlt "quendrix-verkleinern --nautilus schlug fehl: $(cat "$tmp/ausgabe")"
     verweis="$tmp/daten/nautilus/scripts/JPG-Fotos verkleinern"
-    [[ -L $verweis && $(readlink -f "$verweis") == $(readlink -f "$helfer") ]] ||
-        fehlt "kein Verweis $verweis auf quendrix-verkleinern."
-    XDG_DATA_HOME="$tmp/daten" verkleinere --nautilus-entfernen || fehlt "quendrix-verkleinern --nautilus-entfernen schlug fehl: $(cat "$tmp/ausgabe")"
-    [[ ! -e $verweis && ! -L $verweis ]] || fehlt "der Verweis $verweis blieb."
-    # A file of the user's own under that name stays.
-    echo "#!/bin/sh" >"$verweis"
+    rm "$verweis" && echo "#!/bin/sh" >"$verweis"
     XDG_DATA_HOME="$tmp/daten" verkleinere --nautilus-entfernen; code=$?
     [[ $code -eq 1 && -f $verweis ]] || fehlt "--nautilus-entfernen entfernte eine Datei, die kein Verweis ist (Rückgabe $code)."
+    [[ ! -L "$verweis mit Unterordnern" ]] || fehlt "neben einer Datei des Benutzers blieb der Verweis mit Unterordnern."
     ende
     ;;
 
