@@ -44,7 +44,7 @@ inline std::string OrdnerOeffnenFehlgeschlagen(const std::string& pfad) {
 }
 
 // The info window: its title and its text, line by line (lines 3 to 11,
-// two paragraphs, are broken by hand; "\t" follows a step's number).
+// two paragraphs, are broken by hand; "\t" follows a step's number or dash).
 inline constexpr const char* kInfofensterTitel = "Informationen zum Programm";
 inline constexpr const char* kInfotext[] = {
     "Informationen zum JPG - Dateiformat",
@@ -71,6 +71,13 @@ inline constexpr const char* kInfotext[] = {
     "ab. ",
     "Das kann ein bischen Zeit dauern ...",
     "4.\tFERTIG",
+    "",
+    "Außerdem:",
+    "-\tAuch Dateien mit der Endung .jpeg oder .jpe zählen als JPG-Dateien.",
+    "-\tDas Programm merkt sich für den nächsten Start den Ordner, die beiden Werte und das Fenster.",
+    "-\tEinen Ordner oder ein Foto kann man aus dem Dateimanager auf das Fenster ziehen.",
+    "-\tDer Befehl quendrix-batch bearbeitet auf Wunsch auch alle Unterordner (-r) und behält das "
+    "Aufnahmedatum (--metadaten datum).",
     "",
     "KEINE GARANTIE FÜR DIE KORREKTHEIT DES PROGRAMMS - ",
 };

@@ -686,15 +686,16 @@ private slots:
     void infotext() {
         Infofenster info;
         const QTextDocument* d = info.Textfeld->document();
-        QCOMPARE(d->blockCount(), 26);
+        QCOMPARE(d->blockCount(), 32);
         auto zeile = [&](int n) { return d->findBlockByNumber(n - 1).text(); };
         QCOMPARE(zeile(1), QStringLiteral("Informationen zum JPG - Dateiformat"));
         QCOMPARE(zeile(13), QStringLiteral("Was macht das aufgerufene Programm?"));
         QCOMPARE(zeile(18), QStringLiteral("1.\tMan wählt einen Ordner, der JPG-Dateien enthält. Die Anzahl der JPG-Dateien wird angezeigt."));
         QCOMPARE(zeile(22), QStringLiteral("ab. "));
         QCOMPARE(zeile(23), QStringLiteral("Das kann ein bischen Zeit dauern ..."));
-        QCOMPARE(zeile(26), QStringLiteral("KEINE GARANTIE FÜR DIE KORREKTHEIT DES PROGRAMMS - "));
-        for (int n : {2, 8, 12, 14, 16, 25}) QVERIFY(zeile(n).isEmpty());
+        QCOMPARE(zeile(26), QStringLiteral("Außerdem:"));
+        QCOMPARE(zeile(32), QStringLiteral("KEINE GARANTIE FÜR DIE KORREKTHEIT DES PROGRAMMS - "));
+        for (int n : {2, 8, 12, 14, 16, 25, 31}) QVERIFY(zeile(n).isEmpty());
         // The two paragraphs: every line but the last ends with a blank, the last with " ...".
         for (const auto& [von, bis] : {std::pair{3, 7}, std::pair{9, 11}}) {
             for (int n = von; n < bis; ++n) QVERIFY2(zeile(n).endsWith(QLatin1Char(' ')) && zeile(n).size() > 40, qPrintable(zeile(n)));
