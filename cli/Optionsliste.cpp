@@ -101,8 +101,9 @@ const std::array kOptionen{
     Option{"--metadaten", "", "keine|datum|alle",
            "was die Ausgaben von den Metadaten der Fotos behalten: keine (Vorgabe; Kopien bleiben dabei "
            "unverändert und behalten alles, auch den Aufnahmeort), datum (Aufnahmezeit und Ausrichtung) oder "
-           "alle (EXIF ohne Vorschaubild und ohne GPS-Position, Farbprofil); kopierte Dateien werden dann "
-           "ohne neue Kodierung umgeschrieben",
+           "alle (Kamera, Aufnahmewerte, Objektiv, Zeiten, Urheber und Rechte aus den EXIF-Daten, Farbprofil; "
+           "nichts, was einen Ort oder ein Gerät nennt); kopierte Dateien werden dann ohne neue Kodierung "
+           "umgeschrieben und behalten ihr Farbprofil",
            "Was die Ausgaben von den Metadaten ihrer Fotos behalten.\n"
            ".B keine\n"
            "(Vorgabe): Verkleinerte Fotos enthalten nur das Bild; kleine Fotos werden\n"
@@ -111,22 +112,46 @@ const std::array kOptionen{
            "behält nur die Aufnahmezeit (DateTimeOriginal, OffsetTimeOriginal,\n"
            "SubSecTimeOriginal) und die Ausrichtung.\n"
            ".B alle\n"
-           "behält die EXIF\\-Daten ohne Vorschaubild und ohne GPS\\-Position sowie das\n"
-           "Farbprofil; XMP\\-Daten, die ebenfalls einen Ort nennen können, nur mit\n"
+           "behält das Farbprofil und aus den EXIF\\-Daten nur diese Felder:\n"
+           "Kamera (Make, Model, Software), Aufnahmewerte (ExposureTime, FNumber,\n"
+           "ExposureProgram, ISOSpeedRatings, SensitivityType, StandardOutputSensitivity,\n"
+           "RecommendedExposureIndex, ISOSpeed, ShutterSpeedValue, ApertureValue,\n"
+           "BrightnessValue, ExposureBiasValue, MaxApertureValue, SubjectDistance,\n"
+           "MeteringMode, LightSource, Flash, FocalLength, FocalLengthIn35mmFilm,\n"
+           "ExposureIndex, SensingMethod, FileSource, SceneType, CustomRendered,\n"
+           "ExposureMode, WhiteBalance, DigitalZoomRatio, SceneCaptureType, GainControl,\n"
+           "Contrast, Saturation, Sharpness, SubjectDistanceRange), Objektiv\n"
+           "(LensSpecification, LensMake, LensModel), Zeiten (DateTime, DateTimeOriginal,\n"
+           "DateTimeDigitized, OffsetTime, OffsetTimeOriginal, OffsetTimeDigitized,\n"
+           "SubSecTime, SubSecTimeOriginal, SubSecTimeDigitized), Urheber und Rechte\n"
+           "(Artist, Copyright), Bildwerte (Orientation, XResolution, YResolution,\n"
+           "ResolutionUnit, FocalPlaneXResolution, FocalPlaneYResolution,\n"
+           "FocalPlaneResolutionUnit, ColorSpace, ExifVersion, FlashpixVersion und bei\n"
+           "kopierten Fotos PixelXDimension, PixelYDimension).\n"
+           "Alles andere fällt weg, weil es einen Ort oder ein Gerät nennen kann:\n"
+           "GPS\\-Position, Seriennummern, Besitzer, freie Texte wie Bildbeschreibung und\n"
+           "Benutzerkommentar, die Herstellerdaten (MakerNote), in EXIF gespeicherte\n"
+           "XMP\\-, IPTC\\- und Photoshop\\-Daten, XMP\\-Daten, das Vorschaubild und jedes\n"
+           "nicht genannte Feld; all das bleibt nur mit\n"
            ".BR \\-\\-mit\\-ort .\n"
            "Mit\n"
            ".B datum\n"
            "oder\n"
            ".B alle\n"
            "werden kleine Fotos nicht mehr Byte für Byte kopiert, sondern mit denselben\n"
-           "Bilddaten und nur den gewählten Metadaten neu geschrieben.\n"
+           "Bilddaten und nur den gewählten Metadaten neu geschrieben; ihr Farbprofil\n"
+           "behalten sie dabei immer, da ihre Pixel unverändert bleiben.\n"
            "Die Metadaten zählen zur Zielgröße.",
            [](Optionen& o, int32_t n) { o.vorgaben.metadaten = static_cast<Metadatenwahl>(n); }, kMetadatenarten},
     Option{"--mit-ort", "", "",
-           "mit --metadaten alle auch die GPS-Position und die XMP-Daten behalten",
+           "mit --metadaten alle auch die GPS-Position, die XMP-Daten und die übrigen EXIF-Daten (ohne "
+           "Vorschaubild) behalten",
            "Nur mit\n"
            ".B \\-\\-metadaten alle\n"
-           "auch die GPS\\-Position und die XMP\\-Daten behalten.",
+           "auch die GPS\\-Position, die XMP\\-Daten (samt ihrer Fortsetzung in weiteren\n"
+           "Segmenten) und alle übrigen EXIF\\-Daten behalten, auch Seriennummern,\n"
+           "Herstellerdaten und in EXIF gespeicherte XMP\\- und IPTC\\-Daten; nur das\n"
+           "Vorschaubild fällt weiter weg.",
            [](Optionen& o, int32_t) { o.vorgaben.mitOrt = true; }},
     Option{"--timings", "", "",
            "am Ende die Anteile von Dekodieren, Verkleinern, Kodieren und Ein-/Ausgabe an der Arbeitszeit "

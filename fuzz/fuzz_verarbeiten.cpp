@@ -59,21 +59,47 @@ std::vector<uint8_t> Lies(const fs::path& pfad) {
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), {});
 }
 
-// No EXIF block of the output holds a thumbnail, nor a place unless asked.
-void PruefeExif(const std::vector<uint8_t>& ausgabe, bool mitOrt) {
-    const std::optional<Zerlegung> z = ZerlegeJpeg(ausgabe, true);
+template <std::size_t N>
+bool BeginntMit(const std::vector<uint8_t>& b, const Abschnitt& a, const char (&kennung)[N]) {
+    return a.ende - a.anfang >= 4 + N && std::memcmp(&b[a.anfang + 4], kennung, N) == 0;
+}
+
+// Tags that can name a place or a device: kept only with the place.
+constexpr ExifTag kNurMitOrt[] = {EXIF_TAG_MAKER_NOTE,         EXIF_TAG_XML_PACKET,         EXIF_TAG_IPTC_NAA,
+                                  EXIF_TAG_IMAGE_RESOURCES,    EXIF_TAG_BODY_SERIAL_NUMBER, EXIF_TAG_LENS_SERIAL_NUMBER,
+                                  EXIF_TAG_CAMERA_OWNER_NAME,  EXIF_TAG_IMAGE_UNIQUE_ID,    EXIF_TAG_USER_COMMENT,
+                                  EXIF_TAG_IMAGE_DESCRIPTION};
+
+// No output holds a thumbnail, nor a place unless asked: one EXIF block at
+// most, without GPS or the tags above; no XMP, no IPTC segment, no comment;
+// an Adobe segment with its defined bytes only; nothing after the end.
+void PruefeMetadaten(const std::vector<uint8_t>& ausgabe, bool mitOrt) {
+    const std::optional<Zerlegung> z = ZerlegeJpeg(ausgabe, false);
     QUENDRIX_PRUEFE(z.has_value());
+    if (z->endeGefunden) QUENDRIX_PRUEFE(z->abschnitte.back().ende == ausgabe.size());
+    int exifBloecke = 0;
     for (const Abschnitt& a : z->abschnitte) {
+        QUENDRIX_PRUEFE(a.marker != 0xED && a.marker != 0xFE);
+        if (a.marker == 0xEE) QUENDRIX_PRUEFE(a.ende - a.anfang == 4 + 12);
+        if (a.marker == 0xE1 && !mitOrt) {
+            QUENDRIX_PRUEFE(!BeginntMit(ausgabe, a, "http://ns.adobe.com/xap/1.0/"));
+            QUENDRIX_PRUEFE(!BeginntMit(ausgabe, a, "http://ns.adobe.com/xmp/extension/"));
+        }
         if (a.marker != 0xE1 || a.ende - a.anfang < 10 || std::memcmp(&ausgabe[a.anfang + 4], "Exif", 4) != 0) continue;
+        ++exifBloecke;
         ExifData* d = exif_data_new();
         exif_data_unset_option(d, EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);
+        exif_data_unset_option(d, EXIF_DATA_OPTION_IGNORE_UNKNOWN_TAGS);
         exif_data_load_data(d, &ausgabe[a.anfang + 4], static_cast<unsigned>(a.ende - a.anfang - 4));
         const bool ohneVorschau = d->ifd[EXIF_IFD_1]->count == 0 && d->size == 0;
-        const bool ohneOrt = d->ifd[EXIF_IFD_GPS]->count == 0;
+        bool ohneOrt = d->ifd[EXIF_IFD_GPS]->count == 0;
+        for (ExifIfd ifd : {EXIF_IFD_0, EXIF_IFD_EXIF})
+            for (ExifTag tag : kNurMitOrt) ohneOrt = ohneOrt && !exif_content_get_entry(d->ifd[ifd], tag);
         exif_data_unref(d);
         QUENDRIX_PRUEFE(ohneVorschau);
         QUENDRIX_PRUEFE(mitOrt || ohneOrt);
     }
+    QUENDRIX_PRUEFE(exifBloecke <= 1);
 }
 
 }  // namespace
@@ -120,7 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, std::size_t groesse)
     }
     const std::vector<uint8_t> ausgabe = Lies(ziel);
     QUENDRIX_PRUEFE(static_cast<int64_t>(ausgabe.size()) == e.bytes);
-    if (vorgaben.metadaten != Metadatenwahl::Keine) PruefeExif(ausgabe, vorgaben.mitOrt);
+    if (vorgaben.metadaten != Metadatenwahl::Keine) PruefeMetadaten(ausgabe, vorgaben.mitOrt);
     if (e.kopiert) {
         // A copy with metadata chosen is rewritten within the target.
         QUENDRIX_PRUEFE(wieJpeg);

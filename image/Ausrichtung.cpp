@@ -14,7 +14,8 @@ int LeseOrientierung(const std::vector<uint8_t>& exif) {
     ExifData* daten = exif_data_new_from_data(exif.data(), static_cast<unsigned int>(exif.size()));
     if (!daten) return 1;
     int wert = 1;
-    ExifEntry* eintrag = exif_data_get_entry(daten, EXIF_TAG_ORIENTATION);
+    // The picture's own IFD: the thumbnail's IFD may say otherwise.
+    ExifEntry* eintrag = exif_content_get_entry(daten->ifd[EXIF_IFD_0], EXIF_TAG_ORIENTATION);
     if (eintrag && eintrag->format == EXIF_FORMAT_SHORT && eintrag->components >= 1 && eintrag->size >= 2)
         wert = exif_get_short(eintrag->data, exif_data_get_byte_order(daten));
     exif_data_unref(daten);

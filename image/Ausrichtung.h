@@ -9,8 +9,9 @@
 
 namespace quendrix {
 
-// The orientation tag (1 to 8) from an APP1 "Exif" payload as the decoder
-// keeps it; 1 when there is no payload, no tag, or a value outside 1 to 8.
+// The orientation tag (1 to 8) of the picture's own IFD (IFD0, never the
+// thumbnail's) from an APP1 "Exif" payload as the decoder keeps it; 1 when
+// there is no payload, no tag, or a value outside 1 to 8.
 int LeseOrientierung(const std::vector<uint8_t>& exif);
 
 // A new bitmap of the same pixel format holding the upright picture for the

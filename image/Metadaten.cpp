@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "image/Metadaten.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -23,10 +25,15 @@ constexpr std::size_t kHoechstensIccStuecke = 255;
 
 const char kExifKennung[] = "Exif\0";             // with its second NUL: 6 bytes
 const char kXmpKennung[] = "http://ns.adobe.com/xap/1.0/";  // followed by NUL
+// The rest of an XMP packet too large for one segment, in pieces after it.
+const char kXmpErweiterungKennung[] = "http://ns.adobe.com/xmp/extension/";  // followed by NUL
 const char kIccKennung[] = "ICC_PROFILE";         // followed by NUL
 const char kJfifKennung[] = "JFIF";               // followed by NUL
 // The Adobe segment's identifier is followed by its version, no NUL.
 constexpr char kAdobeKennung[5] = {'A', 'd', 'o', 'b', 'e'};
+// Identifier, version, two flag words and the colour transform: all a
+// decoder reads of the Adobe segment. A writer may put anything after it.
+constexpr std::size_t kAdobeLaenge = 12;
 
 bool IstAppOderKommentar(uint8_t m) { return (m >= kApp0 && m <= 0xEF) || m == kKommentar; }
 
@@ -48,7 +55,7 @@ Nutzdaten NutzdatenVon(const std::vector<uint8_t>& bytes, const Abschnitt& a) {
 // What the segments before the first scan hold of the metadata.
 struct Quellmetadaten {
     Nutzdaten exif, xmp;
-    std::vector<Nutzdaten> icc;
+    std::vector<Nutzdaten> xmpErweiterung, icc;
 };
 
 Quellmetadaten SammleMetadaten(const std::vector<uint8_t>& bytes, const Zerlegung& z) {
@@ -59,6 +66,7 @@ Quellmetadaten SammleMetadaten(const std::vector<uint8_t>& bytes, const Zerlegun
         const Nutzdaten d = NutzdatenVon(bytes, a);
         if (a.marker == kApp1 && !q.exif.p && BeginntMit(d.p, d.n, kExifKennung)) q.exif = d;
         else if (a.marker == kApp1 && !q.xmp.p && BeginntMit(d.p, d.n, kXmpKennung)) q.xmp = d;
+        else if (a.marker == kApp1 && BeginntMit(d.p, d.n, kXmpErweiterungKennung)) q.xmpErweiterung.push_back(d);
         // Identifier, chunk number and count before the profile's bytes.
         else if (a.marker == kApp2 && d.n > sizeof kIccKennung + 2 && BeginntMit(d.p, d.n, kIccKennung) &&
                  q.icc.size() < kHoechstensIccStuecke)
@@ -191,10 +199,85 @@ std::vector<uint8_t> DatumsExif(const Nutzdaten& exif, int orientierung) {
     return Gespeichert(neu.get());
 }
 
+// What `alle` keeps of the block without the place: the camera and its
+// settings, the lens, the times, the author and the rights, the colour
+// space and the pixel size. Everything else may name a place or a device
+// (serial numbers, the owner, free texts such as the description, the
+// maker's own data, XMP, IPTC or Photoshop resources stored in the block)
+// or is not known to be harmless. The man page lists the same.
+constexpr ExifTag kIfd0OhneOrt[] = {
+    EXIF_TAG_MAKE,        EXIF_TAG_MODEL,           EXIF_TAG_ORIENTATION, EXIF_TAG_X_RESOLUTION,
+    EXIF_TAG_Y_RESOLUTION, EXIF_TAG_RESOLUTION_UNIT, EXIF_TAG_SOFTWARE,    EXIF_TAG_DATE_TIME,
+    EXIF_TAG_ARTIST,      EXIF_TAG_COPYRIGHT,
+};
+constexpr ExifTag kExifIfdOhneOrt[] = {
+    EXIF_TAG_EXPOSURE_TIME,
+    EXIF_TAG_FNUMBER,
+    EXIF_TAG_EXPOSURE_PROGRAM,
+    EXIF_TAG_ISO_SPEED_RATINGS,
+    EXIF_TAG_SENSITIVITY_TYPE,
+    EXIF_TAG_STANDARD_OUTPUT_SENSITIVITY,
+    EXIF_TAG_RECOMMENDED_EXPOSURE_INDEX,
+    EXIF_TAG_ISO_SPEED,
+    EXIF_TAG_EXIF_VERSION,
+    EXIF_TAG_DATE_TIME_ORIGINAL,
+    EXIF_TAG_DATE_TIME_DIGITIZED,
+    EXIF_TAG_OFFSET_TIME,
+    EXIF_TAG_OFFSET_TIME_ORIGINAL,
+    EXIF_TAG_OFFSET_TIME_DIGITIZED,
+    EXIF_TAG_SHUTTER_SPEED_VALUE,
+    EXIF_TAG_APERTURE_VALUE,
+    EXIF_TAG_BRIGHTNESS_VALUE,
+    EXIF_TAG_EXPOSURE_BIAS_VALUE,
+    EXIF_TAG_MAX_APERTURE_VALUE,
+    EXIF_TAG_SUBJECT_DISTANCE,
+    EXIF_TAG_METERING_MODE,
+    EXIF_TAG_LIGHT_SOURCE,
+    EXIF_TAG_FLASH,
+    EXIF_TAG_FOCAL_LENGTH,
+    EXIF_TAG_SUB_SEC_TIME,
+    EXIF_TAG_SUB_SEC_TIME_ORIGINAL,
+    EXIF_TAG_SUB_SEC_TIME_DIGITIZED,
+    EXIF_TAG_FLASH_PIX_VERSION,
+    EXIF_TAG_COLOR_SPACE,
+    EXIF_TAG_PIXEL_X_DIMENSION,
+    EXIF_TAG_PIXEL_Y_DIMENSION,
+    EXIF_TAG_FOCAL_PLANE_X_RESOLUTION,
+    EXIF_TAG_FOCAL_PLANE_Y_RESOLUTION,
+    EXIF_TAG_FOCAL_PLANE_RESOLUTION_UNIT,
+    EXIF_TAG_EXPOSURE_INDEX,
+    EXIF_TAG_SENSING_METHOD,
+    EXIF_TAG_FILE_SOURCE,
+    EXIF_TAG_SCENE_TYPE,
+    EXIF_TAG_CUSTOM_RENDERED,
+    EXIF_TAG_EXPOSURE_MODE,
+    EXIF_TAG_WHITE_BALANCE,
+    EXIF_TAG_DIGITAL_ZOOM_RATIO,
+    EXIF_TAG_FOCAL_LENGTH_IN_35MM_FILM,
+    EXIF_TAG_SCENE_CAPTURE_TYPE,
+    EXIF_TAG_GAIN_CONTROL,
+    EXIF_TAG_CONTRAST,
+    EXIF_TAG_SATURATION,
+    EXIF_TAG_SHARPNESS,
+    EXIF_TAG_SUBJECT_DISTANCE_RANGE,
+    EXIF_TAG_LENS_SPECIFICATION,
+    EXIF_TAG_LENS_MAKE,
+    EXIF_TAG_LENS_MODEL,
+};
+
+template <std::size_t N>
+void BehalteNur(ExifContent* inhalt, const ExifTag (&erlaubt)[N]) {
+    for (unsigned int i = inhalt->count; i > 0; --i) {
+        ExifEntry* e = inhalt->entries[i - 1];
+        if (std::find(std::begin(erlaubt), std::end(erlaubt), e->tag) == std::end(erlaubt))
+            exif_content_remove_entry(inhalt, e);
+    }
+}
+
 // The source's block as the library reads it, without the thumbnail's IFD
-// and bytes, without the GPS IFD unless mitOrt, with the orientation set;
-// for new pixels (verkleinert) without the source's pixel size, which no
-// longer holds.
+// and bytes, with the orientation set; without the place (mitOrt false)
+// only the tags named above; for new pixels (verkleinert) without the
+// source's pixel size, which no longer holds.
 std::vector<uint8_t> GefilterteExif(const Nutzdaten& exif, bool mitOrt, int orientierung, bool verkleinert) {
     if (!exif.p) return {};
     const Exifdaten d = LadeExif(exif);
@@ -207,7 +290,12 @@ std::vector<uint8_t> GefilterteExif(const Nutzdaten& exif, bool mitOrt, int orie
     std::free(d->data);
     d->data = nullptr;
     d->size = 0;
-    if (!mitOrt) LeereIfd(d->ifd[EXIF_IFD_GPS]);
+    if (!mitOrt) {
+        BehalteNur(d->ifd[EXIF_IFD_0], kIfd0OhneOrt);
+        BehalteNur(d->ifd[EXIF_IFD_EXIF], kExifIfdOhneOrt);
+        LeereIfd(d->ifd[EXIF_IFD_GPS]);
+        LeereIfd(d->ifd[EXIF_IFD_INTEROPERABILITY]);
+    }
     bool etwas = false;
     for (ExifContent* ifd : d->ifd) etwas = etwas || ifd->count > 0;
     if (!etwas) return {};
@@ -224,11 +312,17 @@ std::vector<uint8_t> Segmente(const Quellmetadaten& q, Metadatenwahl wahl, bool 
         wahl == Metadatenwahl::Datum ? DatumsExif(q.exif, orientierung)
                                       : GefilterteExif(q.exif, mitOrt, orientierung, verkleinert);
     if (!exif.empty()) HaengeSegmentAn(aus, kApp1, exif.data(), exif.size());
-    if (wahl != Metadatenwahl::Alle) return aus;
     // XMP may name the place in many ways (coordinates, city, country), so
-    // without the location it is left out whole.
-    if (mitOrt && q.xmp.p) HaengeSegmentAn(aus, kApp1, q.xmp.p, q.xmp.n);
-    for (const Nutzdaten& stueck : q.icc) HaengeSegmentAn(aus, kApp2, stueck.p, stueck.n);
+    // without the location it is left out whole; with it, whole, with the
+    // pieces of a packet too large for one segment.
+    if (wahl == Metadatenwahl::Alle && mitOrt && q.xmp.p) {
+        HaengeSegmentAn(aus, kApp1, q.xmp.p, q.xmp.n);
+        for (const Nutzdaten& stueck : q.xmpErweiterung) HaengeSegmentAn(aus, kApp1, stueck.p, stueck.n);
+    }
+    // Unchanged pixels (a copy) are still in the profile's colours: without
+    // it a viewer would show them shifted.
+    if (wahl == Metadatenwahl::Alle || !verkleinert)
+        for (const Nutzdaten& stueck : q.icc) HaengeSegmentAn(aus, kApp2, stueck.p, stueck.n);
     return aus;
 }
 
@@ -338,11 +432,13 @@ std::optional<Umschrieb> SchreibeMetadatenUm(const std::vector<uint8_t>& quelle,
     for (const Abschnitt& a : z->abschnitte) {
         // The Adobe segment is no metadata: it tells how the colour
         // components are stored, and a decoder guesses wrongly without it.
+        // Only what a decoder reads of it goes along.
         if (IstAppOderKommentar(a.marker)) {
             const Nutzdaten d = NutzdatenVon(quelle, a);
-            const bool adobe = a.marker == kApp14 && d.n >= sizeof kAdobeKennung &&
-                               std::memcmp(d.p, kAdobeKennung, sizeof kAdobeKennung) == 0;
-            if (!adobe) continue;
+            if (a.marker == kApp14 && d.n >= kAdobeLaenge &&
+                std::memcmp(d.p, kAdobeKennung, sizeof kAdobeKennung) == 0)
+                HaengeSegmentAn(u.bytes, kApp14, d.p, kAdobeLaenge);
+            continue;
         }
         HaengeAn(u.bytes, quelle.data() + a.anfang, a.ende - a.anfang);
     }

@@ -13,7 +13,10 @@ namespace quendrix {
 enum class Metadatenwahl {
     Keine,  // the output holds only the picture; a copy stays a byte copy
     Datum,  // DateTimeOriginal, OffsetTimeOriginal, SubSecTimeOriginal and Orientation
-    Alle,   // the EXIF (no thumbnail, no GPS unless mitOrt), the ICC profile, the XMP (only with mitOrt)
+    // Without mitOrt a list of EXIF tags (camera, settings, lens, times, author,
+    // rights) and the ICC profile; with it the EXIF without its thumbnail,
+    // the ICC profile and the XMP with its extension.
+    Alle,
 };
 
 // One marker segment or, for a start of scan, the segment with the
@@ -39,13 +42,14 @@ struct Zerlegung {
 // the decoder skips them.
 std::optional<Zerlegung> ZerlegeJpeg(const std::vector<uint8_t>& bytes, bool nurKopf);
 
-// The marker segments (FF En, length, payload) an output made from quelle
-// carries for the choice, in the order they are to be written: the EXIF
-// APP1, the XMP APP1, the ICC APP2 chunks in their order. The EXIF is made
-// anew by libexif, with Orientation set to orientierung (1 for pixels
-// already upright; a copy keeps the source's); a tag libexif cannot read
-// is left out, and a block that would not fit in one segment is dropped
-// whole. Empty for Keine, and when quelle has nothing to carry.
+// The marker segments (FF En, length, payload) a shrunk output made from
+// quelle carries for the choice, in the order they are to be written: the
+// EXIF APP1, the XMP APP1 and its extension's, the ICC APP2 chunks in their
+// order. The EXIF is made anew by libexif, with Orientation set to
+// orientierung (1 for pixels already upright; a copy keeps the source's); a
+// tag libexif cannot read is left out, and a block that would not fit in
+// one segment is dropped whole. Empty for Keine, and when quelle has
+// nothing to carry.
 std::vector<uint8_t> MetadatenSegmente(const std::vector<uint8_t>& quelle, Metadatenwahl wahl, bool mitOrt,
                                        int orientierung);
 
@@ -61,11 +65,12 @@ struct Umschrieb {
 
 // quelle with its metadata replaced, without a new encoding: the start
 // marker, the source's JFIF segment (without its thumbnail), the segments
-// of the choice (Orientation as in the source, since the pixels are
-// unchanged), then every segment and scan of the source in its order with
-// no APPn or COM segment but the Adobe one (which says how the colours are
-// stored), up to the end marker; nothing after it. Nothing when the
-// segments before the first scan cannot be followed.
+// of the choice (Orientation as in the source, and the ICC profile at every
+// choice, since the pixels are unchanged), then every segment and scan of
+// the source in its order with no APPn or COM segment but the Adobe one
+// (which says how the colours are stored; its defined 12 bytes only), up to
+// the end marker; nothing after it. Nothing when the segments before the
+// first scan cannot be followed.
 std::optional<Umschrieb> SchreibeMetadatenUm(const std::vector<uint8_t>& quelle, Metadatenwahl wahl, bool mitOrt);
 
 }  // namespace quendrix

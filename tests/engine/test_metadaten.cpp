@@ -58,14 +58,16 @@ std::size_t IfdGroesse(const Ifd& ifd) {
 }
 
 // An EXIF payload as a camera writes it: IFD0 (with the pointers), the
-// EXIF IFD, the GPS IFD, IFD1 with a thumbnail. Empty IFDs are left out.
-Bytes ExifBlock(Ifd ifd0, const Ifd& exif, const Ifd& gps, const Bytes& vorschau) {
+// EXIF IFD, the GPS IFD, IFD1 with a thumbnail and the entries given.
+// Empty IFDs are left out.
+Bytes ExifBlock(Ifd ifd0, const Ifd& exif, const Ifd& gps, const Bytes& vorschau, Ifd ifd1 = {}) {
     if (!exif.empty()) ifd0.push_back({0x8769, 4, 1, Bytes(4)});
     if (!gps.empty()) ifd0.push_back({0x8825, 4, 1, Bytes(4)});
-    std::sort(ifd0.begin(), ifd0.end(), [](const Eintrag& a, const Eintrag& b) { return a.tag < b.tag; });
-    Ifd ifd1;
+    const auto nachTag = [](const Eintrag& a, const Eintrag& b) { return a.tag < b.tag; };
+    std::sort(ifd0.begin(), ifd0.end(), nachTag);
     if (!vorschau.empty())
-        ifd1 = {{0x0103, 3, 1, {0, 6, 0, 0}}, {0x0201, 4, 1, Bytes(4)}, {0x0202, 4, 1, Bytes(4)}};
+        ifd1.insert(ifd1.end(), {{0x0103, 3, 1, {0, 6, 0, 0}}, {0x0201, 4, 1, Bytes(4)}, {0x0202, 4, 1, Bytes(4)}});
+    std::sort(ifd1.begin(), ifd1.end(), nachTag);
     const uint32_t lage0 = 8, lageExif = lage0 + static_cast<uint32_t>(IfdGroesse(ifd0));
     const uint32_t lageGps = lageExif + static_cast<uint32_t>(exif.empty() ? 0 : IfdGroesse(exif));
     const uint32_t lage1 = lageGps + static_cast<uint32_t>(gps.empty() ? 0 : IfdGroesse(gps));
@@ -249,14 +251,15 @@ const Tags kDatum = {kOrientierung,
                      {EXIF_IFD_EXIF, EXIF_TAG_DATE_TIME_ORIGINAL},
                      {EXIF_IFD_EXIF, EXIF_TAG_OFFSET_TIME_ORIGINAL},
                      {EXIF_IFD_EXIF, EXIF_TAG_SUB_SEC_TIME_ORIGINAL}};
+// The serial number names the device: kept with the place only.
 const Tags kOhneOrt = [] {
     Tags t = kDatum;
     t.insert({EXIF_IFD_0, EXIF_TAG_MAKE});
-    t.insert({EXIF_IFD_EXIF, kBodySerialNumber});
     return t;
 }();
 const Tags kMitOrt = [] {
     Tags t = kOhneOrt;
+    t.insert({EXIF_IFD_EXIF, kBodySerialNumber});
     t.insert({EXIF_IFD_GPS, 0x0000});
     t.insert({EXIF_IFD_GPS, 0x0001});
     return t;
@@ -268,7 +271,8 @@ const Tags kMitOrt = [] {
 // turned upright) and for one that is copied (its pixels and so its
 // orientation stay as they are): exactly the tags of the choice, never a
 // thumbnail, the place only when asked for; a copy keeps its compressed
-// data to the byte, and both stay within the target.
+// data to the byte and, since its pixels are still in their colours, the
+// profile; both stay within the target.
 TEST(Metadaten, JedeWahlVerkleinertUndKopiert) {
     TempOrdner t;
     const Bytes gross = MitAllenMetadaten(ErzeugeJpeg({.breite = 900, .hoehe = 600, .muster = Muster::Rauschen}),
@@ -307,7 +311,7 @@ TEST(Metadaten, JedeWahlVerkleinertUndKopiert) {
             EXPECT_EQ(Enthaelt(a.bytes, kXmp), f.xmp);
             EXPECT_FALSE(Enthaelt(a.bytes, "Urlaub"));
             const std::vector<Bytes> icc = {IccStueck(1, 2, 100), IccStueck(2, 2, 100)};
-            EXPECT_EQ(IccStuecke(a.bytes), f.icc ? icc : std::vector<Bytes>{});
+            EXPECT_EQ(IccStuecke(a.bytes), f.icc || kopie ? icc : std::vector<Bytes>{});
             if (kopie) {
                 EXPECT_EQ(Bilddaten(a.bytes), Bilddaten(bild));
             } else {
@@ -485,5 +489,140 @@ TEST(Metadaten, SegmenteNachJfif) {
         const Bytes davor = fremd;
         FuegeSegmenteEin(fremd, segment);
         EXPECT_EQ(fremd, davor);
+    }
+}
+
+namespace {
+
+Eintrag Feld(uint16_t tag, uint16_t typ, const std::string& text) {
+    const Bytes wert = typ == 2 ? Ascii(text) : Text(text);
+    return {tag, typ, static_cast<uint32_t>(wert.size()), wert};
+}
+
+// A mark of its own in every place a photo can carry more than a choice
+// keeps. What `alle` keeps without the place:
+const std::set<std::string> kMarkenOhneOrt = {"@kamera@", "@urheber@", "@objektiv@"};
+// What it keeps only with the place:
+const std::set<std::string> kMarkenMitOrt = {
+    "@beschreibung@", "@exif-xmp@",           "@exif-iptc@", "@exif-ressourcen@", "@herstellerdaten@",
+    "@seriennummer@", "@benutzerkommentar@", "@gps@",       "@xmp@",             "@xmp-erweiterung@"};
+// What no output but a byte copy keeps:
+const std::set<std::string> kMarkenNie = {"@vorschau@", "@vorschau-gps@", "@zweites-app1@", "@app13@",
+                                          "@app14-rest@", "@kommentar@", "@mpf-bild@"};
+// The profile: with unchanged pixels at every choice, else with `alle`.
+const std::string kIccMarke = "@icc@";
+
+Bytes MitMarkeInJedemKanal(const Bytes& jpeg) {
+    const Bytes vorschau =
+        MitSegmenten(ErzeugeJpeg({.breite = 16, .hoehe = 12}),
+                     {MarkerSegment(0xE1, ExifBlock({}, {}, {Feld(0x0012, 2, "@vorschau-gps@")}, {}))});
+    const Bytes exif = ExifBlock(
+        {Feld(EXIF_TAG_IMAGE_DESCRIPTION, 2, "@beschreibung@"), Feld(EXIF_TAG_MAKE, 2, "@kamera@"),
+         Feld(EXIF_TAG_ARTIST, 2, "@urheber@"), Feld(EXIF_TAG_XML_PACKET, 1, "<x:xmpmeta>@exif-xmp@</x:xmpmeta>"),
+         Feld(EXIF_TAG_IPTC_NAA, 7, "@exif-iptc@"), Feld(EXIF_TAG_IMAGE_RESOURCES, 1, "8BIM@exif-ressourcen@")},
+        {Feld(EXIF_TAG_DATE_TIME_ORIGINAL, 2, "2024:05:17 14:03:22"), Feld(EXIF_TAG_MAKER_NOTE, 7, "@herstellerdaten@"),
+         Feld(EXIF_TAG_USER_COMMENT, 7, std::string("ASCII\0\0\0", 8) + "@benutzerkommentar@"),
+         Feld(EXIF_TAG_BODY_SERIAL_NUMBER, 2, "@seriennummer@"), Feld(EXIF_TAG_LENS_MODEL, 2, "@objektiv@")},
+        {Feld(EXIF_TAG_GPS_MAP_DATUM, 2, "@gps@")}, vorschau, {Feld(EXIF_TAG_IMAGE_DESCRIPTION, 2, "@vorschau@")});
+    const Bytes xmpErweiterung = Ascii("http://ns.adobe.com/xmp/extension/") +
+                                 Text("0123456789ABCDEF0123456789ABCDEF") + Bytes{0, 0, 0, 17, 0, 0, 0, 0} +
+                                 Text("@xmp-erweiterung@");
+    const Bytes adobe = Text("Adobe") + Bytes{0, 100, 0, 0, 0, 0, 1} + Text("@app14-rest@");
+    const Bytes zweitesBild =
+        MitSegmenten(ErzeugeJpeg({.breite = 16, .hoehe = 12}), {MarkerSegment(0xFE, Text("@mpf-bild@"))});
+    return MitSegmenten(jpeg, {MarkerSegment(0xE1, exif),
+                               MarkerSegment(0xE1, Ascii(kXmp) + Text("<x:xmpmeta>@xmp@</x:xmpmeta>")),
+                               MarkerSegment(0xE1, xmpErweiterung),
+                               MarkerSegment(0xE1, ExifBlock({}, {}, {Feld(0x0012, 2, "@zweites-app1@")}, {})),
+                               MarkerSegment(0xE2, Ascii("ICC_PROFILE") + Bytes{1, 1} + Text(kIccMarke)),
+                               MarkerSegment(0xE2, Text("MPF") + Bytes{0} + Text("MM")),
+                               MarkerSegment(0xED, Ascii("Photoshop 3.0") + Text("8BIM@app13@")),
+                               MarkerSegment(0xEE, adobe), MarkerSegment(0xFE, Text("@kommentar@"))}) +
+           zweitesBild;
+}
+
+std::set<std::string> Marken(const Bytes& datei) {
+    std::set<std::string> gefunden;
+    for (const auto* marken : {&kMarkenOhneOrt, &kMarkenMitOrt, &kMarkenNie})
+        for (const std::string& m : *marken)
+            if (Enthaelt(datei, m)) gefunden.insert(m);
+    if (Enthaelt(datei, kIccMarke)) gefunden.insert(kIccMarke);
+    return gefunden;
+}
+
+}  // namespace
+
+// A photo with a mark in every place that can hold more than a choice
+// keeps, treated at every choice, shrunk and copied: exactly the marks the
+// choice keeps are in the output, nothing that names the place or the
+// device without --mit-ort. A rewritten copy keeps the Adobe segment's
+// defined bytes and its pixels.
+TEST(Metadaten, JedeWahlBehaeltNurIhreMarken) {
+    TempOrdner t;
+    const Bytes bild = ErzeugeJpeg({});
+    const Bytes klein = MitMarkeInJedemKanal(bild);
+    const Bytes gross = MitMarkeInJedemKanal(ErzeugeJpeg({.breite = 900, .hoehe = 600, .muster = Muster::Rauschen}));
+    std::set<std::string> alle = kMarkenOhneOrt;
+    alle.insert(kMarkenMitOrt.begin(), kMarkenMitOrt.end());
+    alle.insert(kMarkenNie.begin(), kMarkenNie.end());
+    alle.insert(kIccMarke);
+    std::set<std::string> mitOrt = kMarkenOhneOrt;
+    mitOrt.insert(kMarkenMitOrt.begin(), kMarkenMitOrt.end());
+    mitOrt.insert(kIccMarke);
+    std::set<std::string> ohneOrt = kMarkenOhneOrt;
+    ohneOrt.insert(kIccMarke);
+    const std::set<std::string> keine, nurIcc = {kIccMarke};
+    struct Fall {
+        Metadatenwahl wahl;
+        bool mitOrt;
+        std::set<std::string> verkleinert, kopiert;
+    } faelle[] = {
+        {Metadatenwahl::Keine, false, keine, alle},  // a byte copy keeps everything
+        {Metadatenwahl::Datum, false, keine, nurIcc},
+        {Metadatenwahl::Alle, false, ohneOrt, ohneOrt},
+        {Metadatenwahl::Alle, true, mitOrt, mitOrt},
+    };
+    for (const Fall& f : faelle) {
+        for (const bool kopie : {false, true}) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(f.wahl)) + (f.mitOrt ? " mit Ort" : "") +
+                         (kopie ? " Kopie" : " verkleinert"));
+            const Ausgabe a = Verarbeite(t, kopie ? klein : gross, MitWahl(f.wahl, f.mitOrt));
+            ASSERT_EQ(a.e.kopiert, kopie);
+            EXPECT_EQ(Marken(a.bytes), kopie ? f.kopiert : f.verkleinert);
+            if (kopie && f.wahl != Metadatenwahl::Keine) {
+                std::vector<Bytes> adobe;
+                for (const test::Segment& s : test::Segmente(a.bytes))
+                    if (s.marker == 0xEE) adobe.push_back(s.inhalt);
+                const std::vector<Bytes> nurDefiniert = {Text("Adobe") + Bytes{0, 100, 0, 0, 0, 0, 1}};
+                EXPECT_EQ(adobe, nurDefiniert);
+                EXPECT_EQ(MittlererUnterschied(Dekodiert(a.bytes).Bitmap()->Pixel(), Dekodiert(bild).Bitmap()->Pixel()),
+                          0);
+            }
+        }
+    }
+}
+
+// The orientation is the picture's own: a thumbnail's IFD that says the
+// picture lies sideways, with none in IFD0, turns nothing (viewers show it
+// as it lies) and is not carried to IFD0 of a rewritten copy.
+TEST(Metadaten, AusrichtungNurDesBildes) {
+    TempOrdner t;
+    const Bytes exif = ExifBlock({Feld(EXIF_TAG_MAKE, 2, "Kamera")},
+                                 {Feld(EXIF_TAG_DATE_TIME_ORIGINAL, 2, "2024:05:17 14:03:22")}, {},
+                                 ErzeugeJpeg({.breite = 16, .hoehe = 12}), {{0x0112, 3, 1, {0, 6, 0, 0}}});
+    const Bytes gross = ErzeugeJpeg({.breite = 900, .hoehe = 600, .muster = Muster::Rauschen});
+    const Vorgaben keine = MitWahl(Metadatenwahl::Keine, false);
+    const Ausgabe verkleinert = Verarbeite(t, MitSegmenten(gross, {MarkerSegment(0xE1, exif)}), keine);
+    EXPECT_EQ(verkleinert.e.breite, 600);
+    EXPECT_EQ(verkleinert.e.hoehe, 400);
+    EXPECT_EQ(verkleinert.bytes, Verarbeite(t, gross, keine).bytes);
+
+    const Bytes klein = MitSegmenten(ErzeugeJpeg({}), {MarkerSegment(0xE1, exif)});
+    // The date keeps the orientation, 1 here; all keeps it when the source has it.
+    for (const auto& [wahl, orientierung] : {std::pair{Metadatenwahl::Datum, 1}, std::pair{Metadatenwahl::Alle, 0}}) {
+        SCOPED_TRACE(static_cast<int>(wahl));
+        const Ausgabe kopie = Verarbeite(t, klein, MitWahl(wahl, false));
+        ASSERT_TRUE(kopie.e.kopiert);
+        EXPECT_EQ(LiesExif(kopie.bytes).orientierung, orientierung);
     }
 }
