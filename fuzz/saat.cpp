@@ -50,6 +50,32 @@ std::vector<Saat> Saaten() {
     return s;
 }
 
+// base with the metadata an output may drop: EXIF with a GPS IFD, XMP,
+// Photoshop resources, an Adobe segment with bytes after its defined ones,
+// a comment, and a second picture after the end.
+std::vector<uint8_t> MitMetadaten(std::vector<uint8_t> bild) {
+    auto segment = [](uint8_t marker, const std::string& inhalt) {
+        std::vector<uint8_t> s = {0xFF, marker, static_cast<uint8_t>((inhalt.size() + 2) >> 8),
+                                  static_cast<uint8_t>(inhalt.size() + 2)};
+        s.insert(s.end(), inhalt.begin(), inhalt.end());
+        return s;
+    };
+    // IFD0 with the GPS pointer, then the GPS IFD with its latitude reference.
+    const std::string exif("Exif\0\0MM\0\x2A\0\0\0\x08"
+                           "\0\x01\x88\x25\0\x04\0\0\0\x01\0\0\0\x1A\0\0\0\0"
+                           "\0\x01\0\x01\0\x02\0\0\0\x02N\0\0\0\0\0\0\0",
+                           50);
+    std::vector<uint8_t> segmente;
+    for (const auto& s : {segment(0xE1, exif), segment(0xE1, std::string("http://ns.adobe.com/xap/1.0/\0<x/>", 33)),
+                          segment(0xED, std::string("Photoshop 3.0\0" "8BIM", 18)),
+                          segment(0xEE, std::string("Adobe\0\x64\0\0\0\0\x01Rest", 16)), segment(0xFE, "Kommentar")})
+        segmente.insert(segmente.end(), s.begin(), s.end());
+    const std::vector<uint8_t> zweites = bild;
+    bild.insert(bild.begin() + 2, segmente.begin(), segmente.end());
+    bild.insert(bild.end(), zweites.begin(), zweites.end());
+    return bild;
+}
+
 void Schreibe(const fs::path& pfad, std::vector<uint8_t> bytes, std::initializer_list<uint8_t> optionen) {
     bytes.insert(bytes.end(), optionen);
     SchreibeBytes(pfad, bytes);
@@ -78,5 +104,9 @@ int main(int argc, char** argv) {
         Schreibe(verarbeiten / (s.name + "_datum_8_2kB_20px"), bytes, {1, 1, 1, 19});
         Schreibe(verarbeiten / (s.name + "_alle_24_16kB_64px"), bytes, {3, 0, 15, 63});
     }
+    const auto reich = MitMetadaten(ErzeugeJpeg({.breite = 40, .hoehe = 24, .orientierung = 6}));
+    Schreibe(verarbeiten / "metadaten_alle_24_16kB_64px", reich, {2, 0, 15, 63});
+    Schreibe(verarbeiten / "metadaten_alle_ort_24_1kB_16px", reich, {3, 0, 0, 15});
+    Schreibe(verarbeiten / "metadaten_datum_24_16kB_64px", reich, {1, 0, 15, 63});
     return 0;
 }
