@@ -189,6 +189,15 @@ void Konsole::OrdnerProblem(const std::string& grund) {
     ordnerFehler_.push_back(Druckbar(relativ_ + ": " + grund));
 }
 
+void Konsole::OrdnerBelegt(const std::string& ordner) {
+    LoescheFortschrittszeile();
+    const std::string text = texte::OrdnerBelegt(baum_ ? relativ_ : ordner);
+    std::cerr << Druckbar(text) << std::endl;
+    if (!baum_) return;
+    gesamt_ -= std::min(gesamt_, dateien_.eintraege.size());
+    ordnerFehler_.push_back(Druckbar(relativ_ + ": " + text));
+}
+
 bool Konsole::AusgabenLoeschen(const std::string& zielOrdner) {
     LoescheFortschrittszeile();
     if (loeschen_) return *loeschen_;
@@ -215,12 +224,17 @@ void Konsole::NachDemStopp(const Bilanz& bilanz) {
 }
 
 void Konsole::LaufFertig(const Bilanz& bilanz) {
+    const std::string ende =
+        bilanz.fehlgeschlagen.empty()
+            ? std::string(texte::kKomprimiert)
+            : texte::NichtAlleKomprimiert(static_cast<int64_t>(bilanz.fehlgeschlagen.size()),
+                                          static_cast<int64_t>(namen_.size()));
     if (baum_) {
-        Zeile(texte::OrdnerKomprimiert(relativ_));
+        Zeile(bilanz.fehlgeschlagen.empty() ? texte::OrdnerKomprimiert(relativ_) : relativ_ + ": " + ende);
         versatz_ += dateien_.eintraege.size();
     } else {
         Zeile(texte::kFertig);
-        Zeile(texte::kKomprimiert);
+        Zeile(namen_.empty() ? texte::KeineJpgImOrdner(optionen_.ordner) : ende);
     }
     ZeigeBilanz(bilanz);
 }
@@ -309,6 +323,8 @@ void Konsole::ZeigeZeitanteile() const {
 }
 
 void Konsole::ZeigeFortschrittszeile() {
+    // Looked at each time: a job sent to the background and back.
+    if (!AusgabeImVordergrund()) return;
     constexpr std::size_t kBreite = 24;
     const std::size_t dateien = gesamt_;
     const std::size_t voll = dateien ? std::min(fertig_, dateien) * kBreite / dateien : kBreite;

@@ -69,13 +69,16 @@ public:
 
     // On the error output, also in quiet mode.
     void OrdnerProblem(const std::string& grund) override;
+    void OrdnerBelegt(const std::string& ordner) override;
     void NamenslisteGeaendert(const std::vector<std::string>& namen) override { namen_ = namen; }
     void DateiAnDerReihe(std::size_t index) override;
     void DateiBeginnt(std::size_t index, const std::string& name) override;
     void DateiFertig(std::size_t index, const Ergebnis& ergebnis) override;
     // "name: Fehlertext" on the error output, also in quiet mode.
     void DateiFehlgeschlagen(const Fehlschlag& fehlschlag) override;
-    // The end lines, then the balance (ZeigeBilanz).
+    // The end lines (that the files were compressed only when every one
+    // was; else how many were not, or that there was none), then the
+    // balance (ZeigeBilanz).
     void LaufFertig(const Bilanz& bilanz) override;
     void LaufGestoppt() override;
     // "Fertig!" (the run is over, not complete), then the balance.

@@ -42,6 +42,7 @@ enum class Laufende {
     Fehlgeschlagen,  // a file's error ended the run
     OhneZielordner,  // the target folder could not be made or used
     Abgewiesen,      // a run was going on already
+    Belegt,          // another run holds the target folder: nothing was touched
 };
 
 struct Ausgang {
@@ -72,11 +73,14 @@ public:
     Laufplan Plan;
     bool StopGedrueckt = false;
     Bilanz Vermerke;
+    // The names of the outputs this run put in place, in list order: all
+    // the clean-up after a stop deletes.
+    std::vector<std::string> Abgelegt;
 
 private:
-    // The steps before the first file; false when the target folder could
-    // not be made (the host has been told).
-    bool Beginne(const Laufweise& weise);
+    // The steps before the first file; the run's end when it ends before
+    // the first file (the host has been told).
+    std::optional<Ausgang> Beginne(const Laufweise& weise);
     Ergebnis Behandle(std::size_t index, const Vorgaben& vorgaben, Vorausarbeit* voraus, const Abbruch& abbruch);
     void Notiere(std::size_t index, const Ergebnis& ergebnis, const Vorgaben& vorgaben);
     Ausgang Stoppe(Vorausarbeit* voraus);
