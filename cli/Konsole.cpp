@@ -191,7 +191,7 @@ void Konsole::OrdnerProblem(const std::string& grund) {
 
 void Konsole::OrdnerBelegt(const std::string& ordner) {
     LoescheFortschrittszeile();
-    const std::string text = texte::OrdnerBelegt(baum_ ? relativ_ : ordner);
+    const std::string text = texte::OrdnerBelegt(ordner);
     std::cerr << Druckbar(text) << std::endl;
     if (!baum_) return;
     gesamt_ -= std::min(gesamt_, dateien_.eintraege.size());

@@ -89,8 +89,9 @@ inline bool SchreibeAlles(int fd, const uint8_t* daten, std::size_t anzahl) {
 // folder.
 inline constexpr const char* kVorlaeufigPraefix = ".quendrix-";
 inline constexpr std::size_t kZufallsLaenge = 10;
-// The file whose lock claims an output folder for a run (no temporary name).
-inline constexpr const char* kLaufsperre = ".quendrix-lauf";
+// The file whose lock claims an output folder for a run: no temporary
+// name, and none a look for those (".quendrix-") finds.
+inline constexpr const char* kLaufsperre = ".quendrix.lauf";
 
 // True for a name of exactly the form above.
 bool IstVorlaeufigerName(const std::string& name);
@@ -195,6 +196,7 @@ struct Ausgabeordner::Griff {
     posix::Deskriptor gewaehlt;  // the folder it was made in (ErstelleIn only)
     std::string name;     // its name there
     posix::Deskriptor sperre;  // the run's claim (Belege), locked while open
+    posix::Platz* platz = nullptr;  // its file, for the removal on a signal
 
     ~Griff() { GibFrei(); }
     // Removes the claim's file, still locked, then lets the lock go.

@@ -234,6 +234,8 @@ bool Ausgabeordner::Belege() {
         }
         if (!posix::NameIstNoch(ordner, posix::kLaufsperre, fd)) continue;
         griff_->sperre.Uebernimm(datei.Entlasse());
+        // A process ended by a second signal takes its claim's file along.
+        griff_->platz = posix::Melde(ordner, posix::kLaufsperre);
         return true;
     }
     throw fehler(EAGAIN);
@@ -241,6 +243,7 @@ bool Ausgabeordner::Belege() {
 
 void Ausgabeordner::Griff::GibFrei() {
     if (!sperre.gueltig()) return;
+    posix::Abmelden(std::exchange(platz, nullptr));
     if (posix::NameIstNoch(ordner.fd(), posix::kLaufsperre, sperre.fd()))
         ::unlinkat(ordner.fd(), posix::kLaufsperre, 0);
     sperre.Schliesse();

@@ -560,7 +560,10 @@ TEST(Befehl, ImHintergrundOhneFrage) {
     LegeFotosAn(t, 30, 1200, 900);
     AmTerminal terminal({"--jobs", "1", t.Str()}, 0, true);
     ASSERT_GE(terminal.pid, 0);
-    ASSERT_TRUE(terminal.WarteAuf("bild101.jpg")) << terminal.bildschirm;
+    // In the background no line names the file in work: the first output
+    // tells the run is under way.
+    for (int i = 0; i < 30000 && !fs::exists(t / "Komprimiert" / "klein_bild100.jpg"); ++i) usleep(2000);
+    ASSERT_TRUE(fs::exists(t / "Komprimiert" / "klein_bild100.jpg"));
     kill(terminal.pid, SIGINT);
     EXPECT_EQ(terminal.Warte(), 130) << terminal.bildschirm;
     EXPECT_EQ(terminal.bildschirm.find("[j/N]"), std::string::npos) << terminal.bildschirm;
@@ -747,7 +750,9 @@ TEST(Befehl, ZweitesSignalEndetSofort) {
     EXPECT_EQ(terminal.Warte(), 130) << terminal.bildschirm;
     EXPECT_EQ(terminal.bildschirm.find(quendrix::texte::kFertig, frage), std::string::npos) << terminal.bildschirm;
     EXPECT_TRUE(fs::exists(t / "Komprimiert" / "klein_bild100.jpg"));
-    EXPECT_FALSE(HatVorlaeufige(t / "Komprimiert"));
+    // Nothing but outputs: no temporary file, nor the run's claim on the folder.
+    for (const auto& e : fs::directory_iterator(t / "Komprimiert"))
+        EXPECT_EQ(e.path().filename().string().rfind("klein_", 0), 0u) << e.path();
 }
 
 // Names with control characters are printed escaped; the counter runs to

@@ -153,8 +153,10 @@ TEST_P(LaufStop, StopWaehrendDerErstenDatei) {
     EXPECT_TRUE(lauf.StopGedrueckt);
 
     const bool ja = GetParam();
+    // The clean-up deletes only what this run put in place.
+    EXPECT_EQ(lauf.Abgelegt, std::vector<std::string>{"klein_a.jpg"});
     EXPECT_EQ(fs::exists(t / "Komprimiert" / "klein_a.jpg"), !ja);
-    EXPECT_EQ(fs::exists(t / "Komprimiert" / "klein_c.Jpg"), !ja);  // all names, not only those treated
+    EXPECT_EQ(LeseBytes(t / "Komprimiert" / "klein_c.Jpg"), (std::vector<uint8_t>{'a', 'l', 't'}));  // an earlier run's
     EXPECT_FALSE(fs::exists(t / "Komprimiert" / "klein_B.JPG"));     // never written
     EXPECT_TRUE(fs::exists(t / "Komprimiert" / "klein_weg.jpg"));    // not a name of this run
     EXPECT_TRUE(fs::is_directory(t / "Komprimiert"));
@@ -405,7 +407,9 @@ TEST(Lauf, ZweiterLaufAufDemselbenOrdnerWirdAbgewiesen) {
             // With one thread nothing else writes there meanwhile.
             const auto vorher = Inhalt(t / "Komprimiert");
             EXPECT_EQ(andererLauf.Starte({}, weise).ende, Laufende::Belegt);
-            if (threads == 1) EXPECT_EQ(Inhalt(t / "Komprimiert"), vorher);
+            if (threads == 1) {
+                EXPECT_EQ(Inhalt(t / "Komprimiert"), vorher);
+            }
         };
         EXPECT_EQ(lauf.Starte({}, weise).ende, Laufende::Fertig);
         EXPECT_EQ(zweiter.protokoll, (std::vector<std::string>{"beginnt:5", "belegt:" + t.Str()}));
@@ -416,29 +420,6 @@ TEST(Lauf, ZweiterLaufAufDemselbenOrdnerWirdAbgewiesen) {
         EXPECT_EQ(andererLauf.Starte({}, weise).ende, Laufende::Fertig);
         EXPECT_EQ(zweiter.protokoll.back(), "lauf-fertig");
     }
-}
-
-// The clean-up after a stop deletes only what this run put in place: an
-// earlier run's output of a file this run did not reach, and any other
-// file, stay, and so does the folder then.
-TEST(Lauf, AufraeumenLoeschtNurDieAusgabenDiesesLaufs) {
-    TempOrdner t;
-    LegeFuenfEintraegeAn(t);
-    fs::create_directory(t / "Komprimiert");
-    SchreibeBytes(t / "Komprimiert" / "klein_c.Jpg", {'a', 'l', 't'});
-    SchreibeBytes(t / "Komprimiert" / "liesmich.txt", {'x'});
-    FakeGastgeber g;
-    g.Zeige(t.Str());
-    g.loeschen = true;
-    Stapellauf lauf(g);
-    // Stopped at the third file's turn: a.jpg and B.JPG are done.
-    g.beiEreignissen = [&](int aufruf) {
-        if (aufruf == 3) lauf.FordereStoppAn();
-    };
-    EXPECT_EQ(lauf.Starte({}).ende, Laufende::Gestoppt);
-    EXPECT_EQ(lauf.Abgelegt, (std::vector<std::string>{"klein_a.jpg", "klein_B.JPG"}));
-    EXPECT_EQ(Inhalt(t / "Komprimiert"), (std::map<std::string, std::vector<uint8_t>>{
-                                             {"klein_c.Jpg", {'a', 'l', 't'}}, {"liesmich.txt", {'x'}}}));
 }
 
 TEST(Lauf, FeldwerteGeltenAbDerNaechstenDatei) {

@@ -479,7 +479,7 @@ TEST(EntferneVerwaisteVorlaeufige, NurUngesperrteDerGenauenForm) {
         {eigene, false, false},
         {".quendrix-99999998-gesperrt00", true, true},     // a live run elsewhere
         {".quendrix-notizen", false, true},
-        {".quendrix-lauf", false, true},  // a run's claim on the folder
+        {".quendrix.lauf", false, true},  // a run's claim on the folder
         {".quendrix-AbC123", false, true},
         {".quendrix-12-abcdefghij.bak", false, true},
         {".quendrix-12-abc", false, true},
