@@ -203,8 +203,13 @@ void Ausgabeordner::EntferneVerwaisteVorlaeufige() const {
         // live run on another machine holds its lock at the server, so its
         // file stays, unless a mount keeps locks to itself (nolock,
         // local_lock), where another machine's run cannot be seen at all.
-        // A file that cannot be opened so is left alone.
-        posix::Deskriptor datei(OeffneInOrdner(ordner, name.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW));
+        // A file without write permission (from a read-only source) is
+        // opened for reading: that lock holds on this machine only, and on
+        // NFS it fails, so the file stays.
+        const int flags = O_NONBLOCK | O_NOCTTY | O_NOFOLLOW;
+        int fd = OeffneInOrdner(ordner, name.c_str(), O_RDWR | flags);
+        if (fd < 0 && errno == EACCES) fd = OeffneInOrdner(ordner, name.c_str(), O_RDONLY | flags);
+        posix::Deskriptor datei(fd);
         struct stat st {};
         if (!datei.gueltig() || ::fstat(datei.fd(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
         if (posix::SperreOhneWarten(datei.fd()) != 0) continue;

@@ -801,15 +801,17 @@ TEST(Befehl, KillMittenImLauf) {
     EXPECT_EQ(l.Warte(), 1000 + SIGKILL);
     for (const auto& e : fs::directory_iterator(t / "Komprimiert")) {
         const std::string name = e.path().filename().string();
-        if (name.rfind(".quendrix-", 0) == 0) continue;  // may be left by a kill
+        if (name.rfind("klein_", 0) != 0) continue;  // temporary files and the run's claim: left by a kill
         const std::vector<uint8_t> b = LeseBytes(e.path());
         ASSERT_GE(b.size(), 4u) << name;
         EXPECT_EQ(b[0], 0xFF);
         EXPECT_EQ(b[b.size() - 2], 0xFF) << name;
         EXPECT_EQ(b.back(), 0xD9) << name;
     }
+    // The claim a killed run left holds nobody off.
     ASSERT_EQ(Fuehre({"--quiet", t.Str()}).code, 0);
-    EXPECT_FALSE(HatVorlaeufige(t / "Komprimiert"));
+    for (const auto& e : fs::directory_iterator(t / "Komprimiert"))
+        EXPECT_EQ(e.path().filename().string().rfind("klein_", 0), 0u) << e.path();
 }
 
 // A second command on a folder a first one is working on says so on its
