@@ -56,9 +56,12 @@ public:
 
     // Treats every JPG entry of the host's files with the settings the
     // front end made, as the host's VorgabenFuerDatei gives them for each
-    // file at its turn, and returns how the run ended once it has. The stop
-    // request is taken up at each file's turn. A call while a run is going
-    // on is turned away.
+    // file at its turn, and returns how the run ended once it has. A stop
+    // request from outside (Laufweise::stop) ends the work under way at
+    // once; one recorded by FordereStoppAn is taken up at the next file's
+    // turn. A call while a run is going on is turned away, and so is a run
+    // on a folder another run holds (Belegt, nothing touched). A folder
+    // without JPG names gets no target folder.
     Ausgang Starte(const Vorgaben& vorgaben, const Laufweise& weise = {});
 
     bool Laeuft() const { return laeuft_; }
