@@ -79,8 +79,9 @@ public:
     // Removes the temporary files that runs left here when they were ended
     // without a chance to clean up: only names of the exact form a run
     // gives them, and only those no live process holds locked (whatever
-    // process id the name holds, on whatever machine or in whatever
-    // process namespace that process runs).
+    // process id the name holds, in whatever process namespace that process
+    // runs; on another machine where the network file system passes locks
+    // to its server, as NFS does unless mounted with nolock or local_lock).
     void EntferneVerwaisteVorlaeufige() const;
 
     struct Griff;

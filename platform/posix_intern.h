@@ -85,8 +85,9 @@ inline bool SchreibeAlles(int fd, const uint8_t* daten, std::size_t anzahl) {
 // kZufallsLaenge random letters and digits. A live run holds every one of
 // its temporary files locked (flock) from its creation until it is renamed
 // or removed; that lock, not the process id, tells another process that the
-// file is in use, across process namespaces and machines that share the
-// folder.
+// file is in use: across process namespaces (containers) of one machine
+// always, across machines only where the network file system passes locks
+// to its server (NFS without nolock or local_lock).
 inline constexpr const char* kVorlaeufigPraefix = ".quendrix-";
 inline constexpr std::size_t kZufallsLaenge = 10;
 // The file whose lock claims an output folder for a run: no temporary
