@@ -161,7 +161,10 @@ void Konsole::ZeigeOrdnerfehler() {
 
 void Konsole::BaumFertig(std::size_t behandelt) {
     Zeile(texte::kFertig);
-    if (behandelt > 0) Zeile(texte::BaumKomprimiert(static_cast<int64_t>(behandelt)));
+    if (behandelt > 0)
+        Zeile(fehlgeschlagen_ == 0 ? texte::BaumKomprimiert(static_cast<int64_t>(behandelt))
+                                   : texte::NichtAlleKomprimiert(static_cast<int64_t>(fehlgeschlagen_),
+                                                                 static_cast<int64_t>(gesamt_)));
     else if (ordnerFehler_.empty()) Zeile(texte::KeineJpgImBaum(optionen_.ordner));
     ZeigeOrdnerfehler();
 }
@@ -278,6 +281,7 @@ void Konsole::DateiFertig(std::size_t index, const Ergebnis& ergebnis) {
 
 void Konsole::DateiFehlgeschlagen(const Fehlschlag& fehlschlag) {
     ++fertig_;
+    ++fehlgeschlagen_;
     LoescheFortschrittszeile();
     std::cerr << Fehlerzeile(fehlschlag) << std::endl;
     if (terminal_) ZeigeFortschrittszeile();

@@ -983,6 +983,12 @@ TEST(Befehl, RekursivFehlerEinesOrdners) {
             EXPECT_TRUE(fs::is_empty(t / "anderswo"));
             EXPECT_EQ(a.err, f.sofort(w) + (weiter ? f.kopf + "\n" + f.liste(w) : ""));
             EXPECT_EQ(a.out.find(texte::kFertig) != std::string::npos, weiter) << a.out;
+            // A file that failed: the end says so rather than that all were compressed.
+            if (weiter && std::string(f.wie) == "Datei") {
+                EXPECT_NE(a.out.find("B: " + texte::NichtAlleKomprimiert(1, 2) + "\n"), std::string::npos) << a.out;
+                EXPECT_NE(a.out.find(texte::NichtAlleKomprimiert(1, 4) + "\n"), std::string::npos) << a.out;
+                EXPECT_EQ(a.out.find(texte::BaumKomprimiert(3)), std::string::npos) << a.out;
+            }
         }
 }
 
