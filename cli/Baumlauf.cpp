@@ -19,19 +19,19 @@ namespace {
 // A folder whose run went to its end: what a clean-up after a stop needs.
 struct Behandelt {
     std::vector<std::string> weg;
-    std::vector<std::string> namen;
+    std::vector<std::string> ausgaben;  // the outputs its run put in place
 };
 
 // The clean-up of a run over one folder, for a folder treated before the
-// stop: its outputs deleted, and its "Komprimiert" when that is empty then.
-// Opened anew through the tree, never through a link; a folder gone or
-// changed meanwhile keeps what it holds.
+// stop: the outputs its run put in place deleted, and its "Komprimiert"
+// when that is empty then. Opened anew through the tree, never through a
+// link; a folder gone or changed meanwhile keeps what it holds, and so does
+// one another run has claimed since.
 void RaeumeAuf(const Quellordner& wurzel, const Behandelt& b) {
     try {
         const Quellordner ordner = OeffneImBaum(wurzel, b.weg);
-        Laufplan plan = PlaneOrdner(ordner.Pfad());
-        plan.Namensliste = b.namen;
-        LoescheAusgaben(plan, Ausgabeordner::ErstelleIn(ordner, texte::kZielUnterordner));
+        Ausgabeordner ziel = Ausgabeordner::ErstelleIn(ordner, texte::kZielUnterordner);
+        if (ziel.Belege()) LoescheAusgaben(b.ausgaben, ziel);
     } catch (const Exception&) {
     }
 }
@@ -99,11 +99,12 @@ int FuehreBaumlaufAus(const Optionen& optionen, const std::atomic<bool>& stop) {
         weise.alleLinksFolgen = optionen.alleLinksFolgen;
         switch (lauf.Starte(optionen.vorgaben, weise).ende) {
         case Laufende::Fertig:
-            behandelt.push_back({b.weg, lauf.Plan.Namensliste});
+            behandelt.push_back({b.weg, lauf.Abgelegt});
             if (!lauf.Vermerke.fehlgeschlagen.empty()) code = 1;
             break;
         case Laufende::Gestoppt: return halteAn();
         case Laufende::OhneZielordner:
+        case Laufende::Belegt:
             code = 1;
             if (!optionen.weiterNachFehler) return code;
             break;

@@ -45,6 +45,7 @@ int FuehreBefehlAus(int argc, char** argv, const std::atomic<bool>& stop) {
         case Laufende::Gestoppt: return StopCode();
         case Laufende::Fehlgeschlagen:
         case Laufende::OhneZielordner:
+        case Laufende::Belegt:
         case Laufende::Abgewiesen: return 1;
         }
         return 1;

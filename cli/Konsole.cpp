@@ -161,7 +161,10 @@ void Konsole::ZeigeOrdnerfehler() {
 
 void Konsole::BaumFertig(std::size_t behandelt) {
     Zeile(texte::kFertig);
-    if (behandelt > 0) Zeile(texte::BaumKomprimiert(static_cast<int64_t>(behandelt)));
+    if (behandelt > 0)
+        Zeile(fehlgeschlagen_ == 0 ? texte::BaumKomprimiert(static_cast<int64_t>(behandelt))
+                                   : texte::NichtAlleKomprimiert(static_cast<int64_t>(fehlgeschlagen_),
+                                                                 static_cast<int64_t>(gesamt_)));
     else if (ordnerFehler_.empty()) Zeile(texte::KeineJpgImBaum(optionen_.ordner));
     ZeigeOrdnerfehler();
 }
@@ -187,6 +190,15 @@ void Konsole::OrdnerProblem(const std::string& grund) {
     // Its files are no longer part of the run, and it is named at the end.
     gesamt_ -= std::min(gesamt_, dateien_.eintraege.size());
     ordnerFehler_.push_back(Druckbar(relativ_ + ": " + grund));
+}
+
+void Konsole::OrdnerBelegt(const std::string& ordner) {
+    LoescheFortschrittszeile();
+    const std::string text = texte::OrdnerBelegt(ordner);
+    std::cerr << Druckbar(text) << std::endl;
+    if (!baum_) return;
+    gesamt_ -= std::min(gesamt_, dateien_.eintraege.size());
+    ordnerFehler_.push_back(Druckbar(relativ_ + ": " + text));
 }
 
 bool Konsole::AusgabenLoeschen(const std::string& zielOrdner) {
@@ -215,12 +227,17 @@ void Konsole::NachDemStopp(const Bilanz& bilanz) {
 }
 
 void Konsole::LaufFertig(const Bilanz& bilanz) {
+    const std::string ende =
+        bilanz.fehlgeschlagen.empty()
+            ? std::string(texte::kKomprimiert)
+            : texte::NichtAlleKomprimiert(static_cast<int64_t>(bilanz.fehlgeschlagen.size()),
+                                          static_cast<int64_t>(namen_.size()));
     if (baum_) {
-        Zeile(texte::OrdnerKomprimiert(relativ_));
+        Zeile(bilanz.fehlgeschlagen.empty() ? texte::OrdnerKomprimiert(relativ_) : relativ_ + ": " + ende);
         versatz_ += dateien_.eintraege.size();
     } else {
         Zeile(texte::kFertig);
-        Zeile(texte::kKomprimiert);
+        Zeile(namen_.empty() ? texte::KeineJpgImOrdner(optionen_.ordner) : ende);
     }
     ZeigeBilanz(bilanz);
 }
@@ -264,6 +281,7 @@ void Konsole::DateiFertig(std::size_t index, const Ergebnis& ergebnis) {
 
 void Konsole::DateiFehlgeschlagen(const Fehlschlag& fehlschlag) {
     ++fertig_;
+    ++fehlgeschlagen_;
     LoescheFortschrittszeile();
     std::cerr << Fehlerzeile(fehlschlag) << std::endl;
     if (terminal_) ZeigeFortschrittszeile();
@@ -309,6 +327,8 @@ void Konsole::ZeigeZeitanteile() const {
 }
 
 void Konsole::ZeigeFortschrittszeile() {
+    // Looked at each time: a job sent to the background and back.
+    if (!AusgabeImVordergrund()) return;
     constexpr std::size_t kBreite = 24;
     const std::size_t dateien = gesamt_;
     const std::size_t voll = dateien ? std::min(fertig_, dateien) * kBreite / dateien : kBreite;

@@ -60,8 +60,8 @@ public:
     // Fehlertext" on the error output, also in quiet mode.
     void OrdnerFehlgeschlagen(const std::string& relativ, const std::string& text);
     // A run over a tree, after its last folder: "Fertig!", the number of
-    // folders treated (or that there was no JPG file), then with
-    // --keep-going the folders that failed.
+    // folders treated (or how many files could not be compressed, or that
+    // there was no JPG file), then with --keep-going the folders that failed.
     void BaumFertig(std::size_t behandelt);
     // A run over a tree after a stop and its clean-up: "Fertig!", then the
     // folders that failed before it.
@@ -69,13 +69,16 @@ public:
 
     // On the error output, also in quiet mode.
     void OrdnerProblem(const std::string& grund) override;
+    void OrdnerBelegt(const std::string& ordner) override;
     void NamenslisteGeaendert(const std::vector<std::string>& namen) override { namen_ = namen; }
     void DateiAnDerReihe(std::size_t index) override;
     void DateiBeginnt(std::size_t index, const std::string& name) override;
     void DateiFertig(std::size_t index, const Ergebnis& ergebnis) override;
     // "name: Fehlertext" on the error output, also in quiet mode.
     void DateiFehlgeschlagen(const Fehlschlag& fehlschlag) override;
-    // The end lines, then the balance (ZeigeBilanz).
+    // The end lines (that the files were compressed only when every one
+    // was; else how many were not, or that there was none), then the
+    // balance (ZeigeBilanz).
     void LaufFertig(const Bilanz& bilanz) override;
     void LaufGestoppt() override;
     // "Fertig!" (the run is over, not complete), then the balance.
@@ -116,6 +119,7 @@ private:
     std::string aktuell_;  // the file begun last
     std::vector<std::string> namen_;  // the run's name list
     std::size_t fertig_ = 0;
+    std::size_t fehlgeschlagen_ = 0;  // files that could not be treated (--keep-going)
     Zeitanteile zeiten_;  // summed over the files finished
     std::chrono::steady_clock::time_point beginn_;
 };

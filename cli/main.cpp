@@ -8,7 +8,7 @@ int main(int argc, char** argv) {
     // The system's error texts in the user's language; numbers stay as they are.
     std::setlocale(LC_MESSAGES, "");
     std::setlocale(LC_CTYPE, "");
-    // Ctrl+C is the stop button: files being treated are finished first.
+    // Ctrl+C is the stop button: files being treated are ended at once, not written.
     const std::atomic<bool>& stop = quendrix::RichteSignaleEin();
     return quendrix::FuehreBefehlAus(argc, argv, stop);
 }

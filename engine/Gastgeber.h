@@ -76,22 +76,28 @@ public:
     // fields hands the run's settings back.
     virtual Vorgaben VorgabenFuerDatei(const Vorgaben& lauf) { return lauf; }
 
-    // The question after a stop: true when the outputs of the run's names
-    // in zielOrdner are to be deleted.
+    // The question after a stop: true when the outputs this run put in
+    // place in zielOrdner are to be deleted (and the folder, when nothing
+    // else is left in it).
     virtual bool AusgabenLoeschen(const std::string& zielOrdner) = 0;
 
-    // The run's events, in this order: LaufBeginnt; then OrdnerProblem (the
-    // end), or NamenslisteGeaendert and for each file DateiAnDerReihe and,
+    // The run's events, in this order: LaufBeginnt; then OrdnerProblem or
+    // OrdnerBelegt (the end), or NamenslisteGeaendert and for each file DateiAnDerReihe and,
     // unless a stop is taken up there, DateiBeginnt followed by DateiFertig
     // or DateiFehlgeschlagen; the end is LaufFertig, LaufGestoppt with the
     // question and NachDemStopp, or LaufFehlgeschlagen. Every end but
-    // OrdnerProblem carries the balance of the files treated until then.
+    // OrdnerProblem and OrdnerBelegt carries the balance of the files
+    // treated until then. A folder without a JPG name gets no target
+    // folder: an empty name list, then LaufFertig.
 
     // A run over `eintraege` entries starts.
     virtual void LaufBeginnt(int32_t /*eintraege*/) {}
     // The target folder cannot be made or used: the run ends before any
     // file. grund says why.
     virtual void OrdnerProblem(const std::string& /*grund*/) {}
+    // Another run is working on the chosen folder `ordner`: this one ends
+    // before any file, with nothing touched.
+    virtual void OrdnerBelegt(const std::string& /*ordner*/) {}
     // The run's name list (the entries with a JPG name), in list order.
     virtual void NamenslisteGeaendert(const std::vector<std::string>& /*namen*/) {}
     // It is the turn of the file with this index of the name list; the stop

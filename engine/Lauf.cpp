@@ -81,9 +81,10 @@ std::size_t Vorausweite(int threads) {
     return static_cast<std::size_t>(std::clamp(2 * threads, 1, 64));
 }
 
-bool Stapellauf::Beginne(const Laufweise& weise) {
+std::optional<Ausgang> Stapellauf::Beginne(const Laufweise& weise) {
     StopGedrueckt = false;
     Vermerke = {};
+    Abgelegt.clear();
     const Laufdateien dateien = gastgeber_.Dateien();
     gastgeber_.LaufBeginnt(static_cast<int32_t>(dateien.eintraege.size()));
     // The folders are set even when the target folder fails; the name list
@@ -91,17 +92,32 @@ bool Stapellauf::Beginne(const Laufweise& weise) {
     Laufplan neu = PlaneOrdner(dateien.ordner);
     Plan.QuellOrdner = neu.QuellOrdner;
     Plan.ZielOrdner = neu.ZielOrdner;
+    std::vector<std::string> namen = JpgNamen(dateien.eintraege);
+    // Nothing to put there: no target folder is made. (A place that is no
+    // folder of the file system is named as such below.)
+    if (namen.empty() && IstAbsolut(Plan.QuellOrdner)) {
+        Plan.Namensliste.clear();
+        gastgeber_.NamenslisteGeaendert(Plan.Namensliste);
+        gastgeber_.LaufFertig(Vermerke);
+        return Ausgang{Laufende::Fertig, {}};
+    }
     try {
         ziel_ = ErstelleZielOrdner(Plan, quellen_, weise.alleLinksFolgen, dateien.geoeffnet);
+        // Held to the run's end: a second run on the folder would overwrite
+        // this one's outputs, or delete them in its clean-up.
+        if (!ziel_->Belege()) {
+            gastgeber_.OrdnerBelegt(Plan.QuellOrdner);
+            return Ausgang{Laufende::Belegt, {}};
+        }
     } catch (const EZielordnerFehler& f) {
         gastgeber_.OrdnerProblem(f.what());
-        return false;
+        return Ausgang{Laufende::OhneZielordner, {}};
     }
     // What an ended run left half-written would otherwise stay for ever.
     ziel_->EntferneVerwaisteVorlaeufige();
-    Plan.Namensliste = JpgNamen(dateien.eintraege);
+    Plan.Namensliste = std::move(namen);
     gastgeber_.NamenslisteGeaendert(Plan.Namensliste);
-    return true;
+    return std::nullopt;
 }
 
 void Stapellauf::Notiere(std::size_t index, const Ergebnis& ergebnis, const Vorgaben& vorgaben) {
@@ -141,7 +157,7 @@ Ausgang Stapellauf::Stoppe(Vorausarbeit* voraus) {
     // What was treated ahead goes before the clean-up, which may then find
     // the folder empty.
     if (voraus) voraus->Beende();
-    if (loeschen) LoescheAusgaben(Plan, *ziel_);
+    if (loeschen) LoescheAusgaben(Abgelegt, *ziel_);
     gastgeber_.NachDemStopp(Vermerke);
     return {Laufende::Gestoppt, {}};
 }
@@ -149,7 +165,7 @@ Ausgang Stapellauf::Stoppe(Vorausarbeit* voraus) {
 Ausgang Stapellauf::Starte(const Vorgaben& lauf, const Laufweise& weise) {
     if (laeuft_.exchange(true)) return {Laufende::Abgewiesen, {}};
     const Laufmarke marke(laeuft_, quellen_, ziel_);
-    if (!Beginne(weise)) return {Laufende::OhneZielordner, {}};
+    if (std::optional<Ausgang> frueh = Beginne(weise)) return std::move(*frueh);
 
     // Declared after the mark: its workers are done before the target
     // folder is let go.
@@ -194,6 +210,7 @@ Ausgang Stapellauf::Starte(const Vorgaben& lauf, const Laufweise& weise) {
             gastgeber_.LaufFehlgeschlagen(f, Vermerke);
             return {Laufende::Fehlgeschlagen, std::move(f)};
         }
+        if (e.uebersprungen == Auslassung::Keine) Abgelegt.push_back(Plan.Ausgabename(k));
         Notiere(k, e, vorgaben);
         gastgeber_.DateiFertig(k, e);
     }

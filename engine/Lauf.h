@@ -42,6 +42,7 @@ enum class Laufende {
     Fehlgeschlagen,  // a file's error ended the run
     OhneZielordner,  // the target folder could not be made or used
     Abgewiesen,      // a run was going on already
+    Belegt,          // another run holds the target folder: nothing was touched
 };
 
 struct Ausgang {
@@ -55,9 +56,12 @@ public:
 
     // Treats every JPG entry of the host's files with the settings the
     // front end made, as the host's VorgabenFuerDatei gives them for each
-    // file at its turn, and returns how the run ended once it has. The stop
-    // request is taken up at each file's turn. A call while a run is going
-    // on is turned away.
+    // file at its turn, and returns how the run ended once it has. A stop
+    // request from outside (Laufweise::stop) ends the work under way at
+    // once; one recorded by FordereStoppAn is taken up at the next file's
+    // turn. A call while a run is going on is turned away, and so is a run
+    // on a folder another run holds (Belegt, nothing touched). A folder
+    // without JPG names gets no target folder.
     Ausgang Starte(const Vorgaben& vorgaben, const Laufweise& weise = {});
 
     bool Laeuft() const { return laeuft_; }
@@ -72,11 +76,14 @@ public:
     Laufplan Plan;
     bool StopGedrueckt = false;
     Bilanz Vermerke;
+    // The names of the outputs this run put in place, in list order: all
+    // the clean-up after a stop deletes.
+    std::vector<std::string> Abgelegt;
 
 private:
-    // The steps before the first file; false when the target folder could
-    // not be made (the host has been told).
-    bool Beginne(const Laufweise& weise);
+    // The steps before the first file; the run's end when it ends before
+    // the first file (the host has been told).
+    std::optional<Ausgang> Beginne(const Laufweise& weise);
     Ergebnis Behandle(std::size_t index, const Vorgaben& vorgaben, Vorausarbeit* voraus, const Abbruch& abbruch);
     void Notiere(std::size_t index, const Ergebnis& ergebnis, const Vorgaben& vorgaben);
     Ausgang Stoppe(Vorausarbeit* voraus);

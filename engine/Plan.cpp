@@ -41,11 +41,9 @@ Ausgabeordner ErstelleZielOrdner(const Laufplan& plan, std::optional<Quellordner
     return Ausgabeordner::ErstelleIn(*quellen, texte::kZielUnterordner);
 }
 
-void LoescheAusgaben(const Laufplan& plan, const Ausgabeordner& ziel) {
-    for (std::size_t i = 0; i < plan.Anzahl(); ++i) {
-        const std::string name = plan.Ausgabename(i);
+void LoescheAusgaben(const std::vector<std::string>& ausgaben, const Ausgabeordner& ziel) {
+    for (const std::string& name : ausgaben)
         if (ziel.HatDatei(name)) ziel.LoescheDatei(name);
-    }
     ziel.EntferneVerwaisteVorlaeufige();
     // Stays when anything else is left in it.
     ziel.EntferneWennLeer();

@@ -41,9 +41,9 @@ std::vector<std::string> JpgNamen(const std::vector<std::string>& eintragsPfade)
 Ausgabeordner ErstelleZielOrdner(const Laufplan& plan, std::optional<Quellordner>& quellen,
                                  bool alleLinksFolgen = false, const Quellordner* geoeffnet = nullptr);
 
-// The clean-up after a stop: deletes the output of every name of the plan
-// that is a file in the target folder, then removes the folder if it is
-// empty. Reports nothing: what cannot be deleted stays.
-void LoescheAusgaben(const Laufplan& plan, const Ausgabeordner& ziel);
+// The clean-up after a stop: deletes the outputs a run put in place (their
+// names in the target folder), and no other file, then removes the folder
+// if it is empty. Reports nothing: what cannot be deleted stays.
+void LoescheAusgaben(const std::vector<std::string>& ausgaben, const Ausgabeordner& ziel);
 
 }  // namespace quendrix

@@ -3,7 +3,19 @@
 
 #include <algorithm>
 
+#include "platform/Fehler.h"
+
 namespace quendrix {
+
+namespace {
+
+// The size at quality q, unless the work is to end.
+int64_t GroesseOhneAbbruch(const GroesseBeiQualitaet& groesse, int q, const Abbruch* abbruch) {
+    if (AbbruchVerlangt(abbruch)) throw EAbgebrochen(texte::kAbgebrochen);
+    return groesse(q);
+}
+
+}  // namespace
 
 int Qualitaetsschritt(int64_t s, int64_t t) {
     if (s > 2 * t) return 10;
@@ -14,11 +26,11 @@ int Qualitaetsschritt(int64_t s, int64_t t) {
     return 1;
 }
 
-Suchergebnis SucheMitStufen(const GroesseBeiQualitaet& groesse, int64_t zielBytes) {
+Suchergebnis SucheMitStufen(const GroesseBeiQualitaet& groesse, int64_t zielBytes, const Abbruch* abbruch) {
     Suchergebnis e;
     int q = 100;
     for (;;) {
-        const int64_t s = groesse(q);
+        const int64_t s = GroesseOhneAbbruch(groesse, q, abbruch);
         ++e.versuche;
         e.qualitaet = q;
         if (s < zielBytes) return e;
@@ -32,11 +44,12 @@ Suchergebnis SucheMitStufen(const GroesseBeiQualitaet& groesse, int64_t zielByte
     }
 }
 
-Suchergebnis SucheBesteQualitaet(const GroesseBeiQualitaet& groesse, int64_t zielBytes) {
+Suchergebnis SucheBesteQualitaet(const GroesseBeiQualitaet& groesse, int64_t zielBytes, const Abbruch* abbruch) {
     Suchergebnis e;
     auto unterZiel = [&](int q) {
+        const bool unter = GroesseOhneAbbruch(groesse, q, abbruch) < zielBytes;
         ++e.versuche;
-        return groesse(q) < zielBytes;
+        return unter;
     };
     if (unterZiel(100)) {
         e.qualitaet = 100;
@@ -62,9 +75,10 @@ Suchergebnis SucheBesteQualitaet(const GroesseBeiQualitaet& groesse, int64_t zie
     return e;
 }
 
-Suchergebnis Suche(Suchweise weise, const GroesseBeiQualitaet& groesse, int64_t zielBytes) {
-    return weise == Suchweise::BesteQualitaet ? SucheBesteQualitaet(groesse, zielBytes)
-                                              : SucheMitStufen(groesse, zielBytes);
+Suchergebnis Suche(Suchweise weise, const GroesseBeiQualitaet& groesse, int64_t zielBytes,
+                   const Abbruch* abbruch) {
+    return weise == Suchweise::BesteQualitaet ? SucheBesteQualitaet(groesse, zielBytes, abbruch)
+                                              : SucheMitStufen(groesse, zielBytes, abbruch);
 }
 
 }  // namespace quendrix

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/Abbruch.h"
+
 namespace quendrix {
 
 enum class Suchweise {
@@ -26,17 +28,24 @@ struct Suchergebnis {
 // The quality decrement after an attempt of s bytes against the target t.
 int Qualitaetsschritt(int64_t s, int64_t t);
 
+// Each strategy looks at abbruch (when given) before every size it asks for
+// and ends with EAbgebrochen when it asks to end, so a stop during a search
+// waits for no further encoding.
+
 // From 100 downwards by Qualitaetsschritt to the first quality below the
 // target; quality 1 when even that one is not.
-Suchergebnis SucheMitStufen(const GroesseBeiQualitaet& groesse, int64_t zielBytes);
+Suchergebnis SucheMitStufen(const GroesseBeiQualitaet& groesse, int64_t zielBytes,
+                            const Abbruch* abbruch = nullptr);
 
 // A quality whose encoding is below the target while the next higher one's
 // is not (or 100); quality 1 when even that one is not below. Bisection
 // between a quality known below the target and one known not below: they
 // end side by side, so the answer holds even where the size does not fall
 // with the quality. About 8 sizes are asked for.
-Suchergebnis SucheBesteQualitaet(const GroesseBeiQualitaet& groesse, int64_t zielBytes);
+Suchergebnis SucheBesteQualitaet(const GroesseBeiQualitaet& groesse, int64_t zielBytes,
+                                 const Abbruch* abbruch = nullptr);
 
-Suchergebnis Suche(Suchweise weise, const GroesseBeiQualitaet& groesse, int64_t zielBytes);
+Suchergebnis Suche(Suchweise weise, const GroesseBeiQualitaet& groesse, int64_t zielBytes,
+                   const Abbruch* abbruch = nullptr);
 
 }  // namespace quendrix

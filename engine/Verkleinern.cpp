@@ -19,12 +19,22 @@ namespace quendrix {
 
 namespace {
 
+// The bytes of the picture's pixel image.
+uint64_t Pixelbytes(const TJPEGImage& Bild) {
+    if (!Bild.HatBitmap()) return 0;
+    const Pixelbild& p = Bild.Bitmap()->Pixel();
+    return uint64_t(uint32_t(p.breite)) * uint32_t(p.hoehe) * (p.format == Pixelformat::pf8bit ? 1 : 3);
+}
+
 // Turns the decoded pixels upright when the camera stored them sideways.
 // An output never carries the tag as stored (it says 1 when kept), so
-// leaving it unapplied would show the picture on its side.
-void RichteAuf(TJPEGImage& Bild) {
+// leaving it unapplied would show the picture on its side. The turned copy
+// is made beside the pixels, so both count against the memory budget (the
+// library's buffers of the decode are gone by now).
+void RichteAuf(TJPEGImage& Bild, const Abbruch* abbruch) {
     const int orientierung = LeseOrientierung(Bild.Daten().exif);
     if (orientierung < 2 || orientierung > 8) return;
+    Bild.Beanspruche(2 * Pixelbytes(Bild) + Bild.Daten().bytes.size(), abbruch);
     TBitmap quelle = ToBitmap(Bild);
     TBitmap aufrecht = Ausrichten(quelle, orientierung);
     FromBitmap(Bild, aufrecht);
@@ -76,7 +86,7 @@ TJPEGImage DekodiereAufrecht(std::vector<uint8_t> bytes, Speicherbudget::Reservi
     beschaedigt = Bild.Daten().beschaedigt;
     zeiten.dekodieren += NanosSeit(anfang);
     anfang = Uhr::now();
-    RichteAuf(Bild);
+    RichteAuf(Bild, abbruch);
     zeiten.verkleinern += NanosSeit(anfang);
     return Bild;
 }
@@ -158,12 +168,19 @@ Ergebnis VerarbeiteDatei(const Quellordner& quellen, const std::string& quelle, 
     const std::vector<uint8_t> segmente = MetadatenSegmente(bytes, vorgaben.metadaten, vorgaben.mitOrt, 1);
 
     bool beschaedigt = false;
-    const TJPEGImage Bild = DekodiereAufrecht(std::move(bytes), fuerBytes, vorgaben.pixel, vorgaben.achtBit, abbruch,
-                                              zeiten, beschaedigt);
+    TJPEGImage Bild = DekodiereAufrecht(std::move(bytes), fuerBytes, vorgaben.pixel, vorgaben.achtBit, abbruch,
+                                        zeiten, beschaedigt);
     if (AbbruchVerlangt(abbruch)) throw EAbgebrochen(texte::kAbgebrochen);
+    // The search holds up to two attempts above the target at once (the
+    // last one and the next), each counted at the size of 24-bit pixels:
+    // more than a baseline encoding of a photo takes even at quality 100.
+    // Beside them the pixels and the file's bytes a picture not turned
+    // still holds.
+    const uint64_t proVersuch = uint64_t(uint32_t(PixelWidth(Bild))) * uint32_t(PixelHeight(Bild)) * 3;
+    Bild.Beanspruche(Pixelbytes(Bild) + Bild.Daten().bytes.size() + 2 * proVersuch, abbruch);
     anfang = Uhr::now();
     std::vector<uint8_t> ausgabe;
-    Ergebnis e = KodiereMitZielgroesse(Bild, T, ausgabe, vorgaben.suche, segmente);
+    Ergebnis e = KodiereMitZielgroesse(Bild, T, ausgabe, vorgaben.suche, segmente, abbruch);
     zeiten.kodieren += NanosSeit(anfang);
     if (AbbruchVerlangt(abbruch)) throw EAbgebrochen(texte::kAbgebrochen);
     anfang = Uhr::now();
@@ -197,7 +214,7 @@ Groesse NeueGroesse(int32_t breite, int32_t hoehe, int32_t p) {
 }
 
 Ergebnis KodiereMitZielgroesse(const TJPEGImage& Bild, int64_t zielBytes, std::vector<uint8_t>& bytes, Suchweise weise,
-                               const std::vector<uint8_t>& segmente) {
+                               const std::vector<uint8_t>& segmente, const Abbruch* abbruch) {
     // The picture is never changed: every attempt starts from the same
     // pixels. Kept for the answer: the best attempt below the target and
     // the last one (the answer when none is below); both strategies answer
@@ -208,7 +225,7 @@ Ergebnis KodiereMitZielgroesse(const TJPEGImage& Bild, int64_t zielBytes, std::v
     bytes.clear();
     int besteQualitaet = 0;
     auto groesse = [&](int q) {
-        KodiereJpeg(pixel, static_cast<uint8_t>(q), versuch);
+        KodiereJpeg(pixel, static_cast<uint8_t>(q), versuch, abbruch);
         const auto s = static_cast<int64_t>(versuch.size() + segmente.size());
         if (s < zielBytes && q > besteQualitaet) {
             besteQualitaet = q;
@@ -218,7 +235,7 @@ Ergebnis KodiereMitZielgroesse(const TJPEGImage& Bild, int64_t zielBytes, std::v
         }
         return s;
     };
-    const Suchergebnis gefunden = Suche(weise, groesse, zielBytes);
+    const Suchergebnis gefunden = Suche(weise, groesse, zielBytes, abbruch);
     if (gefunden.ueberZiel) std::swap(bytes, letzte);
     FuegeSegmenteEin(bytes, segmente);
 

@@ -34,8 +34,10 @@ inline int64_t Zielbytes(int32_t kB) { return static_cast<int64_t>(kB) * 1000; }
 // exceed it). With metadata chosen (vorgaben.metadaten), a shrunk output
 // carries them within its target, and a file small enough to be copied is
 // rewritten with them instead (SchreibeMetadatenUm); one that cannot be
-// rewritten, or is above the target after it, is shrunk. EAbgebrochen, with nothing written, as soon as abbruch (when
-// given) asks to end: the decode ends at its next row of blocks. Both kinds
+// rewritten, or is above the target after it, is shrunk. EAbgebrochen, with
+// nothing written, as soon as abbruch (when given) asks to end: the decode
+// ends at its next row of blocks, the quality search within its attempt at
+// the next few rows. Both kinds
 // of output get the source's permission bits
 // (under the umask) and modification time. Errors (EInOutError, EJPEG,
 // EFCreateError, EWriteError, EEingabeFehler for a size of 0 or less) pass
@@ -60,7 +62,10 @@ Groesse NeueGroesse(int32_t breite, int32_t hoehe, int32_t p);
 // (KodiereJpeg), into buffers reused from attempt to attempt. The marker
 // segments in segmente (see MetadatenSegmente) go into the chosen encoding
 // after its JFIF segment and count toward its size in the search.
+// EAbgebrochen as soon as abbruch (when given) asks to end: between two
+// attempts and within an attempt, every few rows.
 Ergebnis KodiereMitZielgroesse(const TJPEGImage& Bild, int64_t zielBytes, std::vector<uint8_t>& bytes,
-                               Suchweise weise = Suchweise::Stufen, const std::vector<uint8_t>& segmente = {});
+                               Suchweise weise = Suchweise::Stufen, const std::vector<uint8_t>& segmente = {},
+                               const Abbruch* abbruch = nullptr);
 
 }  // namespace quendrix

@@ -142,7 +142,8 @@ void ZielBeenden(j_compress_ptr c) {
 }
 
 // Called by the library while it reads and while it delivers rows, at least
-// once per row of blocks of every scan: ends the decode when asked to, once
+// once per row of blocks of every scan, and while an encoding takes rows:
+// ends the work when asked to; a decode also once
 // the file passes the scan limit, or once its scans have visited more blocks
 // than the file pays for.
 void Fortschrittshaken(j_common_ptr c) {
@@ -242,9 +243,11 @@ void Dekompressor::Wirf() const {
     WirfBibliotheksfehler(Code());
 }
 
-Kompressor::Kompressor(std::vector<uint8_t>& ausgabe) {
+Kompressor::Kompressor(std::vector<uint8_t>& ausgabe, const Abbruch* abbruch) {
     RichteFehlerEin(fehler);
     cinfo.err = &fehler.pub;
+    fortschritt.pub.progress_monitor = Fortschrittshaken;
+    fortschritt.abbruch = abbruch;
     ziel.pub.init_destination = ZielBeginnen;
     ziel.pub.empty_output_buffer = ZielLeeren;
     ziel.pub.term_destination = ZielBeenden;
@@ -252,6 +255,7 @@ Kompressor::Kompressor(std::vector<uint8_t>& ausgabe) {
 }
 
 void Kompressor::Wirf() const {
+    if (fehler.ende == Endegrund::Abgebrochen) throw EAbgebrochen(texte::kAbgebrochen);
     if (ziel.speichermangel)
         throw EStreamError(texte::kStreamSpeichermangel);
     WirfBibliotheksfehler(fehler.pub.msg_code);

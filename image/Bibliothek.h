@@ -102,7 +102,9 @@ struct Speicherziel {
 
 // The progress hook's state: called by the library at least once per row of
 // blocks of every scan and of the output, it ends the decode when asked to
-// and bounds the scans and the work of a file.
+// and bounds the scans and the work of a file. An encoding has it too: it is
+// called for every call that hands rows to the library, and ends the
+// encoding when asked to.
 struct Fortschritt {
     jpeg_progress_mgr pub;  // first member
     const Abbruch* abbruch;
@@ -139,9 +141,11 @@ struct Kompressor {
     jpeg_compress_struct cinfo{};
     Fehlerverwalter fehler{};
     Speicherziel ziel{};
+    Fortschritt fortschritt{};
 
-    // Appends to ausgabe, which must outlive the object.
-    explicit Kompressor(std::vector<uint8_t>& ausgabe);
+    // Appends to ausgabe, which must outlive the object; ends with
+    // EAbgebrochen as soon as abbruch (when given) asks to.
+    explicit Kompressor(std::vector<uint8_t>& ausgabe, const Abbruch* abbruch = nullptr);
     ~Kompressor() { jpeg_destroy_compress(&cinfo); }
     Kompressor(const Kompressor&) = delete;
     Kompressor& operator=(const Kompressor&) = delete;

@@ -35,6 +35,11 @@ TBitmap ToBitmap(TJPEGImage& bild) {
     return b;
 }
 
+void TJPEGImage::Beanspruche(uint64_t bytes, const Abbruch* abbruch) {
+    if (!reservierung_) reservierung_ = std::make_shared<Speicherbudget::Reservierung>();
+    *reservierung_ = Speicherbudget::Prozess().Reserviere(bytes, abbruch, reservierung_.get());
+}
+
 void FromBitmap(TJPEGImage& bild, const TBitmap& bitmap) {
     auto neu = std::make_unique<TBitmap>();
     neu->Assign(bitmap);

@@ -37,6 +37,14 @@ public:
     bool HatBitmap() const { return bitmap_ != nullptr; }
     const TBitmap* Bitmap() const { return bitmap_.get(); }
 
+    // Sets the picture's share of the process's memory budget to `bytes`:
+    // what it holds now and what the next step makes beside it (a turned
+    // copy, the encoding buffers). Let go and taken anew in one step, as
+    // Speicherbudget::Reserviere does with a share given as bisher, so the
+    // wait never holds a share. EOutOfMemory when it exceeds the whole
+    // budget, EAbgebrochen as soon as abbruch (when given) asks to end.
+    void Beanspruche(uint64_t bytes, const Abbruch* abbruch = nullptr);
+
 private:
     friend TJPEGImage LadeJpegAusSpeicher(std::vector<uint8_t>);
     friend void DecodePixels(TJPEGImage&, bool, const Abbruch*, Speicherbudget::Reservierung*);

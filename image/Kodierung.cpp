@@ -62,6 +62,7 @@ bool Komprimiere(Kompressor& k, const Pixelbild& p, int qualitaet, const Palette
     if (setjmp(k.fehler.sprung)) return false;
     jpeg_compress_struct& c = k.cinfo;
     jpeg_CreateCompress(&c, kSchnittstelle, sizeof c);
+    c.progress = &k.fortschritt.pub;
     // The fixed set-up needs no whole-image buffer; the limit only keeps
     // every library object under the same budget.
     c.mem->max_memory_to_use = static_cast<long>(ProzessBudget());
@@ -100,7 +101,7 @@ bool Komprimiere(Kompressor& k, const Pixelbild& p, int qualitaet, const Palette
 
 }  // namespace
 
-void KodiereJpeg(const Pixelbild& p, uint8_t qualitaet, std::vector<uint8_t>& bytes) {
+void KodiereJpeg(const Pixelbild& p, uint8_t qualitaet, std::vector<uint8_t>& bytes, const Abbruch* abbruch) {
     bytes.clear();
     if (p.breite <= 0 || p.hoehe <= 0) return;
     // An 8-bit image is converted through its palette, padded so that
@@ -112,7 +113,7 @@ void KodiereJpeg(const Pixelbild& p, uint8_t qualitaet, std::vector<uint8_t>& by
         std::copy_n(p.palette.begin(), std::min<std::size_t>(p.palette.size(), palette.size()), palette.begin());
         zeile.resize(static_cast<std::size_t>(p.breite) * 3);
     }
-    Kompressor k(bytes);
+    Kompressor k(bytes, abbruch);
     if (!Komprimiere(k, p, qualitaet, achtBit ? palette.data() : nullptr, zeile.data())) {
         bytes.clear();
         k.Wirf();

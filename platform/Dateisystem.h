@@ -64,13 +64,24 @@ public:
     // it could not. Only files: a folder stays.
     bool LoescheDatei(const std::string& name) const;
     // Removes this folder from the chosen one when it is empty; only for a
-    // folder made by ErstelleIn. False when it stays.
+    // folder made by ErstelleIn. False when it stays. The run's claim
+    // (Belege) goes first: its file would keep the folder from being empty.
     bool EntferneWennLeer() const;
+    // Claims the folder for one run until this object goes: a lock (flock)
+    // on a hidden file in it, removed again when the claim ends. False, with
+    // nothing changed, when another run holds it; EZielordnerFehler with the
+    // reason when the file cannot be made or locked. Between processes of
+    // one machine (containers sharing the folder too) the lock always holds;
+    // on NFS it holds across machines only where the mount passes locks to
+    // the server (not with nolock or local_lock), and on other network file
+    // systems it may hold among the processes of one machine only.
+    bool Belege();
     // Removes the temporary files that runs left here when they were ended
     // without a chance to clean up: only names of the exact form a run
     // gives them, and only those no live process holds locked (whatever
-    // process id the name holds, on whatever machine or in whatever
-    // process namespace that process runs).
+    // process id the name holds, in whatever process namespace that process
+    // runs; on another machine where the network file system passes locks
+    // to its server, as NFS does unless mounted with nolock or local_lock).
     void EntferneVerwaisteVorlaeufige() const;
 
     struct Griff;
@@ -183,9 +194,9 @@ public:
     Dateikennung KennungJetzt() const;
     // True when the content starts as every JPEG file does (FF D8 FF).
     bool BeginntWieJpeg() const;
-    // The whole content; EReadError "Stream-Lesefehler" when fewer bytes
-    // arrive than the size said; EAbgebrochen as soon as abbruch (when
-    // given) asks to end.
+    // The whole content; EReadError when fewer bytes arrive than the size
+    // said (kKuerzerBeimLesen) or the system fails to read (with its
+    // reason); EAbgebrochen as soon as abbruch (when given) asks to end.
     std::vector<uint8_t> LiesAlles(const Abbruch* abbruch = nullptr) const;
     // Copies exactly Groesse() bytes to `name` in ordner through a temporary
     // file (as SchreibeDateiSicher does). EInOutError naming both files,
@@ -213,7 +224,7 @@ private:
 // gets mode 0666 under the umask. The temporary file is removed on every
 // failure. EFCreateError "Datei "%s" kann nicht erstellt werden. %s" (the
 // target's absolute path) when no file can be created or renamed,
-// EWriteError "Stream-Schreibfehler" with the system's reason when fewer
+// EWriteError (SchreibfehlerMitGrund) with the system's reason when fewer
 // bytes can be written than given.
 void SchreibeDateiSicher(const Ausgabeordner& ordner, const std::string& name, const uint8_t* daten,
                          std::size_t anzahl);

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The signals of a command: Ctrl+C (SIGINT), SIGTERM and SIGHUP ask the run
-// to stop after the files in hand; a second one ends the process at once,
+// to stop at once (the files in hand are ended, not written); a second one
+// ends the process at once,
 // removing the temporary files it was writing. A closed standard output (a
 // pipe whose reader has gone) no longer ends the process: writes to it just
 // fail. The POSIX implementation lives in signale_posix.cpp.

@@ -10,6 +10,11 @@ namespace quendrix {
 // Whether standard output is a terminal (a person watches the progress).
 bool AusgabeIstTerminal();
 
+// Whether the process is in the foreground of the terminal on standard
+// output: a command started with & (or sent there) draws no progress line
+// over what the user types.
+bool AusgabeImVordergrund();
+
 // Columns of the terminal on standard output; 80 when it says none.
 int Terminalbreite();
 

@@ -57,6 +57,27 @@ inline const char* Systemfehler(int code) {
 #ifdef ESTALE
     case ESTALE: return "Veraltete Dateizugriffsnummer (file handle)";
 #endif
+    // A network folder whose server or connection went away.
+    case ENOTCONN: return "Der Netzwerkordner ist nicht mehr verbunden";
+    case ETIMEDOUT: return "Die Verbindung hat zu lange nicht geantwortet";
+    case ECONNRESET: return "Die Verbindung wurde von der Gegenseite zurückgesetzt";
+    case ECONNREFUSED: return "Die Verbindung wurde abgelehnt";
+    case ECONNABORTED: return "Die Verbindung wurde abgebrochen";
+    case EHOSTDOWN: return "Der Rechner ist nicht erreichbar";
+    case EHOSTUNREACH: return "Keine Route zum Rechner";
+    case ENETDOWN: return "Das Netzwerk ist nicht verfügbar";
+    case ENETUNREACH: return "Das Netzwerk ist nicht erreichbar";
+    case ENOLCK: return "Keine Sperren verfügbar";
+    case EDEADLK: return "Eine Verklemmung beim Sperren wurde vermieden";
+#ifdef ENOMEDIUM
+    case ENOMEDIUM: return "Kein Medium gefunden";
+#endif
+#ifdef EREMOTEIO
+    case EREMOTEIO: return "Eingabe-/Ausgabefehler auf der Gegenseite";
+#endif
+    case EPIPE: return "Die Gegenseite hat die Verbindung geschlossen";
+    case ESPIPE: return "Ungültige Positionierung in der Datei";
+
     default: return nullptr;
     }
 }
@@ -65,10 +86,14 @@ inline std::string EAFehler(int code, const std::string& grund) {
     return "E/A-Fehler " + std::to_string(code) + ": " + grund;
 }
 
-inline constexpr const char* kSchreibfehler = "Stream-Schreibfehler";
+inline constexpr const char* kSchreibfehler = "Die Datei konnte nicht geschrieben werden";
 // The same with the system's reason (a full disk, a quota).
 inline std::string SchreibfehlerMitGrund(const std::string& grund) { return std::string(kSchreibfehler) + ": " + grund; }
-inline constexpr const char* kLesefehler = "Stream-Lesefehler";
+inline constexpr const char* kLesefehler = "Die Datei konnte nicht gelesen werden";
+// The same with the system's reason (a network folder gone).
+inline std::string LesefehlerMitGrund(const std::string& grund) { return std::string(kLesefehler) + ": " + grund; }
+// A file that ended before its size said: changed by someone while it was read.
+inline constexpr const char* kKuerzerBeimLesen = "Die Datei wurde beim Lesen kürzer";
 inline constexpr const char* kSpeichermangel = "Zu wenig Arbeitsspeicher";
 inline constexpr const char* kStreamSpeichermangel =
     "Expandieren des Speicher-Stream wegen Speichermangel nicht möglich";
@@ -138,6 +163,22 @@ inline std::string ZielNichtMoeglich(const std::string& pfad, const std::string&
     return pfad + ": " + grund;
 }
 inline constexpr const char* kKeinOrdnerImDateisystem = "Der gewählte Ort ist kein Ordner im Dateisystem.";
+// Another run (of either program, here or on a machine sharing the folder)
+// works on the chosen folder; this one touches nothing.
+inline std::string OrdnerBelegt(const std::string& ordner) {
+    return "Der Ordner " + ordner +
+           " wird gerade von einem anderen Lauf bearbeitet. Dieser Lauf hat nichts verändert; bitte erst nach dem "
+           "Ende des anderen erneut starten.";
+}
+// A run over a folder without JPG files: nothing made, not even "Komprimiert".
+inline std::string KeineJpgImOrdner(const std::string& ordner) {
+    return "In " + ordner + " gibt es keine JPG-Dateien.";
+}
+// After a run that went on after errors: the files it could not treat.
+inline std::string NichtAlleKomprimiert(int64_t fehlgeschlagen, int64_t dateien) {
+    return std::to_string(fehlgeschlagen) + " von " + std::to_string(dateien) +
+           (dateien == 1 ? " Datei konnte" : " Dateien konnten") + " nicht komprimiert werden.";
+}
 // A subfolder that is a link: a run over a tree never enters one.
 // A folder further down than a run over a tree goes.
 inline std::string OrdnerZuTief(std::size_t ebenen) {
@@ -151,9 +192,11 @@ inline constexpr const char* kOrdnerIstVerweis =
 inline std::string Arbeitet(int64_t k, int32_t n) {
     return "Bin am Arbeiten! (" + std::to_string(k) + "/" + std::to_string(n) + ")";
 }
-// The clean-up question after a stop.
+// The clean-up question after a stop: it deletes the outputs this run put
+// in place, and the folder when nothing else is left in it.
 inline std::string LoeschFrage(const std::string& zielOrdner) {
-    return "Soll das Verzeichnis " + zielOrdner + " samt Dateien gelöscht werden?";
+    return "Sollen die Dateien, die dieser Lauf in " + zielOrdner +
+           " abgelegt hat, gelöscht werden? Ist das Verzeichnis danach leer, wird es ebenfalls gelöscht.";
 }
 inline std::string UngueltigeZielgroesse(int32_t kB) {
     return "Die Zielgröße von " + std::to_string(kB) + " kB ist ungültig. Bitte mindestens 1 kB eingeben!";
@@ -225,7 +268,8 @@ inline constexpr const char* kHilfeAnhalten = "Strg+C hält den Lauf sofort an, 
 inline constexpr const char* kHilfeAnhaltenMehr =
     "Dateien in Arbeit werden abgebrochen und nicht geschrieben, vorab Bearbeitetes\n"
     "wird verworfen; auf einem Terminal fragt quendrix-batch\n"
-    "danach, ob die Ausgaben in \"Komprimiert\" gelöscht werden sollen (Vorgabe: nein).\n"
+    "danach, ob die Ausgaben dieses Laufs in \"Komprimiert\" gelöscht werden sollen\n"
+    "(Vorgabe: nein).\n"
     "SIGTERM und SIGHUP halten ebenso an, ohne zu fragen; ein zweites Signal beendet\n"
     "sofort.\n";
 inline constexpr const char* kHilfeRueckgabewerte =
@@ -259,8 +303,9 @@ inline constexpr const char* kOrdnerLeer = "Der Ordner ist leer angegeben (\"\")
 // the number of folders treated, or that the tree holds no JPG file; the
 // folders that could not be treated, after the end lines (--keep-going).
 inline std::string LoeschFrageBaum(const std::string& ordner) {
-    return "Sollen die Verzeichnisse Komprimiert in " + ordner +
-           " und seinen Unterordnern samt den Dateien dieses Laufs gelöscht werden?";
+    return "Sollen die Dateien, die dieser Lauf in den Verzeichnissen Komprimiert in " + ordner +
+           " und seinen Unterordnern abgelegt hat, gelöscht werden? Leere Verzeichnisse Komprimiert werden "
+           "ebenfalls gelöscht.";
 }
 inline std::string OrdnerKomprimiert(const std::string& ordner) { return ordner + ": " + kKomprimiert; }
 inline std::string BaumKomprimiert(int64_t ordner) {

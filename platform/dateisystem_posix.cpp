@@ -68,16 +68,25 @@ bool LiegtIn(int ordner, int datei) {
     return wo.size() > drin.size() && wo.compare(0, drin.size(), drin) == 0 && wo[drin.size()] == '/';
 }
 
-// Reads exactly anzahl bytes; false when the file ends before.
+// Reads exactly anzahl bytes; false when the file ends before (errno 0)
+// or cannot be read (errno set).
 bool LiesGenau(int fd, uint8_t* ziel, std::size_t anzahl) {
     std::size_t gelesen = 0;
     while (gelesen < anzahl) {
         const ssize_t n = ::read(fd, ziel + gelesen, anzahl - gelesen);
         if (n < 0 && errno == EINTR) continue;
+        if (n == 0) errno = 0;
         if (n <= 0) return false;
         gelesen += static_cast<std::size_t>(n);
     }
     return true;
+}
+
+// A source that could not be read whole: err 0 when it ended before its
+// size, else the system's code.
+EReadError Lesefehler(int err) {
+    return EReadError(err == 0 ? std::string(texte::kKuerzerBeimLesen)
+                               : texte::LesefehlerMitGrund(Systemfehlertext(err)));
 }
 
 std::vector<uint8_t> Puffer(std::size_t groesse) {
@@ -198,7 +207,7 @@ std::vector<uint8_t> Quelldatei::LiesAlles(const Abbruch* abbruch) const {
     if (!abbruch) {
         std::vector<uint8_t> daten = Puffer(groesse);
         if (::lseek(griff_->fd.fd(), 0, SEEK_SET) != 0 || !LiesGenau(griff_->fd.fd(), daten.data(), daten.size()))
-            throw EReadError(texte::kLesefehler);
+            throw Lesefehler(errno);
         return daten;
     }
     // In pieces, the request to end looked at between them: a large file
@@ -210,13 +219,13 @@ std::vector<uint8_t> Quelldatei::LiesAlles(const Abbruch* abbruch) const {
     } catch (const std::exception&) {
         throw EOutOfMemory(texte::kSpeichermangel);
     }
-    if (::lseek(griff_->fd.fd(), 0, SEEK_SET) != 0) throw EReadError(texte::kLesefehler);
+    if (::lseek(griff_->fd.fd(), 0, SEEK_SET) != 0) throw Lesefehler(errno);
     while (daten.size() < groesse) {
         if (abbruch->Verlangt()) throw EAbgebrochen(texte::kAbgebrochen);
         const std::size_t bisher = daten.size();
         daten.resize(bisher + std::min(kStueck, groesse - bisher));
         if (!LiesGenau(griff_->fd.fd(), daten.data() + bisher, daten.size() - bisher))
-            throw EReadError(texte::kLesefehler);
+            throw Lesefehler(errno);
     }
     return daten;
 }
@@ -321,10 +330,10 @@ private:
     bool vorigesFF_ = false, scan_ = false, ende_ = false;
 };
 
-// A new output's permission bits: the source's, so a temporary file is
-// never readable by more users than the finished output (the umask narrows
-// both alike).
-mode_t BitsFuerAusgabe(const struct stat& quelle) { return quelle.st_mode & 0777; }
+// A new output's permission bits: the source's without any execute bit (a
+// photo is no program), so a temporary file is never readable by more
+// users than the finished output (the umask narrows both alike).
+mode_t BitsFuerAusgabe(const struct stat& quelle) { return quelle.st_mode & 0666; }
 
 }  // namespace
 
@@ -342,7 +351,7 @@ bool Quelldatei::KopiereNach(const Ausgabeordner& ordner, const std::string& nam
     auto rest = static_cast<uint64_t>(Groesse());
     while (rest > 0) {
         const std::size_t stueck = static_cast<std::size_t>(std::min<uint64_t>(rest, puffer.size()));
-        if (!LiesGenau(fd, puffer.data(), stueck)) throw EReadError(texte::kLesefehler);
+        if (!LiesGenau(fd, puffer.data(), stueck)) throw Lesefehler(errno);
         ende.Sieh(puffer.data(), stueck);
         temp.Schreibe(puffer.data(), stueck);
         rest -= stueck;
@@ -409,6 +418,7 @@ bool Ausgabeordner::LoescheDatei(const std::string& name) const {
 }
 
 bool Ausgabeordner::EntferneWennLeer() const {
+    griff_->GibFrei();
     if (!griff_->gewaehlt.gueltig()) return false;
     return ::unlinkat(griff_->gewaehlt.fd(), griff_->name.c_str(), AT_REMOVEDIR) == 0;
 }

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/Dateisystem.h"
 #include "platform/Fehler.h"
@@ -33,6 +34,8 @@ public:
         Schliesse();
         fd_ = fd;
     }
+    // Gives the descriptor up without closing it.
+    int Entlasse() { return std::exchange(fd_, -1); }
     // The result of close matters for a written file (delayed write errors).
     int Schliesse() {
         int r = 0;
@@ -82,10 +85,14 @@ inline bool SchreibeAlles(int fd, const uint8_t* daten, std::size_t anzahl) {
 // kZufallsLaenge random letters and digits. A live run holds every one of
 // its temporary files locked (flock) from its creation until it is renamed
 // or removed; that lock, not the process id, tells another process that the
-// file is in use, across process namespaces and machines that share the
-// folder.
+// file is in use: across process namespaces (containers) of one machine
+// always, across machines only where the network file system passes locks
+// to its server (NFS without nolock or local_lock).
 inline constexpr const char* kVorlaeufigPraefix = ".quendrix-";
 inline constexpr std::size_t kZufallsLaenge = 10;
+// The file whose lock claims an output folder for a run: no temporary
+// name, and none a look for those (".quendrix-") finds.
+inline constexpr const char* kLaufsperre = ".quendrix.lauf";
 
 // True for a name of exactly the form above.
 bool IstVorlaeufigerName(const std::string& name);
@@ -123,11 +130,11 @@ public:
     }
 
     // The source's permission bits under the umask, and its modification
-    // time. Never setuid, setgid or sticky: the output belongs to whoever
-    // runs the program.
+    // time. Never setuid, setgid, sticky or executable: the output belongs
+    // to whoever runs the program, and a photo is no program.
     void UebernimmMerkmale(const struct stat& quelle) {
         struct stat st {};
-        if (::fstat(fd(), &st) == 0) ::fchmod(fd(), st.st_mode & quelle.st_mode & 0777);
+        if (::fstat(fd(), &st) == 0) ::fchmod(fd(), st.st_mode & quelle.st_mode & 0666);
         const struct timespec zeiten[2] = {quelle.st_atim, quelle.st_mtim};
         ::futimens(fd(), zeiten);
     }
@@ -161,9 +168,13 @@ public:
     }
 
 private:
-    // On the disk: delayed write errors show here.
+    // On the disk: delayed write errors show here. A signal that breaks
+    // into the wait is no error (on NFS fsync may wait long enough).
     void Synchronisiere() {
-        if (::fsync(fd()) != 0 && errno != EINVAL) throw Schreibfehler(errno);
+        int r;
+        do r = ::fsync(fd());
+        while (r != 0 && errno == EINTR);
+        if (r != 0 && errno != EINVAL) throw Schreibfehler(errno);
     }
 
     int ordner_;
@@ -185,6 +196,12 @@ struct Ausgabeordner::Griff {
     posix::Deskriptor ordner;
     posix::Deskriptor gewaehlt;  // the folder it was made in (ErstelleIn only)
     std::string name;     // its name there
+    posix::Deskriptor sperre;  // the run's claim (Belege), locked while open
+    posix::Platz* platz = nullptr;  // its file, for the removal on a signal
+
+    ~Griff() { GibFrei(); }
+    // Removes the claim's file, still locked, then lets the lock go.
+    void GibFrei();
 };
 
 }  // namespace quendrix

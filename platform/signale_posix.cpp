@@ -30,9 +30,12 @@ extern "C" void BeiSignal(int signal) {
 }  // namespace
 
 const std::atomic<bool>& RichteSignaleEin() {
-    // No SA_RESTART, so a pending question is interrupted as well.
+    // SA_RESTART: a read or write under way goes on after the handler, so
+    // a stop never turns into a failed file. A signal during the clean-up
+    // question is a second one and ends the process in the handler.
     struct sigaction aktion {};
     aktion.sa_handler = BeiSignal;
+    aktion.sa_flags = SA_RESTART;
     sigemptyset(&aktion.sa_mask);
     for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaction(s, &aktion, nullptr);
     struct sigaction ignorieren {};

@@ -12,6 +12,8 @@ namespace quendrix {
 
 bool AusgabeIstTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
 
+bool AusgabeImVordergrund() { return ::tcgetpgrp(STDOUT_FILENO) == ::getpgrp(); }
+
 int Terminalbreite() {
     winsize fenster {};
     if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &fenster) == 0 && fenster.ws_col > 0) return fenster.ws_col;
@@ -33,7 +35,8 @@ std::optional<std::string> FrageAmTerminal(const std::string& frage) {
     std::string antwort;
     for (;;) {
         char c;
-        // No retry on EINTR: a signal during the question is an answer too.
+        // No retry on EINTR: a signal during the question is an answer too
+        // (the command's own handlers end the process there).
         const ssize_t n = ::read(fd, &c, 1);
         if (n <= 0) {
             (void)!::write(fd, "\n", 1);

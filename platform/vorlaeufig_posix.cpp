@@ -197,13 +197,61 @@ void Ausgabeordner::EntferneVerwaisteVorlaeufige() const {
         if (!posix::IstVorlaeufigerName(name)) continue;
         // Only a regular file this process may open; a live run's is
         // locked. The lock taken here keeps a run that just made the file
-        // from using it: it finds its name gone and takes another.
-        posix::Deskriptor datei(OeffneInOrdner(ordner, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW));
+        // from using it: it finds its name gone and takes another. Opened
+        // for writing: NFS grants an exclusive lock only on such a file (it
+        // passes flock to the server as a lock on the whole file). There a
+        // live run on another machine holds its lock at the server, so its
+        // file stays, unless a mount keeps locks to itself (nolock,
+        // local_lock), where another machine's run cannot be seen at all.
+        // A file without write permission (from a read-only source) is
+        // opened for reading: that lock holds on this machine only, and on
+        // NFS it fails, so the file stays.
+        const int flags = O_NONBLOCK | O_NOCTTY | O_NOFOLLOW;
+        int fd = OeffneInOrdner(ordner, name.c_str(), O_RDWR | flags);
+        if (fd < 0 && errno == EACCES) fd = OeffneInOrdner(ordner, name.c_str(), O_RDONLY | flags);
+        posix::Deskriptor datei(fd);
         struct stat st {};
         if (!datei.gueltig() || ::fstat(datei.fd(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
         if (posix::SperreOhneWarten(datei.fd()) != 0) continue;
         if (posix::NameIstNoch(ordner, name, datei.fd())) ::unlinkat(ordner, name.c_str(), 0);
-    }    ::closedir(d);
+    }
+    ::closedir(d);
+}
+
+bool Ausgabeordner::Belege() {
+    const int ordner = griff_->ordner.fd();
+    const auto fehler = [&](int err) {
+        return EZielordnerFehler(texte::ZielNichtMoeglich(Verbinde(pfad_, posix::kLaufsperre), Systemfehlertext(err)));
+    };
+    // A run that ends removes its file while it still holds the lock: a file
+    // locked here after it was removed is no claim, and is made anew.
+    for (int versuch = 0; versuch < 100; ++versuch) {
+        const int flags = O_CREAT | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW;
+        // For writing, so the lock also holds on NFS; a file another user's
+        // killed run left may be locked for reading (on this machine).
+        int fd = OeffneInOrdner(ordner, posix::kLaufsperre, O_RDWR | flags, 0666);
+        if (fd < 0 && errno == EACCES) fd = OeffneInOrdner(ordner, posix::kLaufsperre, O_RDONLY | flags, 0666);
+        if (fd < 0) throw fehler(errno);
+        posix::Deskriptor datei(fd);
+        if (posix::SperreOhneWarten(fd) != 0) {
+            if (errno == EWOULDBLOCK) return false;
+            throw fehler(errno);
+        }
+        if (!posix::NameIstNoch(ordner, posix::kLaufsperre, fd)) continue;
+        griff_->sperre.Uebernimm(datei.Entlasse());
+        // A process ended by a second signal takes its claim's file along.
+        griff_->platz = posix::Melde(ordner, posix::kLaufsperre);
+        return true;
+    }
+    throw fehler(EAGAIN);
+}
+
+void Ausgabeordner::Griff::GibFrei() {
+    if (!sperre.gueltig()) return;
+    posix::Abmelden(std::exchange(platz, nullptr));
+    if (posix::NameIstNoch(ordner.fd(), posix::kLaufsperre, sperre.fd()))
+        ::unlinkat(ordner.fd(), posix::kLaufsperre, 0);
+    sperre.Schliesse();
 }
 
 void EntferneVorlaeufigeSofort() noexcept {

@@ -69,7 +69,7 @@ inline constexpr const char* kInfotext[] = {
     "3.\tDas Programm erzeugt nun im gewählten Ordner den Unterordner 'Komprimiert' und speichert ",
     "dort alle JPG-Dateien - eventuell verkleinert - unter fast demselben Namen - mit vorangestelltem 'klein_' ",
     "ab. ",
-    "Das kann ein bischen Zeit dauern ...",
+    "Das kann ein bisschen Zeit dauern ...",
     "4.\tFERTIG",
     "",
     "Außerdem:",

@@ -264,6 +264,7 @@ void Hauptfenster::StartGeklickt() {
     Startknopf->setEnabled(false);
     Laufdateien dateien = Dateien();
     zielOrdner_ = PlaneOrdner(dateien.ordner).ZielOrdner;
+    quellOrdner_ = dateien.ordner;
     bruecke_.SetzeDateien(std::move(dateien));
     VeroeffentlicheFelder();
     Laufweise weise;
@@ -292,7 +293,8 @@ void Hauptfenster::LaufBeendet(const Ausgang& ausgang, std::exception_ptr fehler
     // (one Enter too many would start the next run).
     ZeigeStopKnopf(false);
     Startknopf->setEnabled(true);
-    if (ausgang.ende == Laufende::Fehlgeschlagen || ausgang.ende == Laufende::OhneZielordner || fehler) {
+    if (ausgang.ende == Laufende::Fehlgeschlagen || ausgang.ende == Laufende::OhneZielordner ||
+        ausgang.ende == Laufende::Belegt || fehler) {
         ZeigeStatus(AlsText(texte::kMitFehlerBeendet), Knopfgrund(), true);
         Fortschrittsbalken->setValue(0);
     }
@@ -376,7 +378,10 @@ void Hauptfenster::LaufBeginnt(int32_t eintraege) {
 
 void Hauptfenster::OrdnerProblem(const std::string& grund) { Information(texte::OrdnerProblemMitGrund(grund)); }
 
+void Hauptfenster::OrdnerBelegt(const std::string& ordner) { Information(texte::OrdnerBelegt(ordner)); }
+
 void Hauptfenster::NamenslisteGeaendert(const std::vector<std::string>& namen) {
+    ohneJpg_ = namen.empty();
     Laufnamen->clear();
     for (const std::string& n : namen) Laufnamen->addItem(AlsText(n));
     positionen_ = Fortschrittspositionen(eintraege_, static_cast<int32_t>(namen.size()));
@@ -400,7 +405,10 @@ void Hauptfenster::LaufFertig(const Bilanz& bilanz) {
     ZeigeFertig();
     Anwendung* a = Anwendung::Instanz();
     // An error opening the folder has a box of its own; the lists follow.
-    if (a && a->InformationMitKnopf(AlsText(texte::kKomprimiert), AlsText(texte::kOrdnerOeffnenKnopf)))
+    // A folder without JPG files got no "Komprimiert" to open.
+    if (ohneJpg_)
+        Information(texte::KeineJpgImOrdner(quellOrdner_));
+    else if (a && a->InformationMitKnopf(AlsText(texte::kKomprimiert), AlsText(texte::kOrdnerOeffnenKnopf)))
         Behandle([this] { OeffneZielordner(); });
     ZeigeBilanz(bilanz);
     ZeigeStopKnopf(false);

@@ -111,6 +111,8 @@ public:
     bool AusgabenLoeschen(const std::string& zielOrdner) override;
     void LaufBeginnt(int32_t eintraege) override;
     void OrdnerProblem(const std::string& grund) override;
+    // A box that says so; the window stays ready for another start.
+    void OrdnerBelegt(const std::string& ordner) override;
     void NamenslisteGeaendert(const std::vector<std::string>& namen) override;
     void DateiAnDerReihe(std::size_t index) override;
     void DateiBeginnt(std::size_t index, const std::string& name) override;
@@ -175,6 +177,10 @@ private:
     Fenstergedaechtnis* gedaechtnis_ = nullptr;
     // The target folder of the current or last run.
     std::string zielOrdner_;
+    // The chosen folder of the current or last run, and whether its name
+    // list held no JPG file.
+    std::string quellOrdner_;
+    bool ohneJpg_ = false;
 };
 
 }  // namespace quendrix::ui

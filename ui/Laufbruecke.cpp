@@ -104,6 +104,10 @@ void Laufbruecke::OrdnerProblem(const std::string& grund) {
     Melde([this, grund] { fenster_.OrdnerProblem(grund); });
 }
 
+void Laufbruecke::OrdnerBelegt(const std::string& ordner) {
+    Melde([this, ordner] { fenster_.OrdnerBelegt(ordner); });
+}
+
 void Laufbruecke::NamenslisteGeaendert(const std::vector<std::string>& namen) {
     Melde([this, namen] { fenster_.NamenslisteGeaendert(namen); });
 }

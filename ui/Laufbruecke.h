@@ -45,6 +45,7 @@ public:
     bool AusgabenLoeschen(const std::string& zielOrdner) override;
     void LaufBeginnt(int32_t eintraege) override;
     void OrdnerProblem(const std::string& grund) override;
+    void OrdnerBelegt(const std::string& ordner) override;
     void NamenslisteGeaendert(const std::vector<std::string>& namen) override;
     void DateiAnDerReihe(std::size_t index) override;
     void DateiBeginnt(std::size_t index, const std::string& name) override;

@@ -337,7 +337,12 @@ TEST(Befehl, KeepGoingMachtNachFehlernWeiter) {
                 EXPECT_EQ(a.err, inListenordnung + rest);
             else
                 EXPECT_TRUE(a.err == inListenordnung + rest || a.err == umgekehrt + rest) << a.err;
-            EXPECT_NE(a.out.find("Fertig!\nDie Dateien wurden komprimiert.\n"), std::string::npos) << a.out;
+            // Not all of them were compressed, and the end line says how many were not.
+            EXPECT_NE(a.out.find(std::string(quendrix::texte::kFertig) + "\n" +
+                                 quendrix::texte::NichtAlleKomprimiert(2, 5) + "\n"),
+                      std::string::npos)
+                << a.out;
+            EXPECT_EQ(a.out.find(quendrix::texte::kKomprimiert), std::string::npos) << a.out;
             EXPECT_TRUE(fs::exists(t / "Komprimiert" / "klein_c.jpg"));
             fs::remove_all(t / "Komprimiert");
         }
@@ -539,8 +544,7 @@ TEST(Befehl, AntwortAufDieAufraeumfrage) {
         ASSERT_TRUE(terminal.WarteAuf("bild101.jpg")) << terminal.bildschirm;
         ASSERT_TRUE(terminal.Tippe("\x03"));  // Ctrl+C
         ASSERT_TRUE(terminal.WarteAuf("[j/N]")) << terminal.bildschirm;
-        EXPECT_NE(terminal.bildschirm.find("Soll das Verzeichnis " + t.Str() + "/Komprimiert samt Dateien"),
-                  std::string::npos);
+        EXPECT_NE(terminal.bildschirm.find(quendrix::texte::LoeschFrage(t.Str() + "/Komprimiert")), std::string::npos);
         ASSERT_TRUE(terminal.Tippe(f.antwort));
         EXPECT_EQ(terminal.Warte(), 130) << terminal.bildschirm;
         EXPECT_EQ(fs::exists(t / "Komprimiert"), !f.geloescht);
@@ -556,11 +560,28 @@ TEST(Befehl, ImHintergrundOhneFrage) {
     LegeFotosAn(t, 30, 1200, 900);
     AmTerminal terminal({"--jobs", "1", t.Str()}, 0, true);
     ASSERT_GE(terminal.pid, 0);
-    ASSERT_TRUE(terminal.WarteAuf("bild101.jpg")) << terminal.bildschirm;
+    // In the background no line names the file in work: the first output
+    // tells the run is under way.
+    for (int i = 0; i < 30000 && !fs::exists(t / "Komprimiert" / "klein_bild100.jpg"); ++i) usleep(2000);
+    ASSERT_TRUE(fs::exists(t / "Komprimiert" / "klein_bild100.jpg"));
     kill(terminal.pid, SIGINT);
     EXPECT_EQ(terminal.Warte(), 130) << terminal.bildschirm;
     EXPECT_EQ(terminal.bildschirm.find("[j/N]"), std::string::npos) << terminal.bildschirm;
     EXPECT_TRUE(fs::exists(t / "Komprimiert" / "klein_bild100.jpg"));
+}
+
+// In the background of its terminal the command draws no progress line
+// over what the user types there; its end lines still come.
+TEST(Befehl, ImHintergrundOhneFortschrittszeile) {
+    TempOrdner t;
+    LegeFotosAn(t, 3, 900, 600);
+    AmTerminal terminal({"--jobs", "1", t.Str()}, 0, true);
+    ASSERT_GE(terminal.pid, 0);
+    EXPECT_EQ(terminal.Warte(), 0) << terminal.bildschirm;
+    EXPECT_EQ(terminal.bildschirm.find("\x1b[K["), std::string::npos) << terminal.bildschirm;
+    EXPECT_EQ(terminal.bildschirm.find(quendrix::texte::Arbeitet(1, 3)), std::string::npos) << terminal.bildschirm;
+    EXPECT_NE(terminal.bildschirm.find(quendrix::texte::kKomprimiert), std::string::npos) << terminal.bildschirm;
+    EXPECT_TRUE(fs::exists(t / "Komprimiert" / "klein_bild102.jpg"));
 }
 
 // A long name is cut to the terminal's width between characters: the
@@ -729,7 +750,9 @@ TEST(Befehl, ZweitesSignalEndetSofort) {
     EXPECT_EQ(terminal.Warte(), 130) << terminal.bildschirm;
     EXPECT_EQ(terminal.bildschirm.find(quendrix::texte::kFertig, frage), std::string::npos) << terminal.bildschirm;
     EXPECT_TRUE(fs::exists(t / "Komprimiert" / "klein_bild100.jpg"));
-    EXPECT_FALSE(HatVorlaeufige(t / "Komprimiert"));
+    // Nothing but outputs: no temporary file, nor the run's claim on the folder.
+    for (const auto& e : fs::directory_iterator(t / "Komprimiert"))
+        EXPECT_EQ(e.path().filename().string().rfind("klein_", 0), 0u) << e.path();
 }
 
 // Names with control characters are printed escaped; the counter runs to
@@ -778,15 +801,49 @@ TEST(Befehl, KillMittenImLauf) {
     EXPECT_EQ(l.Warte(), 1000 + SIGKILL);
     for (const auto& e : fs::directory_iterator(t / "Komprimiert")) {
         const std::string name = e.path().filename().string();
-        if (name.rfind(".quendrix-", 0) == 0) continue;  // may be left by a kill
+        if (name.rfind("klein_", 0) != 0) continue;  // temporary files and the run's claim: left by a kill
         const std::vector<uint8_t> b = LeseBytes(e.path());
         ASSERT_GE(b.size(), 4u) << name;
         EXPECT_EQ(b[0], 0xFF);
         EXPECT_EQ(b[b.size() - 2], 0xFF) << name;
         EXPECT_EQ(b.back(), 0xD9) << name;
     }
+    // The claim a killed run left holds nobody off.
     ASSERT_EQ(Fuehre({"--quiet", t.Str()}).code, 0);
-    EXPECT_FALSE(HatVorlaeufige(t / "Komprimiert"));
+    for (const auto& e : fs::directory_iterator(t / "Komprimiert"))
+        EXPECT_EQ(e.path().filename().string().rfind("klein_", 0), 0u) << e.path();
+}
+
+// A second command on a folder a first one is working on says so on its
+// error output, naming the folder, ends with code 1 and touches nothing;
+// the first goes on to its end, all its outputs in place.
+TEST(Befehl, ZweiterLaufAufDemselbenOrdner) {
+    TempOrdner t;
+    LegeFotosAn(t, 12, 1200, 900);
+    Laufender erster({"--jobs", "1", t.Str()});
+    ASSERT_GT(erster.pid, 0);
+    EXPECT_NE(erster.LiesZeile().find("bild100.jpg"), std::string::npos);
+    EXPECT_NE(erster.LiesZeile().find("bild101.jpg"), std::string::npos);
+    const Ausgabe zweiter = Fuehre({"--jobs", "1", t.Str()});
+    EXPECT_EQ(zweiter.code, 1);
+    EXPECT_EQ(zweiter.err, quendrix::texte::OrdnerBelegt(t.Str()) + "\n");
+    EXPECT_EQ(zweiter.out.find(quendrix::texte::kFertig), std::string::npos) << zweiter.out;
+    const std::string rest = erster.LiesRest();
+    EXPECT_EQ(erster.Warte(), 0) << rest;
+    for (int i = 0; i < 12; ++i) EXPECT_TRUE(fs::exists(t / "Komprimiert" / ("klein_bild" + std::to_string(100 + i) + ".jpg")));
+    // Nothing of the claim is left: the folder holds the outputs only.
+    EXPECT_EQ(std::distance(fs::directory_iterator(t / "Komprimiert"), fs::directory_iterator()), 12);
+}
+
+// A folder without JPG files gets no "Komprimiert", and the end line says
+// there was nothing to compress.
+TEST(Befehl, OrdnerOhneJpgDateien) {
+    TempOrdner t;
+    SchreibeBytes(t / "notiz.txt", {'x'});
+    const Ausgabe a = Fuehre({t.Str()});
+    EXPECT_EQ(a.code, 0) << a.err;
+    EXPECT_EQ(a.out, std::string(quendrix::texte::kFertig) + "\n" + quendrix::texte::KeineJpgImOrdner(t.Str()) + "\n");
+    EXPECT_FALSE(fs::exists(t / "Komprimiert"));
 }
 
 TEST(Befehl, StrgCHaeltAn) {
@@ -926,6 +983,12 @@ TEST(Befehl, RekursivFehlerEinesOrdners) {
             EXPECT_TRUE(fs::is_empty(t / "anderswo"));
             EXPECT_EQ(a.err, f.sofort(w) + (weiter ? f.kopf + "\n" + f.liste(w) : ""));
             EXPECT_EQ(a.out.find(texte::kFertig) != std::string::npos, weiter) << a.out;
+            // A file that failed: the end says so rather than that all were compressed.
+            if (weiter && std::string(f.wie) == "Datei") {
+                EXPECT_NE(a.out.find("B: " + texte::NichtAlleKomprimiert(1, 2) + "\n"), std::string::npos) << a.out;
+                EXPECT_NE(a.out.find(texte::NichtAlleKomprimiert(1, 4) + "\n"), std::string::npos) << a.out;
+                EXPECT_EQ(a.out.find(texte::BaumKomprimiert(3)), std::string::npos) << a.out;
+            }
         }
 }
 

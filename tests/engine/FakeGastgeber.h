@@ -24,6 +24,7 @@ struct FakeGastgeber : IGastgeber {
     std::function<void(std::size_t)> beiDateibeginn;
 
     // What the run told, in order: "beginnt:N", "ordner:<grund>",
+    // "belegt:<folder>",
     // "an:k", "datei:k", "fertig:k", "fehlgeschlagen:<name>",
     // "lauf-fertig", "gestoppt", "frage:<folder>", "nach-stopp",
     // "lauf-fehler:<name>".
@@ -53,6 +54,7 @@ struct FakeGastgeber : IGastgeber {
     }
     void LaufBeginnt(int32_t n) override { protokoll.push_back("beginnt:" + std::to_string(n)); }
     void OrdnerProblem(const std::string& grund) override { protokoll.push_back("ordner:" + grund); }
+    void OrdnerBelegt(const std::string& o) override { protokoll.push_back("belegt:" + o); }
     void DateiAnDerReihe(std::size_t k) override {
         protokoll.push_back("an:" + std::to_string(k));
         ++ereignisse;

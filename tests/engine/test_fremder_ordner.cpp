@@ -159,11 +159,12 @@ TEST(FremderOrdner, BeschaedigteFotosWerdenGenannt) {
 }
 
 // A shrunk output is as private as its source and keeps the time the photo
-// was taken, as a copy does; the umask can only narrow the bits.
+// was taken, as a copy does; the umask can only narrow the bits, and an
+// output is never executable.
 TEST(FremderOrdner, VerkleinerteAusgabeHatRechteUndZeitDerQuelle) {
     struct Fall {
         mode_t quelle, maske, ausgabe;
-    } faelle[] = {{0600, 022, 0600}, {0640, 022, 0640}, {0644, 077, 0600}, {06755, 022, 0755}};
+    } faelle[] = {{0600, 022, 0600}, {0640, 022, 0640}, {0644, 077, 0600}, {06755, 022, 0644}, {0777, 002, 0664}};
     for (const Fall& f : faelle) {
         TempOrdner t;
         SchreibeBytes(t / "gross.jpg", GrossesFoto(7));

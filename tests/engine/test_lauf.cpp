@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
+#include <set>
 
 #include "FakeGastgeber.h"
 #include "Testbilder.h"
@@ -90,7 +92,8 @@ TEST(Lauf, OrdnerOhneJpgDateien) {
         Stapellauf(g).Starte({});
         const std::string n = leer ? "0" : "1";
         EXPECT_EQ(g.protokoll, (std::vector<std::string>{"beginnt:" + n, "lauf-fertig"}));
-        EXPECT_TRUE(fs::is_directory(t / "Komprimiert"));
+        // Nothing to put there: no folder is made.
+        EXPECT_FALSE(fs::exists(t / "Komprimiert"));
     }
 }
 
@@ -150,8 +153,10 @@ TEST_P(LaufStop, StopWaehrendDerErstenDatei) {
     EXPECT_TRUE(lauf.StopGedrueckt);
 
     const bool ja = GetParam();
+    // The clean-up deletes only what this run put in place.
+    EXPECT_EQ(lauf.Abgelegt, std::vector<std::string>{"klein_a.jpg"});
     EXPECT_EQ(fs::exists(t / "Komprimiert" / "klein_a.jpg"), !ja);
-    EXPECT_EQ(fs::exists(t / "Komprimiert" / "klein_c.Jpg"), !ja);  // all names, not only those treated
+    EXPECT_EQ(LeseBytes(t / "Komprimiert" / "klein_c.Jpg"), (std::vector<uint8_t>{'a', 'l', 't'}));  // an earlier run's
     EXPECT_FALSE(fs::exists(t / "Komprimiert" / "klein_B.JPG"));     // never written
     EXPECT_TRUE(fs::exists(t / "Komprimiert" / "klein_weg.jpg"));    // not a name of this run
     EXPECT_TRUE(fs::is_directory(t / "Komprimiert"));
@@ -369,6 +374,52 @@ TEST(Lauf, ZweiterStartWaehrendEinesLaufsWirdIgnoriert) {
     EXPECT_EQ(lauf.Starte({}).ende, Laufende::Fertig);
     EXPECT_EQ(std::count(g.protokoll.begin(), g.protokoll.end(), "beginnt:5"), 1);
     EXPECT_EQ(g.protokoll.back(), "lauf-fertig");
+}
+
+namespace {
+
+// The entries of a folder with their bytes.
+std::map<std::string, std::vector<uint8_t>> Inhalt(const fs::path& ordner) {
+    std::map<std::string, std::vector<uint8_t>> inhalt;
+    for (const auto& e : fs::directory_iterator(ordner)) inhalt[e.path().filename().string()] = LeseBytes(e.path());
+    return inhalt;
+}
+
+}  // namespace
+
+// A second run on a folder another run is working on (on one thread or
+// several) is refused before it touches anything, naming the folder; the
+// first goes on to its end and leaves only its outputs, and the folder is
+// free again after it.
+TEST(Lauf, ZweiterLaufAufDemselbenOrdnerWirdAbgewiesen) {
+    for (const int threads : {1, 3}) {
+        SCOPED_TRACE(threads);
+        TempOrdner t;
+        LegeFuenfEintraegeAn(t);
+        FakeGastgeber erster, zweiter;
+        erster.Zeige(t.Str());
+        zweiter.Zeige(t.Str());
+        Stapellauf lauf(erster), andererLauf(zweiter);
+        Laufweise weise;
+        weise.threads = threads;
+        erster.beiEreignissen = [&](int aufruf) {
+            if (aufruf != 2) return;
+            // With one thread nothing else writes there meanwhile.
+            const auto vorher = Inhalt(t / "Komprimiert");
+            EXPECT_EQ(andererLauf.Starte({}, weise).ende, Laufende::Belegt);
+            if (threads == 1) {
+                EXPECT_EQ(Inhalt(t / "Komprimiert"), vorher);
+            }
+        };
+        EXPECT_EQ(lauf.Starte({}, weise).ende, Laufende::Fertig);
+        EXPECT_EQ(zweiter.protokoll, (std::vector<std::string>{"beginnt:5", "belegt:" + t.Str()}));
+        std::set<std::string> namen;
+        for (const auto& [name, bytes] : Inhalt(t / "Komprimiert")) namen.insert(name);
+        EXPECT_EQ(namen, (std::set<std::string>{"klein_a.jpg", "klein_B.JPG", "klein_c.Jpg"}));
+        zweiter.protokoll.clear();
+        EXPECT_EQ(andererLauf.Starte({}, weise).ende, Laufende::Fertig);
+        EXPECT_EQ(zweiter.protokoll.back(), "lauf-fertig");
+    }
 }
 
 TEST(Lauf, FeldwerteGeltenAbDerNaechstenDatei) {

@@ -3,6 +3,7 @@
 // best-quality search on real encodings.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
 #include <random>
 #include <set>
@@ -10,6 +11,7 @@
 #include "Hilfen.h"
 #include "engine/Qualitaetssuche.h"
 #include "engine/Verkleinern.h"
+#include "image/Kodierung.h"
 #include "referenz/Pfade.h"
 
 namespace quendrix::test {
@@ -159,6 +161,42 @@ TEST(SucheMitStufen, MitEchtenKodierungen) {
     EXPECT_GT(e.versuche, 1);
     EXPECT_LT(e.bytes, 25000);
     EXPECT_EQ(geschrieben, Kodiert(bild, static_cast<uint8_t>(e.qualitaet)));
+}
+
+// A stop that comes during a search (here: while the k-th size is
+// computed) ends it before any further encoding is started, in either
+// strategy.
+TEST(Suche, StoppEndetDieSucheOhneWeitereKodierung) {
+    for (const Suchweise weise : {Suchweise::Stufen, Suchweise::BesteQualitaet})
+        for (const int k : {1, 3}) {
+            SCOPED_TRACE(testing::Message() << (weise == Suchweise::Stufen ? "Stufen" : "beste") << " nach " << k);
+            std::atomic<bool> stop{false};
+            const Abbruch abbruch{&stop, nullptr};
+            Groessen g = Fallend(900000, 70000);
+            const GroesseBeiQualitaet frage = g.Funktion();
+            const auto groesse = [&](int q) {
+                const int64_t s = frage(q);
+                if (static_cast<int>(g.gefragt.size()) == k) stop = true;
+                return s;
+            };
+            EXPECT_THROW(Suche(weise, groesse, 60000, &abbruch), EAbgebrochen);
+            EXPECT_EQ(static_cast<int>(g.gefragt.size()), k);
+        }
+}
+
+// The encoding itself looks at the stop while it takes the rows: a large
+// picture's attempt ends with nothing written.
+TEST(Suche, StoppEndetDieKodierung) {
+    const TJPEGImage bild = AusPixeln(MusterBild(1200, 900, Muster::Rauschen, 3));
+    std::atomic<bool> stop{true};
+    const Abbruch abbruch{&stop, nullptr};
+    std::vector<uint8_t> bytes;
+    EXPECT_THROW(KodiereJpeg(bild.Bitmap()->Pixel(), 90, bytes, &abbruch), EAbgebrochen);
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_THROW(KodiereMitZielgroesse(bild, 60000, bytes, Suchweise::Stufen, {}, &abbruch), EAbgebrochen);
+    // Without a stop the same picture is encoded.
+    stop = false;
+    EXPECT_GT(KodiereMitZielgroesse(bild, 60000, bytes, Suchweise::Stufen, {}, &abbruch).versuche, 0);
 }
 
 // The search travels with the settings: a picture whose step table stops

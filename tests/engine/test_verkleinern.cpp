@@ -9,6 +9,7 @@
 #include "engine/Verkleinern.h"
 #include "referenz/Pfade.h"
 #include "image/Bild.h"
+#include "image/Speicherbudget.h"
 #include "platform/Fehler.h"
 #include "platform/Texte.h"
 #include "referenz/Codec.h"
@@ -279,6 +280,21 @@ TEST(VerarbeiteDatei, VorhandeneAusgabeWirdErsetzt) {
     SchreibeBytes(t / "k.jpg", std::vector<uint8_t>(100000, 'y'));
     VerarbeitePfade((t / "a.jpg").string(), (t / "k.jpg").string(), {});
     EXPECT_EQ(LeseBytes(t / "k.jpg"), LeseBytes(t / "a.jpg"));
+}
+
+// A picture that is not reduced but turned upright holds its turned copy
+// beside its pixels, and the quality search its attempts: the memory
+// budget counts both, and lets everything go at the end.
+TEST(VerarbeiteDatei, BudgetZaehltGedrehteKopieUndKodierpuffer) {
+    TempOrdner t;
+    SchreibeBytes(t / "a.jpg", ErzeugeJpeg({.breite = 2000, .hoehe = 1500, .orientierung = 6, .muster = Muster::Rauschen}));
+    const Ergebnis e = VerarbeitePfade((t / "a.jpg").string(), (t / "k.jpg").string(), {3000, 200});
+    EXPECT_EQ(e.breite, 1500);
+    EXPECT_FALSE(e.kopiert);
+    const uint64_t pixel = uint64_t{2000} * 1500 * 3;
+    // The pixels and their turned copy; then the pixels and two attempts.
+    EXPECT_GE(Speicherbudget::Prozess().Hoechststand(), 3 * pixel);
+    EXPECT_EQ(Speicherbudget::Prozess().Belegt(), 0u);
 }
 
 TEST(VerarbeiteDatei, ExifAusrichtungWirdAngewandt) {

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -20,6 +21,7 @@
 #include "platform/Dateisystem.h"
 #include "platform/Fehler.h"
 #include "platform/Ordnerliste.h"
+#include "platform/Signale.h"
 #include "platform/Texte.h"
 #include "referenz/Pfade.h"
 
@@ -60,6 +62,13 @@ TEST(Fehlertext, IOFehlerTabelle) {
     // The same error reads the same where a message adds the system's text
     // ("… kann nicht erstellt werden. Dateizugriff verweigert").
     for (int err : {ENOENT, EMFILE, ENFILE, EACCES, EPERM}) EXPECT_EQ(Systemfehlertext(err), IOFehler(err).what()) << err;
+    // What a full disk, a failing disk and a network folder that went away
+    // report reads in German too, whatever the locale.
+    for (int err : {EIO, ENOSPC, EDQUOT, ESTALE, ENOTCONN, ETIMEDOUT, ECONNRESET, EHOSTDOWN, EHOSTUNREACH, ENETDOWN,
+                    ENETUNREACH, ENOLCK, ENOMEDIUM, EREMOTEIO}) {
+        ASSERT_NE(texte::Systemfehler(err), nullptr) << err;
+        EXPECT_EQ(Systemfehlertext(err), texte::Systemfehler(err)) << err;
+    }
 }
 
 TEST(Pfade, AlsTextVerbunden) {
@@ -333,10 +342,13 @@ TEST(Quelldatei, KopieOhneSetuidSetgidSticky) {
     if (::geteuid() == 0) {
         ASSERT_EQ(::chown((t / "a.jpg").c_str(), 65534, 65534), 0);
     }
+    const mode_t alt = ::umask(022);
     KopiereNachPfad(QuelleAusPfad(t / "a.jpg"), t / "k.jpg");
+    ::umask(alt);
     struct stat st {};
     ASSERT_EQ(::stat((t / "k.jpg").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0755u);
+    // Nor executable: a photo is no program.
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
 }
 
 // Many outputs written at once on many threads: every one gets the mode
@@ -404,6 +416,53 @@ TEST(Quelldatei, GroesseUndKopieVonDerselbenDatei) {
     EXPECT_EQ(q.LiesAlles(), (std::vector<uint8_t>{'k', 'l'}));
 }
 
+// The command's stop signals let a read or write under way go on after
+// the handler instead of failing it.
+TEST(Signale, UnterbrechenKeinenAufruf) {
+    const int signale[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+    struct sigaction vorher[4] {};
+    for (int i = 0; i < 4; ++i) ASSERT_EQ(::sigaction(signale[i], nullptr, &vorher[i]), 0);
+    RichteSignaleEin();
+    for (int i = 0; i < 3; ++i) {
+        struct sigaction jetzt {};
+        ASSERT_EQ(::sigaction(signale[i], nullptr, &jetzt), 0);
+        EXPECT_NE(jetzt.sa_flags & SA_RESTART, 0) << signale[i];
+    }
+    for (int i = 0; i < 4; ++i) ::sigaction(signale[i], &vorher[i], nullptr);
+}
+
+// A file that becomes shorter while it is read is named so, not as a
+// failure of some stream.
+TEST(Quelldatei, KuerzerBeimLesen) {
+    TempOrdner t;
+    SchreibeBytes(t / "a.jpg", std::vector<uint8_t>(100000, 'a'));
+    const Quelldatei q = QuelleAusPfad(t / "a.jpg");
+    fs::resize_file(t / "a.jpg", 10);
+    const Abbruch nie{};
+    for (const Abbruch* abbruch : {static_cast<const Abbruch*>(nullptr), &nie}) {
+        try {
+            q.LiesAlles(abbruch);
+            ADD_FAILURE() << "no error";
+        } catch (const EReadError& e) {
+            EXPECT_STREQ(e.what(), texte::kKuerzerBeimLesen);
+        }
+    }
+}
+
+// One run at a time on an output folder: a second claim is refused while
+// the first holds it, the first one's file goes with it, and then the
+// folder can be claimed again.
+TEST(Ausgabeordner, NurEinLaufZugleich) {
+    TempOrdner t;
+    std::optional<Ausgabeordner> erster = Zielordner(t.Pfad());
+    Ausgabeordner zweiter = Zielordner(t.Pfad());
+    EXPECT_TRUE(erster->Belege());
+    EXPECT_FALSE(zweiter.Belege());
+    erster.reset();
+    EXPECT_TRUE(fs::is_empty(t.Pfad()));
+    EXPECT_TRUE(zweiter.Belege());
+}
+
 // Left-behind temporary files go, whatever process id their name holds;
 // those a live process holds locked stay (its process id may be invisible
 // here, in another process namespace or on another machine), and so does
@@ -420,6 +479,7 @@ TEST(EntferneVerwaisteVorlaeufige, NurUngesperrteDerGenauenForm) {
         {eigene, false, false},
         {".quendrix-99999998-gesperrt00", true, true},     // a live run elsewhere
         {".quendrix-notizen", false, true},
+        {".quendrix.lauf", false, true},  // a run's claim on the folder
         {".quendrix-AbC123", false, true},
         {".quendrix-12-abcdefghij.bak", false, true},
         {".quendrix-12-abc", false, true},

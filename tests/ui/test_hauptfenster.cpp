@@ -692,7 +692,7 @@ private slots:
         QCOMPARE(zeile(13), QStringLiteral("Was macht das aufgerufene Programm?"));
         QCOMPARE(zeile(18), QStringLiteral("1.\tMan wählt einen Ordner, der JPG-Dateien enthält. Die Anzahl der JPG-Dateien wird angezeigt."));
         QCOMPARE(zeile(22), QStringLiteral("ab. "));
-        QCOMPARE(zeile(23), QStringLiteral("Das kann ein bischen Zeit dauern ..."));
+        QCOMPARE(zeile(23), QStringLiteral("Das kann ein bisschen Zeit dauern ..."));
         QCOMPARE(zeile(26), QStringLiteral("Außerdem:"));
         QCOMPARE(zeile(32), QStringLiteral("KEINE GARANTIE FÜR DIE KORREKTHEIT DES PROGRAMMS - "));
         for (int n : {2, 8, 12, 14, 16, 25, 31}) QVERIFY(zeile(n).isEmpty());

@@ -67,6 +67,44 @@ private slots:
         QVERIFY(!f.haupt.Stoppknopf->isVisible());
     }
 
+    // A folder another run is working on: a box names it, nothing is
+    // written, and the window is ready for the next start, which works once
+    // the other run is over. A folder without JPG files says so and gets no
+    // "Komprimiert".
+    void belegterOrdnerUndOrdnerOhneJpg() {
+        const fs::path o = tmp_->Pfad() / "fotos";
+        fs::create_directories(o);
+        test::SchreibeBytes(o / "a.jpg", Foto(1));
+        Fenster f;
+        f.Gehe(o);
+        {
+            Ausgabeordner andererLauf = Ausgabeordner::ErstelleIn(Quellordner(o.string()), texte::kZielUnterordner);
+            QVERIFY(andererLauf.Belege());
+            f.Starte();
+            QCOMPARE(f.haupt.Lauf().Plan.QuellOrdner, o.string());
+            QCOMPARE(umgebung_->boxen.size(), std::size_t{1});
+            QCOMPARE(umgebung_->boxen[0].text, QString::fromStdString(texte::OrdnerBelegt(o.string())));
+            QVERIFY(!fs::exists(o / "Komprimiert" / "klein_a.jpg"));
+            QVERIFY(f.haupt.Startknopf->isEnabled());
+            QVERIFY(!f.haupt.Stoppknopf->isVisible());
+        }
+        umgebung_->boxen.clear();
+        f.Starte();
+        QCOMPARE(umgebung_->boxen.size(), std::size_t{1});
+        QCOMPARE(umgebung_->boxen[0].text, QString::fromStdString(texte::kKomprimiert));
+        QVERIFY(fs::exists(o / "Komprimiert" / "klein_a.jpg"));
+
+        const fs::path leer = tmp_->Pfad() / "leer";
+        fs::create_directories(leer);
+        test::SchreibeBytes(leer / "notiz.txt", {'x'});
+        f.Gehe(leer);
+        umgebung_->boxen.clear();
+        f.Starte();
+        QCOMPARE(umgebung_->boxen.size(), std::size_t{1});
+        QCOMPARE(umgebung_->boxen[0].text, QString::fromStdString(texte::KeineJpgImOrdner(leer.string())));
+        QVERIFY(!fs::exists(leer / "Komprimiert"));
+    }
+
     // The pixel size changed between two files, after the window's run had
     // treated every file ahead: the files from the next one on are made
     // anew with the new value, the same bytes as the one-file treatment
