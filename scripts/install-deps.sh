@@ -7,7 +7,7 @@ set -euo pipefail
 
 # What building the programs needs (dpkg-dev: dpkg-buildflags gives every
 # build Debian's hardening flags), and what the tests add.
-bau=(g++ make cmake pkg-config dpkg-dev libjpeg62-turbo-dev libexif-dev qt6-base-dev)
+bau=(g++ make cmake pkg-config dpkg-dev libjpeg62-turbo-dev libexif-dev liblcms2-dev qt6-base-dev)
 pruefung=(libgtest-dev googletest fonts-dejavu-core fonts-dejavu-extra)
 case "${1:-}" in
 # Building the Debian packages with CPack (make package): the build and
