@@ -105,6 +105,59 @@ std::array<double, 3> AdobeNachSrgb(const Rgb& adobe) {
     return srgb;
 }
 
+// A CMYK profile with the colour of each corner of the ink cube: every
+// corner with black ink is black; no ink is the white of the page.
+cmsInt32Number Ecke(const cmsUInt16Number ein[], cmsUInt16Number aus[], void*) {
+    const bool c = ein[0] > 0x7FFF, m = ein[1] > 0x7FFF, y = ein[2] > 0x7FFF, k = ein[3] > 0x7FFF;
+    static const cmsCIELab kEcken[8] = {{100, 0, 0},  {92, -5, 80},   {55, 70, -5}, {50, 60, 40},
+                                        {65, -30, -40}, {60, -50, 35}, {35, 15, -50}, {20, 0, 0}};
+    const cmsCIELab lab = k ? cmsCIELab{0, 0, 0} : kEcken[c * 4 + m * 2 + y];
+    cmsFloat2LabEncoded(aus, &lab);
+    return TRUE;
+}
+
+Bytes CmykProfil() {
+    const Profil p(cmsCreateProfilePlaceholder(nullptr));
+    cmsSetProfileVersion(p.get(), 4.3);
+    cmsSetDeviceClass(p.get(), cmsSigInputClass);
+    cmsSetColorSpace(p.get(), cmsSigCmykData);
+    cmsSetPCS(p.get(), cmsSigLabData);
+    cmsWriteTag(p.get(), cmsSigMediaWhitePointTag, cmsD50_XYZ());
+    cmsPipeline* lut = cmsPipelineAlloc(nullptr, 4, 3);
+    cmsStage* gitter = cmsStageAllocCLut16bit(nullptr, 2, 4, 3, nullptr);
+    cmsStageSampleCLut16bit(gitter, Ecke, nullptr, 0);
+    // Curves around the grid, as a version 4 table holds it.
+    cmsPipelineInsertStage(lut, cmsAT_END, cmsStageAllocToneCurves(nullptr, 4, nullptr));
+    cmsPipelineInsertStage(lut, cmsAT_END, gitter);
+    cmsPipelineInsertStage(lut, cmsAT_END, cmsStageAllocToneCurves(nullptr, 3, nullptr));
+    cmsWriteTag(p.get(), cmsSigAToB0Tag, lut);
+    cmsPipelineFree(lut);
+    return Gespeichert(p);
+}
+
+// CIELAB (D50) to XYZ, Bradford to D65, XYZ to sRGB as published.
+std::array<double, 3> LabNachSrgb(double L, double a, double b) {
+    auto f = [](double t) { return t > 6.0 / 29 ? t * t * t : 3 * (6.0 / 29) * (6.0 / 29) * (t - 4.0 / 29); };
+    const double fy = (L + 16) / 116;
+    const double xyz[3] = {0.9642 * f(fy + a / 500), f(fy), 0.8249 * f(fy - b / 200)};
+    static const double bradford[3][3] = {{0.9555766, -0.0230393, 0.0631636},
+                                          {-0.0282895, 1.0099416, 0.0210077},
+                                          {0.0122982, -0.0204830, 1.3299098}};
+    static const double nachSrgb[3][3] = {{3.2404542, -1.5371385, -0.4985314},
+                                          {-0.9692660, 1.8760108, 0.0415560},
+                                          {0.0556434, -0.2040259, 1.0572252}};
+    double d65[3] = {0, 0, 0};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) d65[i] += bradford[i][j] * xyz[j];
+    std::array<double, 3> srgb{};
+    for (int i = 0; i < 3; ++i) {
+        double s = 0;
+        for (int j = 0; j < 3; ++j) s += nachSrgb[i][j] * d65[j];
+        srgb[i] = SrgbKodiert(s);
+    }
+    return srgb;
+}
+
 // jpeg with the profile in anzahl chunks after its JFIF segment, the chunks
 // numbered as nummern lists them (a number twice, or left out, for broken
 // files).
@@ -303,5 +356,25 @@ TEST(Farbprofil, GrauMitGrauprofil) {
         const double n = 3.0 * a.breite * a.hoehe;
         EXPECT_LT(fehler / n, 2.0);
         EXPECT_GT(abstand / n, 20.0);
+    }
+}
+
+// A CMYK photo with a CMYK profile is converted through it as it is
+// decoded, in place of the plain inversion; an RGB profile on it is left
+// unused.
+TEST(Farbprofil, CmykMitCmykprofil) {
+    TempOrdner t;
+    const Bytes cmyk =
+        Gepolstert(ErzeugeJpeg({.breite = 256, .hoehe = 256, .komponenten = 4, .muster = Muster::Quadranten}));
+    // The quadrants red, green, blue and white are the corners magenta and
+    // yellow, cyan and yellow, cyan and magenta, no ink.
+    const std::array<std::array<double, 3>, 4> erwartet = {LabNachSrgb(50, 60, 40), LabNachSrgb(60, -50, 35),
+                                                           LabNachSrgb(35, 15, -50), LabNachSrgb(100, 0, 0)};
+    for (const int32_t pixel : {64, 256}) {
+        SCOPED_TRACE(pixel);
+        EXPECT_EQ(Verarbeite(t, MitProfil(cmyk, AdobeRgb()), Mit(pixel)).bytes, Verarbeite(t, cmyk, Mit(pixel)).bytes);
+        const std::array<Rgb, 4> mitten = FeldMitten(Verarbeite(t, MitProfil(cmyk, CmykProfil()), Mit(pixel)).bytes);
+        for (int i = 0; i < 4; ++i)
+            for (int k = 0; k < 3; ++k) EXPECT_NEAR(mitten[i][k], erwartet[i][k], 5) << "Feld " << i << " Kanal " << k;
     }
 }
