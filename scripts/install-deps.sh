@@ -25,6 +25,8 @@ pruefen) pakete=("${bau[@]}" "${pruefung[@]}" file desktop-file-utils appstream 
 esac
 if [[ "${1:-}" == bench ]]; then
     pakete+=(libjpeg-turbo-progs imagemagick libvips-tools time mate-backgrounds)
+    # bench/farbkorpus.sh: the Adobe RGB profile it puts into the photos.
+    pakete+=(icc-profiles-free)
     # bench/fenster.sh: a private X server, clicks, and xev (x11-utils)
     # to see windows appear.
     pakete+=(xvfb xdotool x11-utils)
