@@ -18,6 +18,7 @@
 
 #include "Hilfen.h"
 #include "engine/Verkleinern.h"
+#include "image/Speicherbudget.h"
 #include "referenz/Pfade.h"
 
 using namespace quendrix;
@@ -51,9 +52,20 @@ Bytes RgbProfil(const cmsCIExyYTRIPLE& primaer, cmsToneCurve* kurve, double vers
     return Gespeichert(p);
 }
 
-// Adobe RGB (1998): its primaries, D65, gamma 563/256.
-Bytes AdobeRgb() {
-    return RgbProfil({{0.64, 0.33, 1}, {0.21, 0.71, 1}, {0.15, 0.06, 1}}, cmsBuildGamma(nullptr, 563.0 / 256.0), 4.3);
+// Adobe RGB (1998): its primaries, D65, gamma 563/256; with a text of
+// `text` bytes beside, for a large profile.
+Bytes AdobeRgb(std::size_t text = 0) {
+    const cmsCIExyYTRIPLE primaer = {{0.64, 0.33, 1}, {0.21, 0.71, 1}, {0.15, 0.06, 1}};
+    if (text == 0) return RgbProfil(primaer, cmsBuildGamma(nullptr, 563.0 / 256.0), 4.3);
+    cmsToneCurve* kurve = cmsBuildGamma(nullptr, 563.0 / 256.0);
+    cmsToneCurve* kurven[3] = {kurve, kurve, kurve};
+    const Profil p(cmsCreateRGBProfile(&kD65, &primaer, kurven));
+    cmsFreeToneCurve(kurve);
+    cmsMLU* mlu = cmsMLUalloc(nullptr, 1);
+    cmsMLUsetASCII(mlu, "en", "US", std::string(text, 't').c_str());
+    cmsWriteTag(p.get(), cmsSigCharTargetTag, mlu);
+    cmsMLUfree(mlu);
+    return Gespeichert(p);
 }
 
 // sRGB as the library builds it, and as older profiles describe it:
@@ -377,4 +389,21 @@ TEST(Farbprofil, CmykMitCmykprofil) {
         for (int i = 0; i < 4; ++i)
             for (int k = 0; k < 3; ++k) EXPECT_NEAR(mitten[i][k], erwartet[i][k], 5) << "Feld " << i << " Kanal " << k;
     }
+}
+
+// A large profile counts toward the memory budget: the file's bytes, the
+// profile joined from its chunks and the library's copy of it are held at
+// once.
+TEST(Farbprofil, GrossesProfilImSpeicherbudget) {
+    TempOrdner t;
+    const Bytes profil = AdobeRgb(5000000);
+    ASSERT_GT(profil.size(), 5000000u);
+    const Bytes quelle = MitProfil(Felder(256), profil, 80, [] {
+        std::vector<int> nummern(80);
+        for (int i = 0; i < 80; ++i) nummern[static_cast<std::size_t>(i)] = i + 1;
+        return nummern;
+    }());
+    const Ausgabe a = Verarbeite(t, quelle, Mit(64));
+    EXPECT_NEAR(FeldMitten(a.bytes)[1][0], AdobeNachSrgb(kFelder[1])[0], 4);
+    EXPECT_GE(Speicherbudget::Prozess().Hoechststand(), quelle.size() + 2 * profil.size());
 }
