@@ -55,6 +55,8 @@ std::optional<EingebettetesProfil> FindeProfil(const std::vector<uint8_t>& jpeg)
     EingebettetesProfil profil;
     int anzahl = 0;
     for (const Abschnitt& a : z->abschnitte) {
+        // Markers without a length field hold nothing here.
+        if (a.ende - a.anfang < 4) continue;
         const uint8_t* p = jpeg.data() + a.anfang + 4;
         const std::size_t n = a.ende - a.anfang - 4;
         if (IstRahmen(a.marker) && profil.komponenten == 0 && n >= 6) profil.komponenten = p[5];
@@ -209,6 +211,7 @@ struct Farbumwandlung::Zustand {
     Transform umwandlung;  // goes before its context
     // A grey profile: the sRGB colour (B, G, R) of each level.
     std::array<std::array<uint8_t, 3>, 256> grau{};
+    static_assert(sizeof grau == 3 * 256, "the library writes the table as one run of BGR triples");
 };
 
 Farbumwandlung::Farbumwandlung() = default;

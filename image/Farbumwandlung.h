@@ -9,6 +9,9 @@
 // Relative colorimetric with black-point compensation: colours inside sRGB
 // keep their exact place, colours beyond it go to its edge, and the
 // darkest black of a print profile becomes sRGB's black.
+//
+// A conversion keeps the library's cache of the last colour: it is used by
+// one thread at a time, like the decode it belongs to.
 #include <cstdint>
 #include <memory>
 #include <vector>
