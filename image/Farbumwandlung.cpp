@@ -225,42 +225,36 @@ uint64_t Farbumwandlung::Bedarf(const std::vector<uint8_t>& jpeg) {
     return (1 + kJeProfilbyte) * profil->groesse + kFesterBedarf;
 }
 
-Farbumwandlung Farbumwandlung::NachSrgb(const std::vector<uint8_t>& jpeg) {
-    Farbumwandlung f;
-    const std::optional<EingebettetesProfil> profil = FindeProfil(jpeg);
-    if (!profil) return f;
+// The conversion from the joined profile for a frame of so many
+// components; nothing when it converts nothing.
+std::shared_ptr<const Farbumwandlung::Zustand> Farbumwandlung::Baue(const std::vector<uint8_t>& bytes,
+                                                                     int komponenten) {
     cmsUInt32Number eingang = 0;
     cmsColorSpaceSignature raum{};
-    switch (profil->komponenten) {
+    switch (komponenten) {
     case 1: eingang = TYPE_GRAY_8, raum = cmsSigGrayData; break;
     case 3: eingang = TYPE_BGR_8, raum = cmsSigRgbData; break;
     case 4: eingang = TYPE_CMYK_8_REV, raum = cmsSigCmykData; break;
-    default: return f;
+    default: return nullptr;
     }
-    auto z = std::make_unique<Zustand>(kJeProfilbyte * profil->groesse + kFesterBedarf);
-    z->komponenten = profil->komponenten;
+    auto z = std::make_shared<Zustand>(kJeProfilbyte * bytes.size() + kFesterBedarf);
+    z->komponenten = komponenten;
     const cmsContext k = z->kontext.Get();
-    if (!k) return f;
+    if (!k) return nullptr;
     {
-        Profil quelle;
-        {
-            std::vector<uint8_t> bytes;
-            bytes.reserve(profil->groesse);
-            for (const Stueck& s : profil->stuecke) bytes.insert(bytes.end(), s.p, s.p + s.n);
-            quelle.reset(cmsOpenProfileFromMemTHR(k, bytes.data(), static_cast<cmsUInt32Number>(bytes.size())));
-        }
-        if (!quelle || cmsGetColorSpace(quelle.get()) != raum) return f;
+        const Profil quelle(cmsOpenProfileFromMemTHR(k, bytes.data(), static_cast<cmsUInt32Number>(bytes.size())));
+        if (!quelle || cmsGetColorSpace(quelle.get()) != raum) return nullptr;
         // Abstract profiles, links and named colours describe no device.
         const cmsProfileClassSignature klasse = cmsGetDeviceClass(quelle.get());
         if (klasse != cmsSigInputClass && klasse != cmsSigDisplayClass && klasse != cmsSigOutputClass &&
             klasse != cmsSigColorSpaceClass)
-            return f;
+            return nullptr;
         const Profil srgb(cmsCreate_sRGBProfileTHR(k));
-        if (!srgb) return f;
+        if (!srgb) return nullptr;
         z->umwandlung.reset(cmsCreateTransformTHR(k, quelle.get(), eingang, srgb.get(), TYPE_BGR_8,
                                                   INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_BLACKPOINTCOMPENSATION));
     }
-    if (!z->umwandlung) return f;
+    if (!z->umwandlung) return nullptr;
     if (z->komponenten == 1) {
         uint8_t stufen[256];
         for (int v = 0; v < 256; ++v) stufen[v] = static_cast<uint8_t>(v);
@@ -270,13 +264,43 @@ Farbumwandlung Farbumwandlung::NachSrgb(const std::vector<uint8_t>& jpeg) {
             const uint8_t grau[3] = {stufen[v], stufen[v], stufen[v]};
             gleich = gleich && Nahe(grau, z->grau[static_cast<std::size_t>(v)].data(), 3);
         }
-        if (gleich) return f;
+        if (gleich) return nullptr;
         // The table is all a grey source needs.
         z->umwandlung.reset();
     } else if (z->komponenten == 3 && LaesstRgbStehen(z->umwandlung.get())) {
+        return nullptr;
+    }
+    return z;
+}
+
+Farbumwandlung Farbumwandlung::NachSrgb(const std::vector<uint8_t>& jpeg) {
+    Farbumwandlung f;
+    const std::optional<EingebettetesProfil> profil = FindeProfil(jpeg);
+    if (!profil) return f;
+    std::vector<uint8_t> bytes;
+    bytes.reserve(profil->groesse);
+    for (const Stueck& s : profil->stuecke) bytes.insert(bytes.end(), s.p, s.p + s.n);
+    // The photos of a folder mostly come from one camera with one profile:
+    // each thread keeps the last small profile with its conversion (or
+    // that it converts nothing), so the library reads and optimises it
+    // once. A large one is built for each file, within the memory budget.
+    struct Letzte {
+        std::vector<uint8_t> profil;
+        int komponenten = 0;
+        std::shared_ptr<const Zustand> zustand;
+    };
+    thread_local Letzte letzte;
+    if (letzte.komponenten == profil->komponenten && letzte.profil == bytes) {
+        f.zustand_ = letzte.zustand;
         return f;
     }
-    f.zustand_ = std::move(z);
+    f.zustand_ = Baue(bytes, profil->komponenten);
+    constexpr uint64_t kHoechstensBehalten = uint64_t{1} << 20;
+    if (bytes.size() <= kHoechstensBehalten && f.Speicher() <= kHoechstensBehalten) {
+        letzte.profil = std::move(bytes);
+        letzte.komponenten = profil->komponenten;
+        letzte.zustand = f.zustand_;
+    }
     return f;
 }
 

@@ -10,8 +10,8 @@
 // keep their exact place, colours beyond it go to its edge, and the
 // darkest black of a print profile becomes sRGB's black.
 //
-// A conversion keeps the library's cache of the last colour: it is used by
-// one thread at a time, like the decode it belongs to.
+// A conversion keeps the library's cache of the last colour: it is used on
+// the thread that made it, like the decode it belongs to.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -58,7 +58,9 @@ public:
 
 private:
     struct Zustand;
-    std::unique_ptr<Zustand> zustand_;
+    static std::shared_ptr<const Zustand> Baue(const std::vector<uint8_t>& profil, int komponenten);
+    // Shared with the thread's last conversion.
+    std::shared_ptr<const Zustand> zustand_;
 };
 
 }  // namespace quendrix
