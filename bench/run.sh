@@ -7,9 +7,14 @@
 # float-DCT decode of the same files in the same round), the peak resident
 # memory of each tool (/usr/bin/time %M), and the shares quendrix-batch
 # --timings reports; then bench/fenster.sh, the desktop program's window
-# against quendrix-batch --jobs 1. Prints figures; asserts nothing.
+# against quendrix-batch --jobs 1. The set kamera_icc (bench/farbkorpus.sh)
+# shows what the conversion of an Adobe RGB profile to sRGB costs: the same
+# photos with and without the profile, in the same rounds. Prints figures;
+# asserts nothing.
 # Usage: bench/run.sh [BUILD_DIR]   (RUNDEN=n for the number of rounds,
-#        FENSTER_RUNDEN=n for those of the window)
+#        FENSTER_RUNDEN=n for those of the window, SAETZE="kamera_icc ..."
+#        for some of the sets kamera, kamera_icc, tapeten, riesig alone,
+#        without the window and the inner steps)
 set -euo pipefail
 build=$(realpath "${1:-build}")
 runden=${RUNDEN:-5}
@@ -22,6 +27,7 @@ mkdir -p "$arbeit"
 # ------------------------------------------------------------ the corpus
 # Made once by a fixed recipe; see bench/korpus.sh.
 "$(dirname "$0")/korpus.sh" "$korpus"
+"$(dirname "$0")/farbkorpus.sh" "$korpus"
 
 # ------------------------------------------------------------ measuring
 protokoll="$arbeit/protokoll"
@@ -73,11 +79,13 @@ miss() {
             for ((i = ${#werkzeuge[@]} - 1; i >= 0; i--)); do reihe+=("${werkzeuge[i]}"); done
         fi
         for w in "${reihe[@]}"; do
-            rm -rf "$ordner/Komprimiert" "$ausgabe/vips"/* "$ausgabe/magick"/*
+            rm -rf "$ordner/Komprimiert" "$korpus/kamera/Komprimiert" "$ausgabe/vips"/* "$ausgabe/magick"/*
             case $w in
             boden) messe "$satz" boden bash -c 'boden "$@"' _ "${dateien[@]}" ;;
             jobs1) zeitanteile="$protokoll/$satz.anteile" messe "$satz" jobs1 "$batch" --jobs 1 --quiet --timings "$ordner" ;;
             jobs2) messe "$satz" jobs2 "$batch" --jobs 2 --quiet "$ordner" ;;
+            # The camera photos without their profile, beside those with it.
+            ohne) messe "$satz" ohne "$batch" --jobs 1 --quiet "$korpus/kamera" ;;
             vorgabe) messe "$satz" vorgabe "$batch" --quiet "$ordner" ;;
             vips) messe "$satz" vips vipsthumbnail --size 600x600 -o "$ausgabe/vips/%s.jpg" "${dateien[@]}" ;;
             magick) messe "$satz" magick bash -c 'mit_convert "$@"' _ "$ausgabe/magick" "${dateien[@]}" ;;
@@ -121,6 +129,7 @@ bericht() {  # SATZ BESCHREIBUNG WERKZEUGE...
         boden) name="Boden: djpeg -dct float -ppm" ;;
         jobs1) name="quendrix-batch --jobs 1" ;;
         jobs2) name="quendrix-batch --jobs 2" ;;
+        ohne) name="--jobs 1, dieselben ohne Profil" ;;
         vorgabe) name="quendrix-batch (Vorgabe: --jobs $(nproc))" ;;
         vips) name="vipsthumbnail --size 600x600" ;;
         magick) name="convert -define jpeg:extent=60kb" ;;
@@ -135,6 +144,11 @@ bericht() {  # SATZ BESCHREIBUNG WERKZEUGE...
         [[ -f "$protokoll/$satz.vorgabe" ]] || schnell=jobs2
         printf '  convert / quendrix-batch mit Vorgaben, je Datei: %.1fx (Median der Runden)\n' \
             "$(paste -d' ' "$protokoll/$satz.magick" "$protokoll/$satz.$schnell" | awk '{print $1 / $4}' | median)"
+    fi
+    if [[ -f "$protokoll/$satz.ohne" ]]; then
+        printf '  Farbumwandlung: --jobs 1 mit Profil / ohne, je Runde: Zeit %.3fx, CPU %.3fx (Median der Runden)\n' \
+            "$(paste -d' ' "$protokoll/$satz.jobs1" "$protokoll/$satz.ohne" | awk '{print $1 / $4}' | median)" \
+            "$(paste -d' ' "$protokoll/$satz.jobs1" "$protokoll/$satz.ohne" | awk '{print $2 / $5}' | median)"
     fi
     # Shares of --timings, summed over the rounds of --jobs 1.
     awk -F'  +' '/^  [A-Z]/ {gsub(",", ".", $3); s[$2] += $3; n[$2] = 1} END {
@@ -152,21 +166,28 @@ bericht() {  # SATZ BESCHREIBUNG WERKZEUGE...
 last_vorher=$(cut -d' ' -f1-3 /proc/loadavg)
 werkzeuge=(boden jobs1 jobs2 vips magick)
 [[ $(nproc) -eq 2 ]] || werkzeuge+=(vorgabe)
-miss kamera "${werkzeuge[@]}"
-miss tapeten "${werkzeuge[@]}"
+saetze=${SAETZE:-kamera kamera_icc tapeten riesig}
+mit() { [[ " $saetze " == *" $1 "* ]]; }
+mit kamera && miss kamera "${werkzeuge[@]}"
+mit kamera_icc && miss kamera_icc boden jobs1 ohne
+mit tapeten && miss tapeten "${werkzeuge[@]}"
 # ImageMagick's policy refuses sides over 16000 pixels.
-miss riesig boden jobs1 jobs2 vips
+mit riesig && miss riesig boden jobs1 jobs2 vips
 
 printf 'Quendrix-Benchmark: %s Kerne, %d Runden je Satz (Werkzeuge im Wechsel), Mediane der Runden\n' \
     "$(nproc)" "$runden"
 printf 'Korpus: %s (Rezept in bench/korpus.sh)\n' "$korpus"
 printf 'Last der Maschine (1, 5, 15 min): vorher %s, nachher %s\n' "$last_vorher" "$(cut -d' ' -f1-3 /proc/loadavg)"
-bericht kamera "Kamerafotos 4000x3000, Qualität 92, 4:2:0" "${werkzeuge[@]}"
-bericht tapeten "Hintergründe aus mate-backgrounds" "${werkzeuge[@]}"
-bericht riesig "Ein Bild 20000x15000, baseline" boden jobs1 jobs2 vips
-printf '  Dateigröße + 64 MB: %.1f MB\n' \
-    "$(stat -c %s "$korpus"/riesig/*.jpg | awk '{print $1 / 1048576 + 64}')"
+mit kamera && bericht kamera "Kamerafotos 4000x3000, Qualität 92, 4:2:0" "${werkzeuge[@]}"
+mit kamera_icc && bericht kamera_icc "Dieselben Kamerafotos mit Adobe-RGB-Profil" boden jobs1 ohne
+mit tapeten && bericht tapeten "Hintergründe aus mate-backgrounds" "${werkzeuge[@]}"
+if mit riesig; then
+    bericht riesig "Ein Bild 20000x15000, baseline" boden jobs1 jobs2 vips
+    printf '  Dateigröße + 64 MB: %.1f MB\n' \
+        "$(stat -c %s "$korpus"/riesig/*.jpg | awk '{print $1 / 1048576 + 64}')"
+fi
 printf '\n'
+[[ -z ${SAETZE:-} ]] || exit 0
 "$messung" "$korpus/kamera/kamera_01.jpg"
 # The desktop program in an X window against --jobs 1 (FENSTER_RUNDEN).
 "$(dirname "$0")/fenster.sh" "$build"

@@ -8,6 +8,7 @@
 
 #include "image/Ausrichtung.h"
 #include "image/Bild.h"
+#include "image/Farbumwandlung.h"
 #include "image/Kodierung.h"
 #include "image/Metadaten.h"
 #include "image/Speicherbudget.h"
@@ -58,11 +59,13 @@ Dekodierspeicher& SpeicherDesArbeiters() {
 // alike; so only a picture that is not reduced is ever decoded whole.
 // fuerBytes covers the bytes until the decode takes its own share, which
 // includes them.
+// The pixels come out in sRGB by farbe when it converts.
 TJPEGImage DekodiereAufrecht(std::vector<uint8_t> bytes, Speicherbudget::Reservierung& fuerBytes, int32_t p,
-                             bool achtBit, const Abbruch* abbruch, Zeitanteile& zeiten, bool& beschaedigt) {
+                             bool achtBit, const Farbumwandlung& farbe, const Abbruch* abbruch, Zeitanteile& zeiten,
+                             bool& beschaedigt) {
     {
         Uhr::time_point anfang = Uhr::now();
-        VerkleinerndeDekodierung dekodierung(bytes, SpeicherDesArbeiters(), achtBit, abbruch, &fuerBytes);
+        VerkleinerndeDekodierung dekodierung(bytes, SpeicherDesArbeiters(), achtBit, abbruch, &fuerBytes, &farbe);
         const int orientierung = LeseOrientierung(dekodierung.Exif());
         const bool quer = orientierung >= 5;
         const int32_t W = quer ? dekodierung.Hoehe() : dekodierung.Breite();
@@ -82,7 +85,7 @@ TJPEGImage DekodiereAufrecht(std::vector<uint8_t> bytes, Speicherbudget::Reservi
     }
     Uhr::time_point anfang = Uhr::now();
     TJPEGImage Bild = LadeJpegAusSpeicher(std::move(bytes));
-    DecodePixels(Bild, achtBit, abbruch, &fuerBytes);
+    DecodePixels(Bild, achtBit, abbruch, &fuerBytes, &farbe);
     beschaedigt = Bild.Daten().beschaedigt;
     zeiten.dekodieren += NanosSeit(anfang);
     anfang = Uhr::now();
@@ -164,12 +167,26 @@ Ergebnis VerarbeiteDatei(const Quellordner& quellen, const std::string& quelle, 
             return e;
         }
     }
-    // Taken before the decode takes the bytes; the pixels will be upright.
-    const std::vector<uint8_t> segmente = MetadatenSegmente(bytes, vorgaben.metadaten, vorgaben.mitOrt, 1);
+    // A new encoding carries no profile: pixels of a profile other than
+    // sRGB are converted to it. What the library takes for that counts
+    // with the bytes, first at its most, then at what it holds; a profile
+    // that would not fit the budget beside them is left unconverted.
+    Farbumwandlung farbe;
+    const uint64_t farbBedarf = Farbumwandlung::Bedarf(bytes);
+    if (farbBedarf > 0 && static_cast<uint64_t>(S) + farbBedarf <= Speicherbudget::Prozess().Gesamt()) {
+        fuerBytes = Speicherbudget::Prozess().Reserviere(static_cast<uint64_t>(S) + farbBedarf, abbruch, &fuerBytes);
+        farbe = Farbumwandlung::NachSrgb(bytes);
+        fuerBytes = Speicherbudget::Prozess().Reserviere(static_cast<uint64_t>(S) + farbe.Speicher(), abbruch,
+                                                         &fuerBytes);
+    }
+    // Taken before the decode takes the bytes; the pixels will be upright,
+    // and in sRGB, so the source's profile no longer holds for them.
+    const std::vector<uint8_t> segmente =
+        MetadatenSegmente(bytes, vorgaben.metadaten, vorgaben.mitOrt, 1, !farbe);
 
     bool beschaedigt = false;
-    TJPEGImage Bild = DekodiereAufrecht(std::move(bytes), fuerBytes, vorgaben.pixel, vorgaben.achtBit, abbruch,
-                                        zeiten, beschaedigt);
+    TJPEGImage Bild = DekodiereAufrecht(std::move(bytes), fuerBytes, vorgaben.pixel, vorgaben.achtBit, farbe,
+                                        abbruch, zeiten, beschaedigt);
     if (AbbruchVerlangt(abbruch)) throw EAbgebrochen(texte::kAbgebrochen);
     // The search holds up to two attempts above the target at once (the
     // last one and the next), each counted at the size of 24-bit pixels:

@@ -45,7 +45,10 @@ inline int64_t Zielbytes(int32_t kB) { return static_cast<int64_t>(kB) * 1000; }
 // straight into the reduction and turned upright when small: the same bytes
 // as decoding it whole, turning it upright and reducing it (DecodePixels,
 // Ausrichten, PasseBildgroesseAn), in memory that does not grow with the
-// picture. Each thread keeps its decode buffers from file to file. With
+// picture. A shrunk output of a source that embeds a colour profile other
+// than sRGB has its pixels converted to sRGB (Farbumwandlung) and carries
+// no profile under any choice of metadata; a profile that cannot be read
+// leaves the pixels as they are. Each thread keeps its decode buffers from file to file. With
 // halte, a written output is handed over there under its temporary name
 // instead of getting its own (a file treated ahead of its turn).
 Ergebnis VerarbeiteDatei(const Quellordner& quellen, const std::string& quelle, const Ausgabeordner& ziel,

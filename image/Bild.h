@@ -19,6 +19,8 @@
 
 namespace quendrix {
 
+class Farbumwandlung;
+
 // The JPEG data record of a picture.
 struct TJPEGData {
     std::vector<uint8_t> bytes;   // one complete JPEG file, or empty
@@ -47,7 +49,8 @@ public:
 
 private:
     friend TJPEGImage LadeJpegAusSpeicher(std::vector<uint8_t>);
-    friend void DecodePixels(TJPEGImage&, bool, const Abbruch*, Speicherbudget::Reservierung*);
+    friend void DecodePixels(TJPEGImage&, bool, const Abbruch*, Speicherbudget::Reservierung*,
+                             const Farbumwandlung*);
     friend TBitmap ToBitmap(TJPEGImage&);
     friend void FromBitmap(TJPEGImage&, const TBitmap&);
 
@@ -77,9 +80,13 @@ TJPEGImage LadeJpegAusSpeicher(std::vector<uint8_t> bytes);
 // for. EAbgebrochen as soon as abbruch (when given) asks to end. With
 // achtBit a colour decode is quantised to at most 236 colours (the desktop
 // program on a screen of 8 bits per pixel); four-component (CMYK) sources still
-// decode to 24 bits.
+// decode to 24 bits. With farbe (when it converts and is for the frame's
+// components) the pixels, or the palette, come out in sRGB: CMYK row by row
+// in place of the plain inversion, grey and colour once decoded. The share
+// of the budget covers what eingabe covered beyond the bytes (the
+// conversion's own memory).
 void DecodePixels(TJPEGImage& bild, bool achtBit = false, const Abbruch* abbruch = nullptr,
-                  Speicherbudget::Reservierung* eingabe = nullptr);
+                  Speicherbudget::Reservierung* eingabe = nullptr, const Farbumwandlung* farbe = nullptr);
 
 int32_t PixelWidth(const TJPEGImage& bild);
 int32_t PixelHeight(const TJPEGImage& bild);

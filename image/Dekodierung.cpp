@@ -16,6 +16,7 @@
 
 #include "image/Bibliothek.h"
 #include "image/Bild.h"
+#include "image/Farbumwandlung.h"
 #include "image/Speicherbudget.h"
 #include "image/VerkleinerndeDekodierung.h"
 #include "image/Zeilen.h"
@@ -92,15 +93,17 @@ void CmykZeileNachBgr(const JSAMPLE* q, int32_t breite, uint8_t* z) {
     for (int32_t x = 0; x < breite; ++x) CmykNachBgr(q + 4 * x, z + 3 * x);
 }
 
-// CMYK rows through one row buffer of breite * 4 bytes, converted to BGR.
-bool LeseCmykZeilen(Dekompressor& d, Pixelbild& p, JSAMPLE* puffer) {
+// CMYK rows through one row buffer of breite * 4 bytes, converted to BGR,
+// through the source's profile when there is one for it.
+bool LeseCmykZeilen(Dekompressor& d, Pixelbild& p, JSAMPLE* puffer, const Farbumwandlung* farbe) {
     if (setjmp(d.fehler.sprung)) return false;
     jpeg_decompress_struct& c = d.cinfo;
     while (c.output_scanline < c.output_height) {
         const auto y = static_cast<int32_t>(c.output_scanline);
         JSAMPROW zeile = puffer;
         jpeg_read_scanlines(&c, &zeile, 1);
-        CmykZeileNachBgr(puffer, p.breite, p.Zeile(y));
+        if (farbe) farbe->WandleCmykZeile(puffer, p.breite, p.Zeile(y));
+        else CmykZeileNachBgr(puffer, p.breite, p.Zeile(y));
     }
     return true;
 }
@@ -213,6 +216,17 @@ void PruefeBildGegenDaten(Dekompressor& d) {
     d.fortschritt.besucheErlaubt = kBesucheJeBlock * bloecke + kBesucheJeByte * q.groesse;
 }
 
+// The conversion when it is for the frame's components, else nothing.
+const Farbumwandlung* PassendeFarbe(const jpeg_decompress_struct& c, const Farbumwandlung* farbe) {
+    return farbe && *farbe && farbe->Komponenten() == c.num_components ? farbe : nullptr;
+}
+
+// The bytes a decode's share covers of its input: the file's, or what the
+// reservation that held them covered, when more (a colour conversion).
+uint64_t EingabeBedarf(std::size_t bytes, const Speicherbudget::Reservierung* eingabe) {
+    return std::max<uint64_t>(bytes, eingabe ? eingabe->Bytes() : 0);
+}
+
 // Reads the header with the APP1 markers; EJPEG for a file the codec does
 // not take.
 void LeseKopfZumDekodieren(Dekompressor& d) {
@@ -276,7 +290,7 @@ TJPEGImage LadeJpegAusSpeicher(std::vector<uint8_t> bytes) {
 }
 
 void DecodePixels(TJPEGImage& bild, bool achtBitGewuenscht, const Abbruch* abbruch,
-                  Speicherbudget::Reservierung* eingabe) {
+                  Speicherbudget::Reservierung* eingabe, const Farbumwandlung* farbe) {
     if (bild.bitmap_) return;
     // The picture keeps this bitmap, empty or partly filled, if a step fails.
     bild.bitmap_ = std::make_unique<TBitmap>();
@@ -287,6 +301,7 @@ void DecodePixels(TJPEGImage& bild, bool achtBitGewuenscht, const Abbruch* abbru
     daten.exif = ExifNutzdaten(c);
     const Ausgabeart art = StelleAusgabeEin(d, achtBitGewuenscht);
     const bool cmyk = art.cmyk, achtBit = art.achtBit;
+    farbe = PassendeFarbe(c, farbe);
 
     // The budget is checked before anything of the picture's size exists:
     // our pixel image and CMYK row, plus the library's whole-image buffers,
@@ -298,7 +313,8 @@ void DecodePixels(TJPEGImage& bild, bool achtBitGewuenscht, const Abbruch* abbru
     // Waits while other threads' decodes hold the budget; fails at once
     // when the picture alone exceeds it. The file's bytes are part of it.
     d.reservierung = Speicherbudget::Prozess().Reserviere(
-        eigenerBedarf + BibliotheksBedarf(c, art.mehrereScans) + daten.bytes.size(), abbruch, eingabe);
+        eigenerBedarf + BibliotheksBedarf(c, art.mehrereScans) + EingabeBedarf(daten.bytes.size(), eingabe), abbruch,
+        eingabe);
     c.mem->max_memory_to_use = static_cast<long>(ProzessBudget() - eigenerBedarf);
     if (!StarteDekodierung(d)) d.Wirf();
 
@@ -317,11 +333,12 @@ void DecodePixels(TJPEGImage& bild, bool achtBitGewuenscht, const Abbruch* abbru
     bool ok;
     if (cmyk) {
         std::vector<JSAMPLE> puffer(static_cast<std::size_t>(breite) * 4);
-        ok = LeseCmykZeilen(d, p, puffer.data());
+        ok = LeseCmykZeilen(d, p, puffer.data(), farbe);
     } else {
         ok = LeseZeilen(d, p);
     }
     if (!ok || !BeendeDekodierung(d)) d.Wirf();
+    if (farbe && !cmyk) farbe->Wandle(p);
     daten.beschaedigt = d.fehler.beschaedigt;
     // The pixel image keeps its share of the budget while the picture lives.
     bild.reservierung_ = std::make_shared<Speicherbudget::Reservierung>(std::move(d.reservierung));
@@ -330,23 +347,26 @@ void DecodePixels(TJPEGImage& bild, bool achtBitGewuenscht, const Abbruch* abbru
 // ---------------------------------------------------------------- streamed decode
 
 struct VerkleinerndeDekodierung::Zustand {
-    Zustand(const std::vector<uint8_t>& bytes, const Abbruch* abbruch, Speicherbudget::Reservierung* eingabe)
-        : d(bytes, abbruch), abbruch(abbruch), eingabe(eingabe) {}
+    Zustand(const std::vector<uint8_t>& bytes, const Abbruch* abbruch, Speicherbudget::Reservierung* eingabe,
+            const Farbumwandlung* farbe)
+        : d(bytes, abbruch), abbruch(abbruch), eingabe(eingabe), farbe(farbe) {}
     Dekompressor d;
     const Abbruch* abbruch;
     Speicherbudget::Reservierung* eingabe;
+    const Farbumwandlung* farbe;
     std::vector<uint8_t> exif;
     Ausgabeart art;
 };
 
 VerkleinerndeDekodierung::VerkleinerndeDekodierung(const std::vector<uint8_t>& bytes, Dekodierspeicher& speicher,
                                                    bool achtBit, const Abbruch* abbruch,
-                                                   Speicherbudget::Reservierung* eingabe)
-    : zustand_(std::make_unique<Zustand>(bytes, abbruch, eingabe)), speicher_(speicher) {
+                                                   Speicherbudget::Reservierung* eingabe, const Farbumwandlung* farbe)
+    : zustand_(std::make_unique<Zustand>(bytes, abbruch, eingabe, farbe)), speicher_(speicher) {
     Dekompressor& d = zustand_->d;
     LeseKopfZumDekodieren(d);
     zustand_->exif = ExifNutzdaten(d.cinfo);
     zustand_->art = StelleAusgabeEin(d, achtBit);
+    zustand_->farbe = PassendeFarbe(d.cinfo, farbe);
 }
 
 VerkleinerndeDekodierung::~VerkleinerndeDekodierung() = default;
@@ -365,6 +385,7 @@ TBitmap VerkleinerndeDekodierung::Verkleinere(int32_t breite, int32_t hoehe, Zei
     Dekompressor& d = zustand_->d;
     jpeg_decompress_struct& c = d.cinfo;
     const Ausgabeart& art = zustand_->art;
+    const Farbumwandlung* farbe = zustand_->farbe;
     const int32_t qb = Breite(), qh = Hoehe();
 
     // Our part is the band, a BGR row and the reduction, all of the width
@@ -376,8 +397,8 @@ TBitmap VerkleinerndeDekodierung::Verkleinere(int32_t breite, int32_t hoehe, Zei
     // Waits while other threads' decodes hold the budget; fails at once
     // when the picture alone exceeds it. The file's bytes are part of it.
     d.reservierung = Speicherbudget::Prozess().Reserviere(
-        eigenerBedarf + BibliotheksBedarf(c, art.mehrereScans) + d.quelle.groesse, zustand_->abbruch,
-        zustand_->eingabe);
+        eigenerBedarf + BibliotheksBedarf(c, art.mehrereScans) + EingabeBedarf(d.quelle.groesse, zustand_->eingabe),
+        zustand_->abbruch, zustand_->eingabe);
     c.mem->max_memory_to_use = static_cast<long>(ProzessBudget() - eigenerBedarf);
 
     Uhr::time_point t0 = Uhr::now();
@@ -402,7 +423,8 @@ TBitmap VerkleinerndeDekodierung::Verkleinere(int32_t breite, int32_t hoehe, Zei
                 PaletteNachBgr(zeilen[i], qb, farben, s.bgr.data());
                 bgr = s.bgr.data();
             } else if (art.cmyk) {
-                CmykZeileNachBgr(zeilen[i], qb, s.bgr.data());
+                if (farbe) farbe->WandleCmykZeile(zeilen[i], qb, s.bgr.data());
+                else CmykZeileNachBgr(zeilen[i], qb, s.bgr.data());
                 bgr = s.bgr.data();
             }
             s.mittel.NimmZeile(bgr);
@@ -413,8 +435,15 @@ TBitmap VerkleinerndeDekodierung::Verkleinere(int32_t breite, int32_t hoehe, Zei
         t0 = t2;
     }
     if (!BeendeDekodierung(d)) d.Wirf();
-    zeiten.dekodieren += nanos(Uhr::now() - t0);
-    return TBitmap(s.mittel.NimmErgebnis());
+    const Uhr::time_point t1 = Uhr::now();
+    zeiten.dekodieren += nanos(t1 - t0);
+    Pixelbild klein = s.mittel.NimmErgebnis();
+    // Grey and colour after the reduction: once per pixel of the output.
+    if (farbe && !art.cmyk) {
+        farbe->Wandle(klein);
+        zeiten.verkleinern += nanos(Uhr::now() - t1);
+    }
+    return TBitmap(std::move(klein));
 }
 
 }  // namespace quendrix

@@ -393,11 +393,13 @@ std::optional<Zerlegung> ZerlegeJpeg(const std::vector<uint8_t>& bytes, bool nur
 }
 
 std::vector<uint8_t> MetadatenSegmente(const std::vector<uint8_t>& quelle, Metadatenwahl wahl, bool mitOrt,
-                                       int orientierung) {
+                                       int orientierung, bool mitFarbprofil) {
     if (wahl == Metadatenwahl::Keine) return {};
     const std::optional<Zerlegung> z = ZerlegeJpeg(quelle, true);
     if (!z) return {};
-    return Segmente(SammleMetadaten(quelle, *z), wahl, mitOrt, orientierung, true);
+    Quellmetadaten q = SammleMetadaten(quelle, *z);
+    if (!mitFarbprofil) q.icc.clear();
+    return Segmente(q, wahl, mitOrt, orientierung, true);
 }
 
 void FuegeSegmenteEin(std::vector<uint8_t>& jpeg, const std::vector<uint8_t>& segmente) {

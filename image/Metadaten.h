@@ -48,10 +48,11 @@ std::optional<Zerlegung> ZerlegeJpeg(const std::vector<uint8_t>& bytes, bool nur
 // order. The EXIF is made anew by libexif, with Orientation set to
 // orientierung (1 for pixels already upright; a copy keeps the source's); a
 // tag libexif cannot read is left out, and a block that would not fit in
-// one segment is dropped whole. Empty for Keine, and when quelle has
-// nothing to carry.
+// one segment is dropped whole. Without mitFarbprofil no ICC chunk (for
+// pixels converted from the source's profile). Empty for Keine, and when
+// quelle has nothing to carry.
 std::vector<uint8_t> MetadatenSegmente(const std::vector<uint8_t>& quelle, Metadatenwahl wahl, bool mitOrt,
-                                       int orientierung);
+                                       int orientierung, bool mitFarbprofil = true);
 
 // The encoder's output with segmente written right after its start marker
 // and JFIF segment. Unchanged when segmente is empty or jpeg does not start

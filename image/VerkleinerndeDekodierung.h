@@ -13,6 +13,8 @@
 
 namespace quendrix {
 
+class Farbumwandlung;
+
 // What a worker keeps from one streamed decode to the next: the band of
 // decoded rows, a row in BGR, the reduction's sums. Never shared between
 // threads.
@@ -33,9 +35,12 @@ class VerkleinerndeDekodierung {
 public:
     // Reads the header, keeping the APP1 Exif payload; the bytes must outlive
     // the object. achtBit, abbruch and eingabe as for DecodePixels. Errors as
-    // LadeJpegAusSpeicher and DecodePixels.
+    // LadeJpegAusSpeicher and DecodePixels. With farbe, which must outlive
+    // the object, the result is in sRGB as DecodePixels gives it; grey and
+    // colour are converted after the reduction, on the small picture.
     VerkleinerndeDekodierung(const std::vector<uint8_t>& bytes, Dekodierspeicher& speicher, bool achtBit,
-                             const Abbruch* abbruch = nullptr, Speicherbudget::Reservierung* eingabe = nullptr);
+                             const Abbruch* abbruch = nullptr, Speicherbudget::Reservierung* eingabe = nullptr,
+                             const Farbumwandlung* farbe = nullptr);
     ~VerkleinerndeDekodierung();
     VerkleinerndeDekodierung(const VerkleinerndeDekodierung&) = delete;
     VerkleinerndeDekodierung& operator=(const VerkleinerndeDekodierung&) = delete;

@@ -7,7 +7,7 @@ set -euo pipefail
 
 # What building the programs needs (dpkg-dev: dpkg-buildflags gives every
 # build Debian's hardening flags), and what the tests add.
-bau=(g++ make cmake pkg-config dpkg-dev libjpeg62-turbo-dev libexif-dev qt6-base-dev)
+bau=(g++ make cmake pkg-config dpkg-dev libjpeg62-turbo-dev libexif-dev liblcms2-dev qt6-base-dev)
 pruefung=(libgtest-dev googletest fonts-dejavu-core fonts-dejavu-extra)
 case "${1:-}" in
 # Building the Debian packages with CPack (make package): the build and
@@ -25,6 +25,8 @@ pruefen) pakete=("${bau[@]}" "${pruefung[@]}" file desktop-file-utils appstream 
 esac
 if [[ "${1:-}" == bench ]]; then
     pakete+=(libjpeg-turbo-progs imagemagick libvips-tools time mate-backgrounds)
+    # bench/farbkorpus.sh: the Adobe RGB profile it puts into the photos.
+    pakete+=(icc-profiles-free)
     # bench/fenster.sh: a private X server, clicks, and xev (x11-utils)
     # to see windows appear.
     pakete+=(xvfb xdotool x11-utils)

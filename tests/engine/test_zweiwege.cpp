@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The treatment of one file against the step-by-step way it is defined by:
-// decode the whole picture, turn it upright, reduce, search the quality.
+// decode the whole picture, turn it upright, reduce, convert the colours of
+// an embedded profile to sRGB (CMYK as it is decoded), search the quality.
 // VerarbeiteDatei decodes straight into the reduction and turns the small
 // picture upright; the files it writes must be the same, byte for byte.
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include "engine/Verkleinern.h"
 #include "referenz/Pfade.h"
 #include "image/Ausrichtung.h"
+#include "image/Farbumwandlung.h"
 #include "platform/Fehler.h"
 #include "referenz/Codec.h"
 #include "referenz/Schritte.h"
@@ -40,10 +42,14 @@ Ausgang Fange(const std::function<void()>& f, const fs::path& ziel) {
 Ausgang Schrittweise(const fs::path& quelle, const fs::path& ziel, const Vorgaben& v) {
     return Fange(
         [&] {
+            const Farbumwandlung farbe = Farbumwandlung::NachSrgb(LeseBytes(quelle));
             TJPEGImage bild = LoadJpeg(quelle.string());
-            DecodePixels(bild, v.achtBit);
+            DecodePixels(bild, v.achtBit, nullptr, nullptr, farbe.Komponenten() == 4 ? &farbe : nullptr);
             FromBitmap(bild, Ausrichten(ToBitmap(bild), LeseOrientierung(bild.Daten().exif)));
             PasseBildgroesseAn(bild, v.pixel);
+            TBitmap pixel = ToBitmap(bild);
+            farbe.Wandle(pixel.PixelZumAendern());
+            FromBitmap(bild, pixel);
             SpeichereMitZielgroesse(bild, ziel.string(), Zielbytes(v.kB));
         },
         ziel);

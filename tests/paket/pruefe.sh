@@ -343,7 +343,7 @@ inhalt)
         # command's package names no Qt library.
         case $paket in
             quendrix-batch)
-                for p in libjpeg62-turbo libexif12 libstdc++6; do
+                for p in libjpeg62-turbo libexif12 liblcms2-2 libstdc++6; do
                     grep -qxF "$p" <<<"$namen" || fehlt "$paket: Depends nennt $p nicht: $abh"
                 done
                 if grep -qi 'qt' <<<"$namen"; then fehlt "$paket hängt von Qt ab: $abh"; fi
