@@ -417,11 +417,11 @@ TEST(Befehl, UebersprungeneUndBeschaedigteAufDerFehlerausgabe) {
 TEST(Befehl, FehlerNenntDieUebersprungenenDavor) {
     TempOrdner t;
     SchreibeBytes(t / "a.jpg", {'k', 'e', 'i', 'n'});
-    ASSERT_EQ(mkfifo((t / "b.jpg").c_str(), 0600), 0);
+    SchreibeBytes(t / "b.jpg", ZwoelfBitJpeg(70000));
     Ausgabe a = Fuehre({"--jobs", "1", "--quiet", t.Str()});
     EXPECT_EQ(a.code, 1);
-    EXPECT_EQ(a.err, std::string("b.jpg: ") + quendrix::texte::kZugriffVerweigert + ".\n" +
-                         quendrix::texte::UebersprungenZeile("a.jpg") + "\n");
+    EXPECT_EQ(a.err, "b.jpg: " + quendrix::MitPunkt(quendrix::texte::JpegFehler(15, quendrix::texte::kJpegPraezision)) +
+                         "\n" + quendrix::texte::UebersprungenZeile("a.jpg") + "\n");
 }
 
 // --jobs never asks for more open files than the process may have: each
