@@ -97,7 +97,9 @@ TEST(Konformitaet, Testdateien) {
             ASSERT_EQ(code, 0);
             // Cut off right after its scan header: a photo of real size is
             // decoded all the same, grey, and told as damaged.
-            if (e.datei == "corrupt/pillow_ultrahdr.jpg") EXPECT_TRUE(bild.Daten().beschaedigt);
+            if (e.datei == "corrupt/pillow_ultrahdr.jpg") {
+                EXPECT_TRUE(bild.Daten().beschaedigt);
+            }
             const Pixelbild& p = bild.Bitmap()->Pixel();
             EXPECT_EQ(p.breite, breite);
             EXPECT_EQ(p.hoehe, hoehe);
