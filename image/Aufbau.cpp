@@ -188,7 +188,6 @@ Zerlegung Markerleser::Ergebnis() const {
     Zerlegung z = z_;
     if (mitAbschnitten_ && (zustand_ == Zustand::Scan || zustand_ == Zustand::ScanFF))
         z.abschnitte.push_back({kScan, segmentAnfang_, gesehen_});
-    z.abgeschnitten = zustand_ != Zustand::Fertig;
     if (!z.endeGefunden) z.ende = gesehen_;
     return z;
 }
@@ -206,7 +205,7 @@ std::optional<Zerlegung> ZerlegeJpeg(const std::vector<uint8_t>& bytes, bool nur
 
 Auslassung PruefeVorDemDekodieren(const Zerlegung& z, uint64_t groesse) {
     using namespace bibliothek;
-    if (!z.kopfGanz) return z.abgeschnitten ? Auslassung::OhneBilddaten : Auslassung::Keine;
+    if (!z.kopfGanz) return Auslassung::Keine;
     const Rahmen& r = z.rahmen;
     const uint64_t bloecke = r.Bloecke();
     // Every block carries a DC coefficient of at least one bit; a

@@ -46,9 +46,6 @@ struct Zerlegung {
     // An end marker follows the last scan; what comes after it (a trailer,
     // a second picture) is not in abschnitte.
     bool endeGefunden = false;
-    // The bytes ran out in the middle of the structure (no end marker, no
-    // segment length that breaks it).
-    bool abgeschnitten = false;
     // The first byte after the end marker when it was found, else the
     // bytes seen.
     std::size_t ende = 0;
@@ -114,8 +111,8 @@ std::optional<Zerlegung> ZerlegeJpeg(const std::vector<uint8_t>& bytes, bool nur
 // is. ZuWenigDaten: a frame above the largest real photos (200 megapixels)
 // whose data cannot code it, at least a bit per block; ZuVieleScans: more
 // scans than any real photo has; ZuVielArbeit: scans that visit the blocks
-// far more often than the file's bytes pay for; OhneBilddaten: the bytes end
-// before the first scan.
+// far more often than the file's bytes pay for. A file without a whole scan
+// header is left to the decoder, which says what is wrong with it.
 Auslassung PruefeVorDemDekodieren(const Zerlegung& z, uint64_t groesse);
 
 }  // namespace quendrix

@@ -16,7 +16,6 @@ enum class Auslassung {
     ZuWenigDaten,   // a frame above 200 megapixels that its data cannot code
     ZuVieleScans,   // more scans than any real photo has
     ZuVielArbeit,   // scans that visit the picture far more often than its data pay for
-    OhneBilddaten,  // the file ends before its first scan
     ZuGross,        // the picture's bytes run past kHoechstensBildbytes
 };
 

@@ -190,7 +190,6 @@ inline constexpr const char* kGrundZuWenigDaten = "gibt mehr Pixel an, als ihre 
 inline constexpr const char* kGrundZuVieleScans = "hat mehr Scans, als ein echtes Foto je hat";
 inline constexpr const char* kGrundZuVielArbeit =
     "ihre Scans gehen viel öfter über das Bild, als ihre Daten es rechtfertigen";
-inline constexpr const char* kGrundOhneBilddaten = "endet vor ihren Bilddaten";
 inline std::string GrundZuGross() {
     return "größer als " + std::to_string(kHoechstensBildbytes >> 30) +
            " GiB, so große Fotos liest das Programm nicht";
@@ -206,7 +205,6 @@ inline std::string UebersprungenZeile(const std::string& name, Auslassung grund)
     case Auslassung::ZuWenigDaten: return mit(kGrundZuWenigDaten);
     case Auslassung::ZuVieleScans: return mit(kGrundZuVieleScans);
     case Auslassung::ZuVielArbeit: return mit(kGrundZuVielArbeit);
-    case Auslassung::OhneBilddaten: return mit(kGrundOhneBilddaten);
     case Auslassung::ZuGross: return mit(GrundZuGross());
     default: return UebersprungenZeile(name);
     }

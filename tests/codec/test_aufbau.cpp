@@ -23,7 +23,6 @@ void ErwarteGleich(const Zerlegung& a, const Zerlegung& b) {
     }
     EXPECT_EQ(a.kopfGanz, b.kopfGanz);
     EXPECT_EQ(a.endeGefunden, b.endeGefunden);
-    EXPECT_EQ(a.abgeschnitten, b.abgeschnitten);
     EXPECT_EQ(a.ende, b.ende);
     EXPECT_EQ(a.datenAb, b.datenAb);
     EXPECT_EQ(a.scans, b.scans);
@@ -89,9 +88,7 @@ TEST(Aufbau, VorschauZaehltNicht) {
     const Zerlegung kurz = *ZerlegeJpeg(Bytes(datei.begin(), datei.begin() + nachVorschau), false);
     EXPECT_FALSE(kurz.kopfGanz);
     EXPECT_FALSE(kurz.endeGefunden);
-    EXPECT_TRUE(kurz.abgeschnitten);
     EXPECT_EQ(kurz.scans, 0);
-    EXPECT_EQ(PruefeVorDemDekodieren(kurz, nachVorschau), Auslassung::OhneBilddaten);
 }
 
 }  // namespace

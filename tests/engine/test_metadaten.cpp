@@ -467,7 +467,8 @@ TEST(Metadaten, KopienAmRandDerStruktur) {
     // A comment whose length runs past the end of the file.
     const Bytes kaputt = {0xFF, 0xD8, 0xFF, 0xFE, 0x40, 0x00, 'x', 'y'};
     std::size_t tabellen = 0;
-    for (const Abschnitt& a : ZerlegeJpeg(bild, true)->abschnitte)
+    const Zerlegung kopf = *ZerlegeJpeg(bild, true);
+    for (const Abschnitt& a : kopf.abschnitte)
         if (a.marker == 0xDB && tabellen == 0) tabellen = a.anfang;
     ASSERT_GT(tabellen, MarkerStelle(bild, 0xD9));  // the thumbnail's end marker comes before
     const Bytes nachDerVorschau(bild.begin(), bild.begin() + static_cast<std::ptrdiff_t>(tabellen));
