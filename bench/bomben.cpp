@@ -6,6 +6,10 @@
 //   progressiv/ a small progressive 4:4:4 colour file claiming 17000 x 17000
 //   eob/        a small progressive grey file claiming 32000 x 32000, its DC
 //               scan followed by 62 scans of end-of-block runs
+//   scans/      a small progressive grey file claiming 20000 x 20000, its last
+//               scan repeated 60 times, 900 kB of comments before its end
+//   anhang/     a grey photo of 6000 x 4000 followed by 1.2 GB of zeros (a
+//               sparse file)
 // Made with libjpeg directly, the frame headers patched afterwards.
 #include <cmath>
 #include <cstdint>
@@ -95,6 +99,26 @@ void Patche(std::vector<uint8_t>& b, int breite, int hoehe) {
         }
 }
 
+// The last scan repeated `mehr` times, then `fuellung` bytes of comments,
+// before the end marker.
+std::vector<uint8_t> MitScans(const std::vector<uint8_t>& b, int mehr, std::size_t fuellung) {
+    std::size_t letzter = 0;
+    for (std::size_t i = 0; i + 1 < b.size(); ++i)
+        if (b[i] == 0xFF && b[i + 1] == 0xDA) letzter = i;
+    const std::size_t ende = b.size() - 2;
+    std::vector<uint8_t> neu(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(ende));
+    for (int k = 0; k < mehr; ++k)
+        neu.insert(neu.end(), b.begin() + static_cast<std::ptrdiff_t>(letzter), b.begin() + static_cast<std::ptrdiff_t>(ende));
+    for (std::size_t rest = fuellung; rest > 0;) {
+        const std::size_t n = rest < 65533 ? rest : 65533;
+        neu.insert(neu.end(), {0xFF, 0xFE, uint8_t((n + 2) >> 8), uint8_t((n + 2) & 0xFF)});
+        neu.insert(neu.end(), n, 'x');
+        rest -= n;
+    }
+    neu.insert(neu.end(), {0xFF, 0xD9});
+    return neu;
+}
+
 void Schreibe(const fs::path& ordner, const std::string& name, const std::vector<uint8_t>& b) {
     fs::create_directories(ordner);
     std::ofstream(ordner / name, std::ios::binary).write(reinterpret_cast<const char*>(b.data()),
@@ -121,6 +145,16 @@ int main(int argc, char** argv) {
     mache("baseline", "baseline_grau_65500.jpg", {420, 420, 1, 75, 40, false, false}, 65500, 65500);
     mache("progressiv", "progressiv_444_17000.jpg", {330, 330, 3, 75, 40, true, false}, 17000, 17000);
     mache("eob", "eob_grau_32000.jpg", {1400, 1400, 1, 75, 0, true, true}, 32000, 32000);
+    if (!fs::exists(ziel / "scans" / "scans_grau_20000.jpg")) {
+        auto b = MitScans(Kodiere({96, 64, 1, 75, 40, true, false}), 60, 900000);
+        Patche(b, 20000, 20000);
+        Schreibe(ziel / "scans", "scans_grau_20000.jpg", b);
+    }
+    if (!fs::exists(ziel / "anhang" / "anhang_grau_6000x4000.jpg")) {
+        const auto b = Kodiere({6000, 4000, 1, 88, 2, false, false});
+        Schreibe(ziel / "anhang", "anhang_grau_6000x4000.jpg", b);
+        fs::resize_file(ziel / "anhang" / "anhang_grau_6000x4000.jpg", b.size() + (uintmax_t{1200} << 20));
+    }
     mache("foto", "foto_grau_32000x17996.jpg", {32000, 17996, 1, 88, 2, false, false}, 0, 0);
     return 0;
 }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # What one file may cost: quendrix-batch -q over a folder holding only that
-# file, for a grey photo of 32000 x 17996 and three small files whose headers
-# claim far more (see bench/bomben.cpp), with time and peak memory from
+# file, for a grey photo of 32000 x 17996, three small files whose headers
+# claim far more, a small one with too many scans and a photo padded with
+# 1.2 GB (see bench/bomben.cpp), with time and peak memory from
 # /usr/bin/time -v. Prints a Markdown table.
 # Usage: bench/bomben.sh BUILD_DIR ORDNER [QUENDRIX_BATCH]
 #   ORDNER keeps the files (each made once); QUENDRIX_BATCH defaults to BUILD_DIR's.
@@ -14,7 +15,7 @@ befehl=$(realpath "${3:-$build/quendrix-batch}")
 
 echo "| file | size | time | peak memory | exit | message |"
 echo "|---|---|---|---|---|---|"
-for fall in foto baseline progressiv eob; do
+for fall in foto baseline progressiv eob scans anhang; do
     datei=$(find "$ordner/$fall" -maxdepth 1 -name '*.jpg' | head -n 1)
     rm -rf "$ordner/$fall/Komprimiert"
     protokoll=$(mktemp)

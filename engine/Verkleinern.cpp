@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "image/Aufbau.h"
 #include "image/Ausrichtung.h"
 #include "image/Bild.h"
 #include "image/Farbumwandlung.h"
@@ -94,6 +95,34 @@ TJPEGImage DekodiereAufrecht(std::vector<uint8_t> bytes, Speicherbudget::Reservi
     return Bild;
 }
 
+// The file's bytes up to the end marker of its picture, read in pieces,
+// each reserved in the memory budget before it is read: what follows the
+// picture (a phone's second picture, padding) is never read. False when the
+// picture runs past kHoechstensBildbytes.
+bool LiesBild(const Quelldatei& datei, Markerleser& leser, std::vector<uint8_t>& bytes,
+              Speicherbudget::Reservierung& fuerBytes, const Abbruch* abbruch) {
+    const auto groesse = static_cast<uint64_t>(datei.Groesse());
+    const auto grenze = static_cast<uint64_t>(kHoechstensBildbytes);
+    try {
+        bytes.reserve(static_cast<std::size_t>(std::min(groesse, grenze)));
+    } catch (const std::exception&) {
+        throw EOutOfMemory(texte::kSpeichermangel);
+    }
+    while (bytes.size() < groesse && !leser.Fertig()) {
+        if (AbbruchVerlangt(abbruch)) throw EAbgebrochen(texte::kAbgebrochen);
+        if (bytes.size() >= grenze) return false;
+        const auto stueck = static_cast<std::size_t>(
+            std::min({uint64_t{Quelldatei::kLeseStueck}, groesse - bytes.size(), grenze - bytes.size()}));
+        fuerBytes = Speicherbudget::Prozess().Reserviere(bytes.size() + stueck, abbruch, &fuerBytes);
+        const std::size_t bisher = bytes.size();
+        datei.LiesWeiter(bytes, stueck);
+        leser.Sieh(bytes.data() + bisher, stueck);
+    }
+    const Zerlegung z = leser.Ergebnis();
+    if (z.endeGefunden) bytes.resize(z.ende);
+    return true;
+}
+
 }  // namespace
 
 Ergebnis VerarbeiteDatei(const Quellordner& quellen, const std::string& quelle, const Ausgabeordner& ziel,
@@ -130,7 +159,11 @@ Ergebnis VerarbeiteDatei(const Quellordner& quellen, const std::string& quelle, 
         if (!wieJpeg) {
             e.uebersprungen = Auslassung::KeinJpeg;
         } else {
-            e.beschaedigt = !datei.KopiereNach(ziel, name, halte);
+            // Whole when an end marker follows its last scan, as the bytes
+            // pass; nothing is decoded.
+            Markerleser leser;
+            datei.KopiereNach(ziel, name, halte, [&](const uint8_t* d, std::size_t n) { leser.Sieh(d, n); });
+            e.beschaedigt = !leser.Ergebnis().endeGefunden;
             e.kopiert = true;
             e.bytes = S;
         }
@@ -141,14 +174,22 @@ Ergebnis VerarbeiteDatei(const Quellordner& quellen, const std::string& quelle, 
         return e;
     }
     // The bytes held in memory count against the process's budget like the
-    // pixels they decode to; a file larger than the budget fails here, read
-    // no further.
-    Speicherbudget::Reservierung fuerBytes =
-        Speicherbudget::Prozess().Reserviere(static_cast<uint64_t>(S), abbruch);
-    if (AbbruchVerlangt(abbruch)) throw EAbgebrochen(texte::kAbgebrochen);
-    std::vector<uint8_t> bytes = datei.LiesAlles(abbruch);
+    // pixels they decode to.
+    Speicherbudget::Reservierung fuerBytes;
+    Markerleser leser;
+    std::vector<uint8_t> bytes;
+    const bool ganzGelesen = LiesBild(datei, leser, bytes, fuerBytes, abbruch);
     Zeitanteile zeiten;
     zeiten.einAusgabe = NanosSeit(anfang);
+    const auto ausgelassen = [&](Auslassung grund) {
+        Ergebnis e;
+        e.uebersprungen = grund;
+        e.quelle = datei.Kennung();
+        if (datei.KennungJetzt() != e.quelle) e.quelle = {};
+        e.zeiten = zeiten;
+        return e;
+    };
+    if (!ganzGelesen) return ausgelassen(Auslassung::ZuGross);
     if (S <= T) {
         // Small enough to be copied: only its metadata segments change.
         const std::optional<Umschrieb> kopie = SchreibeMetadatenUm(bytes, vorgaben.metadaten, vorgaben.mitOrt);
@@ -167,17 +208,22 @@ Ergebnis VerarbeiteDatei(const Quellordner& quellen, const std::string& quelle, 
             return e;
         }
     }
+    // Judged by the structure before the decode takes any memory: a file
+    // that is no photo to decode is skipped with its reason, and the run
+    // goes on.
+    const Auslassung urteil = PruefeVorDemDekodieren(leser.Ergebnis(), bytes.size());
+    if (urteil != Auslassung::Keine) return ausgelassen(urteil);
     // A new encoding carries no profile: pixels of a profile other than
     // sRGB are converted to it. What the library takes for that counts
     // with the bytes, first at its most, then at what it holds; a profile
     // that would not fit the budget beside them is left unconverted.
     Farbumwandlung farbe;
+    const uint64_t gehalten = bytes.size();  // up to the end marker, not the file's size
     const uint64_t farbBedarf = Farbumwandlung::Bedarf(bytes);
-    if (farbBedarf > 0 && static_cast<uint64_t>(S) + farbBedarf <= Speicherbudget::Prozess().Gesamt()) {
-        fuerBytes = Speicherbudget::Prozess().Reserviere(static_cast<uint64_t>(S) + farbBedarf, abbruch, &fuerBytes);
+    if (farbBedarf > 0 && gehalten + farbBedarf <= Speicherbudget::Prozess().Gesamt()) {
+        fuerBytes = Speicherbudget::Prozess().Reserviere(gehalten + farbBedarf, abbruch, &fuerBytes);
         farbe = Farbumwandlung::NachSrgb(bytes);
-        fuerBytes = Speicherbudget::Prozess().Reserviere(static_cast<uint64_t>(S) + farbe.Speicher(), abbruch,
-                                                         &fuerBytes);
+        fuerBytes = Speicherbudget::Prozess().Reserviere(gehalten + farbe.Speicher(), abbruch, &fuerBytes);
     }
     // Taken before the decode takes the bytes; the pixels will be upright,
     // and in sRGB, so the source's profile no longer holds for them.

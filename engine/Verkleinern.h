@@ -25,13 +25,17 @@ struct Groesse {
 inline int64_t Zielbytes(int32_t kB) { return static_cast<int64_t>(kB) * 1000; }
 
 // Copies or shrinks the file `quelle` of the chosen folder into the file
-// `name` of the target folder. A link to a file outside the chosen folder
-// and a folder are skipped unread (uebersprungen with the reason); a file
-// whose content does not start as a JPEG does is skipped too, whatever its
-// size, after reading its first bytes only. A copy that ends before its last
-// scan is beschaedigt. The bytes of a file to be shrunk count against the
-// process's memory budget while they are held (EOutOfMemory when they alone
-// exceed it). With metadata chosen (vorgaben.metadaten), a shrunk output
+// `name` of the target folder. A link to a file outside the chosen folder,
+// a folder, a pipe and a device are skipped unread (uebersprungen with the
+// reason); a file whose content does not start as a JPEG does is skipped
+// too, whatever its size, after reading its first bytes only. A copy that
+// ends before its last scan is beschaedigt. A file to be shrunk is read up
+// to the end marker of its picture, no further, and its bytes count against
+// the process's memory budget while they are held (EOutOfMemory when they
+// exceed it); a picture of more than kHoechstensBildbytes, and one its
+// structure shows is no photo to decode (PruefeVorDemDekodieren), are
+// skipped with the reason before the decode takes any memory. A photo cut
+// off is decoded with grey where its data end and is beschaedigt. With metadata chosen (vorgaben.metadaten), a shrunk output
 // carries them within its target, and a file small enough to be copied is
 // rewritten with them instead (SchreibeMetadatenUm); one that cannot be
 // rewritten, or is above the target after it, is shrunk. EAbgebrochen, with

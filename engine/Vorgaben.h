@@ -39,7 +39,9 @@ struct Ergebnis {
     bool ueberZiel = false;
     // Left out, and why: no JPEG by its content whatever its size (a key, a
     // text file, a sidecar or a film under a .jpg name), a link to a file
-    // outside the chosen folder, a folder. Nothing was written.
+    // outside the chosen folder, a folder, a pipe or a device, a file its
+    // structure shows is no photo to decode (image/Aufbau.h). Nothing was
+    // written.
     Auslassung uebersprungen = Auslassung::Keine;
     // The decoder met corrupt or missing data, or a copied file ends before
     // its last scan does; what it gave was written.

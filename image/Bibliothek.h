@@ -61,6 +61,15 @@ constexpr int kHoechstensScans = 64;
 // one another walk over the whole picture at no cost to the file.
 constexpr uint64_t kBesucheJeBlock = 8;
 constexpr uint64_t kBesucheJeByte = 16;
+inline uint64_t ErlaubteBesuche(uint64_t bloecke, uint64_t bytes) {
+    return kBesucheJeBlock * bloecke + kBesucheJeByte * bytes;
+}
+
+// The largest real cameras make 200-megapixel photos: a frame up to that
+// size is always decoded, however few its data (a photo cut off in a copy
+// is all the user has of it). Above it a frame must be coded by its data,
+// at least a bit per block.
+constexpr uint64_t kHoechstensPixelOhneDatenpruefung = 200'000'000;
 
 // ---------------------------------------------------------------- errors
 

@@ -75,9 +75,11 @@ TJPEGImage LadeJpegAusSpeicher(std::vector<uint8_t> bytes);
 // bytes; a reservation given as eingabe (the one that covered them while
 // they were read) is let go in the same step. The picture holds its share
 // while it lives. EJPEG with its reason, before anything of the picture's
-// size exists, when the file's data are far too few for the pixels its
-// header claims, and once its scans cost far more work than its data pay
-// for. EAbgebrochen as soon as abbruch (when given) asks to end. With
+// size exists, when its marker structure shows no photo to decode
+// (PruefeVorDemDekodieren: a frame above 200 megapixels its data are far too
+// few for, more than 64 scans, scans that cost far more work than its data
+// pay for). A photo cut off decodes with grey where its data end, marked
+// beschaedigt. EAbgebrochen as soon as abbruch (when given) asks to end. With
 // achtBit a colour decode is quantised to at most 236 colours (the desktop
 // program on a screen of 8 bits per pixel); four-component (CMYK) sources still
 // decode to 24 bits. With farbe (when it converts and is for the frame's

@@ -9,11 +9,13 @@
 #include <cstddef>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include <jerror.h>
 
+#include "image/Aufbau.h"
 #include "image/Bibliothek.h"
 #include "image/Bild.h"
 #include "image/Farbumwandlung.h"
@@ -192,28 +194,30 @@ uint64_t BloeckeDesBildes(const jpeg_decompress_struct& c) {
     return bloecke;
 }
 
-// Refuses a frame that the file's bytes cannot code, before anything of its
-// size is allocated, and bounds the work of its scans by what it holds.
-//
-// Every block of every component carries a DC coefficient, coded in the
-// file with a Huffman code of at least one bit (codes have 1 to 16 bits;
-// arithmetic coding, which could spend less, is refused before). A
-// sequential file codes each block's AC coefficients too, at least an
-// end-of-block code of one more bit. So a complete file has at least one
-// bit (progressive) or two bits (sequential) per block after its header;
-// a frame that would need more is no picture this file holds, only grey
-// that would cost time and memory by the header's word. A cut-off photo
-// still passes: it spends dozens of bits per block.
+// Refuses, before anything of the frame's size is allocated, a file its
+// marker structure shows is no photo to decode (image/Aufbau.h): a frame
+// above the largest real photos that its data cannot code, more scans than
+// any photo has, scans that cost far more work than the file pays for. The
+// progress hook keeps the same bounds on the scans the library reads.
 void PruefeBildGegenDaten(Dekompressor& d) {
-    const jpeg_decompress_struct& c = d.cinfo;
     const Speicherquelle& q = d.quelle;
-    const uint64_t nachDemKopf = q.groesse - (q.gelesen - q.pub.bytes_in_buffer);
-    const uint64_t bloecke = BloeckeDesBildes(c);
-    const uint64_t bitsJeBlock = c.progressive_mode ? 1 : 2;
-    if (bloecke * bitsJeBlock > nachDemKopf * 8)
-        throw EJPEG(JERR_IMAGE_TOO_BIG, texte::ZuWenigDaten(c.image_width, c.image_height,
-                                                           static_cast<int64_t>(nachDemKopf)));
-    d.fortschritt.besucheErlaubt = kBesucheJeBlock * bloecke + kBesucheJeByte * q.groesse;
+    const std::optional<Zerlegung> z = ZerlegeJpeg(q.daten, q.groesse, false);
+    if (z) {
+        switch (PruefeVorDemDekodieren(*z, q.groesse)) {
+        case Auslassung::ZuWenigDaten:
+            throw EJPEG(JERR_IMAGE_TOO_BIG,
+                        texte::ZuWenigDaten(z->rahmen.breite, z->rahmen.hoehe,
+                                            static_cast<int64_t>(q.groesse - z->datenAb)));
+        case Auslassung::ZuVieleScans:
+            d.fehler.ende = Endegrund::ZuVieleScans;
+            d.Wirf();
+        case Auslassung::ZuVielArbeit:
+            d.fehler.ende = Endegrund::ZuVielArbeit;
+            d.Wirf();
+        default: break;  // what else is wrong the library tells
+        }
+    }
+    d.fortschritt.besucheErlaubt = ErlaubteBesuche(BloeckeDesBildes(d.cinfo), q.groesse);
 }
 
 // The conversion when it is for the frame's components, else nothing.

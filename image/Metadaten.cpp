@@ -332,66 +332,6 @@ int Orientierung(const Nutzdaten& exif) {
 
 }  // namespace
 
-std::optional<Zerlegung> ZerlegeJpeg(const std::vector<uint8_t>& bytes, bool nurKopf) {
-    const std::size_t n = bytes.size();
-    const uint8_t* b = bytes.data();
-    if (n < 2 || b[0] != 0xFF || b[1] != 0xD8) return std::nullopt;
-    Zerlegung z;
-    bool scan = false;
-    std::size_t i = 2;
-    for (;;) {
-        while (i < n && b[i] != 0xFF) ++i;
-        while (i + 1 < n && b[i + 1] == 0xFF) ++i;
-        if (i + 1 >= n) break;
-        const uint8_t m = b[i + 1];
-        if (m == 0x00) {  // not a marker
-            i += 2;
-            continue;
-        }
-        if (m == 0xD9) {
-            z.abschnitte.push_back({m, i, i + 2});
-            z.endeGefunden = scan;
-            break;
-        }
-        // Markers without a length: TEM, restarts, a second start.
-        if (m == 0x01 || (m >= 0xD0 && m <= 0xD8)) {
-            z.abschnitte.push_back({m, i, i + 2});
-            i += 2;
-            continue;
-        }
-        if (i + 4 > n) break;
-        const std::size_t laenge = static_cast<std::size_t>(b[i + 2]) << 8 | b[i + 3];
-        if (laenge < 2 || i + 2 + laenge > n) break;
-        std::size_t ende = i + 2 + laenge;
-        if (m == kScan) {
-            z.kopfGanz = true;
-            if (nurKopf) return z;
-            scan = true;
-            // Inside the entropy-coded data FF is followed by 00, a restart
-            // marker or a fill byte; anything else ends the scan.
-            while (ende < n) {
-                const void* ff = std::memchr(b + ende, 0xFF, n - ende);
-                if (!ff) {
-                    ende = n;
-                    break;
-                }
-                ende = static_cast<std::size_t>(static_cast<const uint8_t*>(ff) - b);
-                if (ende + 1 >= n) {
-                    ende = n;
-                    break;
-                }
-                const uint8_t c = b[ende + 1];
-                if (c == 0x00 || (c >= 0xD0 && c <= 0xD7)) ende += 2;
-                else if (c == 0xFF) ende += 1;
-                else break;
-            }
-        }
-        z.abschnitte.push_back({m, i, ende});
-        i = ende;
-    }
-    return z;
-}
-
 std::vector<uint8_t> MetadatenSegmente(const std::vector<uint8_t>& quelle, Metadatenwahl wahl, bool mitOrt,
                                        int orientierung, bool mitFarbprofil) {
     if (wahl == Metadatenwahl::Keine) return {};
@@ -413,7 +353,7 @@ void FuegeSegmenteEin(std::vector<uint8_t>& jpeg, const std::vector<uint8_t>& se
 
 std::optional<Umschrieb> SchreibeMetadatenUm(const std::vector<uint8_t>& quelle, Metadatenwahl wahl, bool mitOrt) {
     const std::optional<Zerlegung> z = ZerlegeJpeg(quelle, false);
-    if (!z || !z->kopfGanz) return std::nullopt;
+    if (!z) return std::nullopt;
     const Quellmetadaten q = SammleMetadaten(quelle, *z);
     Umschrieb u;
     u.bytes.reserve(quelle.size());

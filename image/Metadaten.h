@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+#include "image/Aufbau.h"
+
 namespace quendrix {
 
 enum class Metadatenwahl {
@@ -18,29 +20,6 @@ enum class Metadatenwahl {
     // the ICC profile and the XMP with its extension.
     Alle,
 };
-
-// One marker segment or, for a start of scan, the segment with the
-// entropy-coded data after it: bytes [anfang, ende) of the file.
-struct Abschnitt {
-    uint8_t marker = 0;
-    std::size_t anfang = 0, ende = 0;
-};
-
-struct Zerlegung {
-    std::vector<Abschnitt> abschnitte;  // after the start marker, in file order
-    // The walk reached the first scan: every segment before it lies whole
-    // within the bytes.
-    bool kopfGanz = false;
-    // An end marker follows the last scan; what comes after it (a trailer,
-    // a second picture) is not in abschnitte.
-    bool endeGefunden = false;
-};
-
-// The marker structure of a JPEG file, as far as its bytes allow; with
-// nurKopf up to the first scan. Nothing when the bytes do not start with a
-// start marker. Fill bytes and stray bytes between segments are skipped as
-// the decoder skips them.
-std::optional<Zerlegung> ZerlegeJpeg(const std::vector<uint8_t>& bytes, bool nurKopf);
 
 // The marker segments (FF En, length, payload) a shrunk output made from
 // quelle carries for the choice, in the order they are to be written: the
@@ -70,8 +49,9 @@ struct Umschrieb {
 // choice, since the pixels are unchanged), then every segment and scan of
 // the source in its order with no APPn or COM segment but the Adobe one
 // (which says how the colours are stored; its defined 12 bytes only), up to
-// the end marker; nothing after it. Nothing when the segments before the
-// first scan cannot be followed.
+// the end marker; nothing after it. A file that ends early keeps the
+// segments that lie whole in it (vollstaendig false). Nothing when the
+// bytes do not start with a start marker.
 std::optional<Umschrieb> SchreibeMetadatenUm(const std::vector<uint8_t>& quelle, Metadatenwahl wahl, bool mitOrt);
 
 }  // namespace quendrix

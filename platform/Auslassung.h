@@ -11,6 +11,16 @@ enum class Auslassung {
     Ausserhalb,  // a link to a file outside the chosen folder
     Ziellos,     // a link that leads to no file (dangling, or a loop)
     Ordner,      // a folder with a JPG name
+    KeineDatei,  // no regular file: a pipe, a device, a socket (or a link to one)
+    // Refused before decoding, by the marker structure (image/Aufbau.h):
+    ZuWenigDaten,   // a frame above 200 megapixels that its data cannot code
+    ZuVieleScans,   // more scans than any real photo has
+    ZuVielArbeit,   // scans that visit the picture far more often than its data pay for
+    ZuGross,        // the picture's bytes run past kHoechstensBildbytes
 };
+
+// The most bytes of one picture a run reads into memory: what the whole
+// memory budget of the decodes may hold at most.
+inline constexpr long long kHoechstensBildbytes = 2LL << 30;
 
 }  // namespace quendrix

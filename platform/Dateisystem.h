@@ -6,6 +6,7 @@
 // of its own beside it.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -170,22 +171,24 @@ private:
 
 // A source file, opened once for reading: its size, its bytes and its copy
 // all come from the same open file, so a file replaced in between is never
-// mixed in. Only a regular file opens (links are followed); a folder, a pipe
-// or a device fails like a folder, with EInOutError code 5.
+// mixed in. Only a regular file is opened for reading (links are followed).
 class Quelldatei {
 public:
     // The file `name` of the chosen folder; EInOutError (IOFehler) when it
-    // cannot be opened. A link that leads out of the
-    // folder, and a folder, are opened but not read: Auslassen() tells why,
-    // and nothing else may be asked of them. Whether a link leads out is
-    // decided from the file that was opened, so nothing swapped in after a
-    // check is read.
+    // cannot be opened. A link that leads out of the folder, a link to
+    // nothing, a folder, and anything that is no regular file (a pipe, a
+    // device, a socket, or a link to one) are looked at without being
+    // opened for reading: Auslassen() tells why, and nothing else may be
+    // asked of them. What a link leads to is judged from the file it led
+    // to then, and that very file is the one opened, so nothing swapped in
+    // after a check is read.
     Quelldatei(const Quellordner& ordner, const std::string& name);
     ~Quelldatei();
     Quelldatei(const Quelldatei&) = delete;
     Quelldatei& operator=(const Quelldatei&) = delete;
 
-    // Ausserhalb or Ordner for a file that is not to be read, else Keine.
+    // Ausserhalb, Ziellos, Ordner or KeineDatei for a file that is not to
+    // be read, else Keine.
     Auslassung Auslassen() const { return auslassung_; }
     int64_t Groesse() const;
     // The opened file's, as it was when opened.
@@ -198,13 +201,20 @@ public:
     // said (kKuerzerBeimLesen) or the system fails to read (with its
     // reason); EAbgebrochen as soon as abbruch (when given) asks to end.
     std::vector<uint8_t> LiesAlles(const Abbruch* abbruch = nullptr) const;
+    // The pieces a large file is read in, the request to end looked at
+    // between them.
+    static constexpr std::size_t kLeseStueck = std::size_t{4} << 20;
+    // Appends the next anzahl bytes of the content to daten, those from
+    // daten.size() on; EReadError "Stream-Lesefehler" when the file ends
+    // before.
+    void LiesWeiter(std::vector<uint8_t>& daten, std::size_t anzahl) const;
     // Copies exactly Groesse() bytes to `name` in ordner through a temporary
     // file (as SchreibeDateiSicher does). EInOutError naming both files,
     // EWriteError or EFCreateError as SchreibeDateiSicher. With halte, the
-    // written file is handed over there instead of getting its name. True
-    // when the bytes end as a whole JPEG does: an end marker after the
-    // last scan (a look at the structure, nothing is decoded).
-    bool KopiereNach(const Ausgabeordner& ordner, const std::string& name, VorlaeufigeAusgabe* halte = nullptr) const;
+    // written file is handed over there instead of getting its name. Each
+    // piece copied is shown to sieh (when given), in order.
+    void KopiereNach(const Ausgabeordner& ordner, const std::string& name, VorlaeufigeAusgabe* halte = nullptr,
+                     const std::function<void(const uint8_t*, std::size_t)>& sieh = {}) const;
     // Writes bytes made from this file (its shrunk picture) to `name` in
     // ordner as SchreibeDateiSicher does. Like a copy, the output gets this
     // file's permission bits under the umask (never setuid, setgid, sticky

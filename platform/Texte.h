@@ -226,12 +226,29 @@ inline std::string OrdnerZeile(const std::string& name) { return name + ": über
 inline std::string ZiellosZeile(const std::string& name) {
     return name + ": übersprungen, verweist auf keine vorhandene Datei";
 }
+// A pipe, a device or a socket under a JPG name is never opened for reading.
+inline constexpr const char* kKeineGewoehnlicheDatei = "keine gewöhnliche Datei";
+// Files the structure of their bytes refuses before they are decoded.
+inline constexpr const char* kGrundZuWenigDaten = "gibt mehr Pixel an, als ihre Daten enthalten können";
+inline constexpr const char* kGrundZuVieleScans = "hat mehr Scans, als ein echtes Foto je hat";
+inline constexpr const char* kGrundZuVielArbeit =
+    "ihre Scans gehen viel öfter über das Bild, als ihre Daten es rechtfertigen";
+inline std::string GrundZuGross() {
+    return "größer als " + std::to_string(kHoechstensBildbytes >> 30) +
+           " GiB, so große Fotos liest das Programm nicht";
+}
 // The line for a file left out for that reason.
 inline std::string UebersprungenZeile(const std::string& name, Auslassung grund) {
+    const auto mit = [&](const std::string& text) { return name + ": übersprungen, " + text; };
     switch (grund) {
     case Auslassung::Ausserhalb: return AusserhalbZeile(name);
     case Auslassung::Ordner: return OrdnerZeile(name);
     case Auslassung::Ziellos: return ZiellosZeile(name);
+    case Auslassung::KeineDatei: return mit(kKeineGewoehnlicheDatei);
+    case Auslassung::ZuWenigDaten: return mit(kGrundZuWenigDaten);
+    case Auslassung::ZuVieleScans: return mit(kGrundZuVieleScans);
+    case Auslassung::ZuVielArbeit: return mit(kGrundZuVielArbeit);
+    case Auslassung::ZuGross: return mit(GrundZuGross());
     default: return UebersprungenZeile(name);
     }
 }

@@ -32,21 +32,6 @@ using namespace posix;
 
 namespace {
 
-// Keeps the file opened as fd when it is one to read: only a regular file
-// has a size to trust and an end, so a folder, a pipe or a device (a link
-// to /dev/zero) is refused like a folder. errno is set when it fails.
-bool NimmZumLesen(int fd, Deskriptor& f, struct stat& st) {
-    f.Uebernimm(fd);
-    if (!f.gueltig()) return false;
-    if (::fstat(f.fd(), &st) != 0) return false;
-    if (!S_ISREG(st.st_mode)) {
-        errno = EISDIR;
-        return false;
-    }
-    ::fcntl(f.fd(), F_SETFL, ::fcntl(f.fd(), F_GETFL) & ~O_NONBLOCK);
-    return true;
-}
-
 // Where an open file or folder lies now, as the system resolved it when it
 // was opened (every link followed); empty when the system does not say.
 std::string WoGeoeffnet(int fd) {
@@ -87,16 +72,6 @@ bool LiesGenau(int fd, uint8_t* ziel, std::size_t anzahl) {
 EReadError Lesefehler(int err) {
     return EReadError(err == 0 ? std::string(texte::kKuerzerBeimLesen)
                                : texte::LesefehlerMitGrund(Systemfehlertext(err)));
-}
-
-std::vector<uint8_t> Puffer(std::size_t groesse) {
-    try {
-        return std::vector<uint8_t>(groesse);
-    } catch (const std::bad_alloc&) {
-        throw EOutOfMemory(texte::kSpeichermangel);
-    } catch (const std::length_error&) {
-        throw EOutOfMemory(texte::kSpeichermangel);
-    }
 }
 
 }  // namespace
@@ -170,62 +145,111 @@ struct Quelldatei::Griff {
     struct stat st {};
 };
 
+namespace {
+
+// The file behind a handle that opens nothing (O_PATH), opened for reading:
+// the very file that was looked at, whatever its name leads to now. Where
+// the system has no /proc, by its name in the folder, kept only when it is
+// still that file. -1 with errno set when it cannot be opened.
+int OeffneZumLesen(int ordner, const char* name, bool verweis, int ort, const struct stat& gesehen) {
+    const std::string eintrag = "/proc/self/fd/" + std::to_string(ort);
+    int fd = OeffneOhneUnterbrechung(eintrag.c_str(), O_RDONLY | O_NOCTTY);
+    if (fd >= 0 || errno != ENOENT || ::access("/proc/self/fd", F_OK) == 0) return fd;
+    fd = OeffneInOrdner(ordner, name, O_RDONLY | O_NOCTTY | O_NONBLOCK | (verweis ? 0 : O_NOFOLLOW));
+    if (fd < 0) return fd;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_dev != gesehen.st_dev || st.st_ino != gesehen.st_ino) {
+        ::close(fd);
+        errno = EAGAIN;
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+}  // namespace
+
 Quelldatei::Quelldatei(const Quellordner& ordner, const std::string& name)
     : pfad_(Verbinde(ordner.Pfad(), name)), griff_(std::make_unique<Griff>()) {
     const int od = ordner.griff().ordner.fd();
-    // An entry of the folder itself is inside; only a link needs a look at
-    // where it led.
-    int fd = OeffneInOrdner(od, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW);
-    if (fd < 0 && errno == ELOOP) {
-        fd = OeffneInOrdner(od, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY);
-        // A link to nothing holds no photo: named after the run, the run
-        // goes on, as for a link that leads out.
-        if (fd < 0 && (errno == ENOENT || errno == ELOOP)) {
+    // A handle on the entry itself, a link's on the link: looking through
+    // it opens nothing, so no pipe is waited on and no device is woken (a
+    // link to /dev/ptmx would make a terminal).
+    Deskriptor ort(OeffneInOrdner(od, name.c_str(), O_PATH | O_NOFOLLOW));
+    if (!ort.gueltig()) throw IOFehler(errno);
+    struct stat st {};
+    if (::fstat(ort.fd(), &st) != 0) throw IOFehler(errno);
+    const bool verweis = S_ISLNK(st.st_mode);
+    if (verweis) {
+        // Where it leads, again without opening it. A link to nothing holds
+        // no photo: named after the run, the run goes on, as for a link
+        // that leads out. An entry of the folder itself is inside; only a
+        // link needs a look at where it led.
+        const int ziel = OeffneInOrdner(od, name.c_str(), O_PATH);
+        if (ziel < 0 && (errno == ENOENT || errno == ELOOP)) {
             auslassung_ = Auslassung::Ziellos;
             return;
         }
-        if (fd >= 0 && !ordner.AlleLinksFolgen() && !LiegtIn(od, fd)) {
-            griff_->fd.Uebernimm(fd);
+        if (ziel < 0) throw IOFehler(errno);
+        ort.Uebernimm(ziel);
+        if (::fstat(ort.fd(), &st) != 0) throw IOFehler(errno);
+        if (!ordner.AlleLinksFolgen() && !LiegtIn(od, ort.fd())) {
             auslassung_ = Auslassung::Ausserhalb;
             return;
         }
     }
-    if (fd >= 0 && ::fstat(fd, &griff_->st) == 0 && S_ISDIR(griff_->st.st_mode)) {
-        griff_->fd.Uebernimm(fd);
+    if (S_ISDIR(st.st_mode)) {
         auslassung_ = Auslassung::Ordner;
         return;
     }
-    if (!NimmZumLesen(fd, griff_->fd, griff_->st)) throw IOFehler(errno);
+    // Only a regular file has a size to trust and an end.
+    if (!S_ISREG(st.st_mode)) {
+        auslassung_ = Auslassung::KeineDatei;
+        return;
+    }
+    griff_->fd.Uebernimm(OeffneZumLesen(od, name.c_str(), verweis, ort.fd(), st));
+    if (!griff_->fd.gueltig()) throw IOFehler(errno);
+    if (::fstat(griff_->fd.fd(), &griff_->st) != 0) throw IOFehler(errno);
 }
 
 Quelldatei::~Quelldatei() = default;
 
 int64_t Quelldatei::Groesse() const { return static_cast<int64_t>(griff_->st.st_size); }
 
+void Quelldatei::LiesWeiter(std::vector<uint8_t>& daten, std::size_t anzahl) const {
+    const std::size_t bisher = daten.size();
+    try {
+        daten.resize(bisher + anzahl);
+    } catch (const std::exception&) {
+        throw EOutOfMemory(texte::kSpeichermangel);
+    }
+    std::size_t gelesen = 0;
+    while (gelesen < anzahl) {
+        const ssize_t n = ::pread(griff_->fd.fd(), daten.data() + bisher + gelesen, anzahl - gelesen,
+                                  static_cast<off_t>(bisher + gelesen));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            const int err = n < 0 ? errno : 0;
+            daten.resize(bisher);
+            throw Lesefehler(err);
+        }
+        gelesen += static_cast<std::size_t>(n);
+    }
+}
+
 std::vector<uint8_t> Quelldatei::LiesAlles(const Abbruch* abbruch) const {
     const auto groesse = static_cast<std::size_t>(Groesse());
-    if (!abbruch) {
-        std::vector<uint8_t> daten = Puffer(groesse);
-        if (::lseek(griff_->fd.fd(), 0, SEEK_SET) != 0 || !LiesGenau(griff_->fd.fd(), daten.data(), daten.size()))
-            throw Lesefehler(errno);
-        return daten;
-    }
-    // In pieces, the request to end looked at between them: a large file
-    // takes a while to be filled in and read.
-    constexpr std::size_t kStueck = std::size_t{4} << 20;
     std::vector<uint8_t> daten;
     try {
         daten.reserve(groesse);
     } catch (const std::exception&) {
         throw EOutOfMemory(texte::kSpeichermangel);
     }
-    if (::lseek(griff_->fd.fd(), 0, SEEK_SET) != 0) throw Lesefehler(errno);
+    // In pieces, the request to end looked at between them: a large file
+    // takes a while to be filled in and read.
     while (daten.size() < groesse) {
-        if (abbruch->Verlangt()) throw EAbgebrochen(texte::kAbgebrochen);
-        const std::size_t bisher = daten.size();
-        daten.resize(bisher + std::min(kStueck, groesse - bisher));
-        if (!LiesGenau(griff_->fd.fd(), daten.data() + bisher, daten.size() - bisher))
-            throw Lesefehler(errno);
+        if (AbbruchVerlangt(abbruch)) throw EAbgebrochen(texte::kAbgebrochen);
+        LiesWeiter(daten, std::min(kLeseStueck, groesse - daten.size()));
     }
     return daten;
 }
@@ -309,27 +333,6 @@ Dateikennung Quellordner::Kennung() const {
 
 namespace {
 
-// Follows the markers of a JPEG as its bytes pass, piece by piece: whether
-// an end marker (FF D9) came after the last start of a scan (FF DA). Inside
-// a scan FF is always followed by 00 or a restart marker, so neither pair
-// turns up by chance there.
-class Endpruefung {
-public:
-    void Sieh(const uint8_t* daten, std::size_t anzahl) {
-        for (std::size_t i = 0; i < anzahl; ++i) {
-            if (vorigesFF_) {
-                if (daten[i] == 0xDA) scan_ = true, ende_ = false;
-                else if (daten[i] == 0xD9 && scan_) ende_ = true;
-            }
-            vorigesFF_ = daten[i] == 0xFF;
-        }
-    }
-    bool Vollstaendig() const { return ende_; }
-
-private:
-    bool vorigesFF_ = false, scan_ = false, ende_ = false;
-};
-
 // A new output's permission bits: the source's without any execute bit (a
 // photo is no program), so a temporary file is never readable by more
 // users than the finished output (the umask narrows both alike).
@@ -337,7 +340,8 @@ mode_t BitsFuerAusgabe(const struct stat& quelle) { return quelle.st_mode & 0666
 
 }  // namespace
 
-bool Quelldatei::KopiereNach(const Ausgabeordner& ordner, const std::string& name, VorlaeufigeAusgabe* halte) const {
+void Quelldatei::KopiereNach(const Ausgabeordner& ordner, const std::string& name, VorlaeufigeAusgabe* halte,
+                             const std::function<void(const uint8_t*, std::size_t)>& sieh) const {
     auto kopierFehler = [&](int err) {
         return EInOutError(err, texte::KannNichtKopieren(pfad_, Verbinde(ordner.Pfad(), name), Systemfehlertext(err)));
     };
@@ -347,18 +351,16 @@ bool Quelldatei::KopiereNach(const Ausgabeordner& ordner, const std::string& nam
     // Exactly the size that was read: a file that grows meanwhile is not
     // copied beyond what the size test saw.
     std::vector<uint8_t> puffer(1 << 16);
-    Endpruefung ende;
     auto rest = static_cast<uint64_t>(Groesse());
     while (rest > 0) {
         const std::size_t stueck = static_cast<std::size_t>(std::min<uint64_t>(rest, puffer.size()));
         if (!LiesGenau(fd, puffer.data(), stueck)) throw Lesefehler(errno);
-        ende.Sieh(puffer.data(), stueck);
+        if (sieh) sieh(puffer.data(), stueck);
         temp.Schreibe(puffer.data(), stueck);
         rest -= stueck;
     }
     temp.UebernimmMerkmale(griff_->st);
     temp.Beende(halte);
-    return ende.Vollstaendig();
 }
 
 void Quelldatei::SchreibeAbleitung(const Ausgabeordner& ordner, const std::string& name, const uint8_t* daten,

@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "Testbilder.h"
+#include "image/Aufbau.h"
 #include "image/Bild.h"
 #include "image/Pixelbild.h"
 #include "platform/Fehler.h"
@@ -105,41 +107,30 @@ struct Segment {
     std::vector<uint8_t> inhalt;
 };
 
+// As the codec's own walk finds them (image/Aufbau.h), each right after the
+// one before and the last an end marker at the end of the bytes.
 inline std::vector<Segment> Segmente(const std::vector<uint8_t>& b) {
     std::vector<Segment> s;
-    if (b.size() < 2 || b[0] != 0xFF || b[1] != 0xD8) return s;
+    const std::optional<Zerlegung> z = ZerlegeJpeg(b, false);
+    if (!z) return s;
     s.push_back({0xD8, {}});
     std::size_t pos = 2;
-    while (pos + 1 < b.size()) {
-        if (b[pos] != 0xFF) {
+    for (const Abschnitt& a : z->abschnitte) {
+        if (a.anfang != pos) {
             ADD_FAILURE() << "kein Marker bei " << pos;
             return s;
         }
-        const uint8_t m = b[pos + 1];
-        pos += 2;
-        if (m == 0xD9) {
-            s.push_back({m, {}});
-            EXPECT_EQ(pos, b.size()) << "Bytes nach EOI";
-            return s;
-        }
-        if (m >= 0xD0 && m <= 0xD7) {
-            s.push_back({m, {}});
+        pos = a.ende;
+        if (a.ende - a.anfang < 4 || a.marker == 0xD9 || (a.marker >= 0xD0 && a.marker <= 0xD8)) {
+            s.push_back({a.marker, {}});
             continue;
         }
-        if (pos + 2 > b.size()) break;
-        const std::size_t laenge = (std::size_t(b[pos]) << 8) | b[pos + 1];
-        if (pos + laenge > b.size()) break;
-        s.push_back({m, std::vector<uint8_t>(b.begin() + pos + 2, b.begin() + pos + laenge)});
-        pos += laenge;
-        if (m == 0xDA) {
-            // Entropy-coded data runs to the next marker that is no stuffed
-            // byte and no restart marker.
-            while (pos + 1 < b.size() &&
-                   !(b[pos] == 0xFF && b[pos + 1] != 0 && !(b[pos + 1] >= 0xD0 && b[pos + 1] <= 0xD7)))
-                ++pos;
-        }
+        // A scan's segment runs on over its data: its header is what its length says.
+        const std::size_t laenge = (std::size_t(b[a.anfang + 2]) << 8) | b[a.anfang + 3];
+        s.push_back({a.marker, std::vector<uint8_t>(b.begin() + a.anfang + 4, b.begin() + a.anfang + 2 + laenge)});
     }
-    ADD_FAILURE() << "Daten enden ohne EOI";
+    if (s.back().marker != 0xD9) ADD_FAILURE() << "Daten enden ohne EOI";
+    else EXPECT_EQ(pos, b.size()) << "Bytes nach EOI";
     return s;
 }
 

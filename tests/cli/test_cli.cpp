@@ -422,11 +422,36 @@ TEST(Befehl, UebersprungeneUndBeschaedigteAufDerFehlerausgabe) {
 TEST(Befehl, FehlerNenntDieUebersprungenenDavor) {
     TempOrdner t;
     SchreibeBytes(t / "a.jpg", {'k', 'e', 'i', 'n'});
-    ASSERT_EQ(mkfifo((t / "b.jpg").c_str(), 0600), 0);
+    SchreibeBytes(t / "b.jpg", ZwoelfBitJpeg(70000));
     Ausgabe a = Fuehre({"--jobs", "1", "--quiet", t.Str()});
     EXPECT_EQ(a.code, 1);
-    EXPECT_EQ(a.err, std::string("b.jpg: ") + quendrix::texte::kZugriffVerweigert + ".\n" +
-                         quendrix::texte::UebersprungenZeile("a.jpg") + "\n");
+    EXPECT_EQ(a.err, "b.jpg: " + quendrix::MitPunkt(quendrix::texte::JpegFehler(15, quendrix::texte::kJpegPraezision)) +
+                         "\n" + quendrix::texte::UebersprungenZeile("a.jpg") + "\n");
+}
+
+// Photos cut off in a copy, at the start of their scans and further on,
+// and a pipe under a JPG name: without --keep-going every photo gets its
+// output, the odd ones are named, and the command ends with 0.
+TEST(Befehl, AbgeschnitteneUndPipesBeendenDenLaufNicht) {
+    TempOrdner t;
+    const std::vector<uint8_t> ganz = ErzeugeJpeg({.breite = 2400, .hoehe = 1800});
+    std::size_t scan = 0;
+    while (scan + 1 < ganz.size() && !(ganz[scan] == 0xFF && ganz[scan + 1] == 0xDA)) ++scan;
+    const auto schnitt = [&](int prozent) {
+        const std::size_t bis = scan + (ganz.size() - scan) * static_cast<std::size_t>(prozent) / 100;
+        return std::vector<uint8_t>(ganz.begin(), ganz.begin() + static_cast<std::ptrdiff_t>(bis));
+    };
+    SchreibeBytes(t / "a.jpg", schnitt(1));
+    SchreibeBytes(t / "b.jpg", schnitt(60));
+    ASSERT_EQ(mkfifo((t / "c.jpg").c_str(), 0600), 0);
+    SchreibeBytes(t / "d.jpg", ganz);
+    const Ausgabe a = Fuehre({"--jobs", "1", "--quiet", "--kb", "2", "--pixel", "100", t.Str()});
+    EXPECT_EQ(a.code, 0);
+    using namespace quendrix::texte;
+    EXPECT_EQ(a.err, UebersprungenZeile("c.jpg", quendrix::Auslassung::KeineDatei) + "\n" + BeschaedigtZeile("a.jpg") +
+                         "\n" + BeschaedigtZeile("b.jpg") + "\n");
+    for (const char* name : {"klein_a.jpg", "klein_b.jpg", "klein_d.jpg"})
+        EXPECT_TRUE(fs::exists(t / "Komprimiert" / name)) << name;
 }
 
 // --jobs never asks for more open files than the process may have: each

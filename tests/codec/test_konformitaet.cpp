@@ -94,14 +94,12 @@ TEST(Konformitaet, Testdateien) {
                 EXPECT_EQ(code, 1);
                 continue;
             }
-            // Cut off right after its scan header: not one block of its frame
-            // is in the file, so the decode refuses it instead of making a
-            // picture of grey.
-            if (e.datei == "corrupt/pillow_ultrahdr.jpg") {
-                EXPECT_EQ(code, 41);
-                continue;
-            }
             ASSERT_EQ(code, 0);
+            // Cut off right after its scan header: a photo of real size is
+            // decoded all the same, grey, and told as damaged.
+            if (e.datei == "corrupt/pillow_ultrahdr.jpg") {
+                EXPECT_TRUE(bild.Daten().beschaedigt);
+            }
             const Pixelbild& p = bild.Bitmap()->Pixel();
             EXPECT_EQ(p.breite, breite);
             EXPECT_EQ(p.hoehe, hoehe);

@@ -245,7 +245,7 @@ TEST(Lauf, JedesEndeNenntDieBilanz) {
         const std::vector<uint8_t> ganz = KleinesJpeg();
         SchreibeBytes(t / "a.jpg", std::vector<uint8_t>(ganz.begin(), ganz.begin() + ganz.size() * 6 / 10));
         SchreibeBytes(t / "b.jpg", {'k', 'e', 'i', 'n'});
-        ASSERT_EQ(::mkfifo((t / "c.jpg").c_str(), 0600), 0);  // cannot be read: an error
+        SchreibeBytes(t / "c.jpg", ZwoelfBitJpeg(70000));  // cannot be decoded: an error
         FakeGastgeber g;
         g.Zeige(t.Str());
         Stapellauf lauf(g);

@@ -438,9 +438,10 @@ TEST(Metadaten, KaputteQuellen) {
 
 // A copy ends with the picture's end marker: a second picture after it (a
 // phone's preview, with its own EXIF) is left behind, and a copy whose
-// scan ends early is written and told as damaged. A file whose segments
-// cannot be followed before its scan is not copied with its metadata: it is
-// decoded, and fails as a broken file does.
+// scan ends early is written and told as damaged. So is a file that ends
+// before its scan, inside a segment or right after an EXIF thumbnail (whose
+// own start, scan and end markers are no part of the picture's), the same
+// whether it is copied byte for byte or rewritten.
 TEST(Metadaten, KopienAmRandDerStruktur) {
     TempOrdner t;
     const Bytes ohne = ErzeugeJpeg({});
@@ -469,8 +470,20 @@ TEST(Metadaten, KopienAmRandDerStruktur) {
 
     // A comment whose length runs past the end of the file.
     const Bytes kaputt = {0xFF, 0xD8, 0xFF, 0xFE, 0x40, 0x00, 'x', 'y'};
-    SchreibeBytes(t / "q.jpg", kaputt);
-    EXPECT_THROW(VerarbeitePfade(t / "q.jpg", t / "klein_q.jpg", datum), EJPEG);
+    std::size_t tabellen = 0;
+    const Zerlegung kopf = *ZerlegeJpeg(bild, true);
+    for (const Abschnitt& a : kopf.abschnitte)
+        if (a.marker == 0xDB && tabellen == 0) tabellen = a.anfang;
+    ASSERT_GT(tabellen, MarkerStelle(bild, 0xD9));  // the thumbnail's end marker comes before
+    const Bytes nachDerVorschau(bild.begin(), bild.begin() + static_cast<std::ptrdiff_t>(tabellen));
+    for (const Bytes& b : {kaputt, nachDerVorschau})
+        for (const Metadatenwahl wahl : {Metadatenwahl::Keine, Metadatenwahl::Datum}) {
+            SCOPED_TRACE(testing::Message() << b.size() << " Bytes, Wahl " << static_cast<int>(wahl));
+            const Ausgabe a = Verarbeite(t, b, MitWahl(wahl, false));
+            EXPECT_TRUE(a.e.kopiert);
+            EXPECT_TRUE(a.e.beschaedigt);
+            EXPECT_FALSE(Enthaelt(a.bytes, "SN4711") && wahl != Metadatenwahl::Keine);
+        }
 }
 
 // The encoder's output takes the segments right after its JFIF segment;

@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -373,27 +374,36 @@ TEST(SchreibeDateiSicher, ParalleleAusgabenBehaltenDieUmask) {
     EXPECT_EQ(dateien, 8u * 60u);
 }
 
-// Entries that are no regular file fail at once, before a byte is written;
-// a folder named like a JPG is set aside; a link to a photo elsewhere (when
-// links may lead out) is a photo.
+// Entries that are no regular file are set aside before a byte is read or
+// written, and without being opened: a pipe (also behind a link: opening it
+// could wait for ever) and a device behind a link (opening /dev/ptmx makes
+// a terminal). A folder named like a JPG is set aside; a link to a photo
+// elsewhere (when links may lead out) is a photo.
 TEST(Quelldatei, NurRegulaereDateien) {
     TempOrdner t, anderswo;
     ASSERT_EQ(::mkfifo((t / "pipe.jpg").c_str(), 0644), 0);
+    ASSERT_EQ(::mkfifo((anderswo / "rohr").c_str(), 0644), 0);
+    fs::create_symlink(anderswo / "rohr", t / "rohr.jpg");
     fs::create_symlink("/dev/zero", t / "zero.jpg");
+    fs::create_symlink("/dev/ptmx", t / "ptmx.jpg");
     fs::create_directory(t / "ordner.jpg");
     SchreibeBytes(anderswo / "foto.jpg", {'f', 'o'});
     fs::create_symlink(anderswo / "foto.jpg", t / "album.jpg");
+    // The system tells every open of the pipes.
+    const int offen = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(offen, 0);
+    ASSERT_GE(::inotify_add_watch(offen, (t / "pipe.jpg").c_str(), IN_OPEN), 0);
+    ASSERT_GE(::inotify_add_watch(offen, (anderswo / "rohr").c_str(), IN_OPEN), 0);
     // Every link followed, so that none is set aside as leading out.
     const Quellordner ordner(t.Str(), true);
-    for (const char* name : {"pipe.jpg", "zero.jpg"}) {
-        try {
-            Quelldatei q(ordner, name);
-            ADD_FAILURE() << name << " opened";
-        } catch (const EInOutError& e) {
-            EXPECT_EQ(e.ErrorCode, 5) << name;
-            EXPECT_STREQ(e.what(), texte::kZugriffVerweigert);
-        }
-    }
+    std::vector<std::string> namen = {"pipe.jpg", "rohr.jpg", "zero.jpg"};
+    if (fs::exists("/dev/ptmx")) namen.push_back("ptmx.jpg");
+    for (const std::string& name : namen)
+        EXPECT_EQ(Quelldatei(ordner, name).Auslassen(), Auslassung::KeineDatei) << name;
+    char ereignisse[4096];
+    EXPECT_EQ(::read(offen, ereignisse, sizeof ereignisse), -1) << "eine Pipe wurde geöffnet";
+    EXPECT_EQ(errno, EAGAIN);
+    ::close(offen);
     EXPECT_EQ(Quelldatei(ordner, "ordner.jpg").Auslassen(), Auslassung::Ordner);
     const Quelldatei album(ordner, "album.jpg");
     EXPECT_EQ(album.Auslassen(), Auslassung::Keine);
