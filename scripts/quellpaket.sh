@@ -7,30 +7,86 @@
 # and debian/ put beside it, as in an unpacked source package; the checkout
 # stays as it is. The results (.dsc, tarballs, .changes, .buildinfo, .deb)
 # land in AUSGABE.
+#
+# This script is the only maker of the upstream tarball. Its file COMMIT
+# names the commit it was made from, and its version says which:
+#   - the release, e.g. 1.3, when the commit's files outside debian/ are
+#     those of the tag v1.3 (v and the upstream version of debian/changelog);
+#     the tarball is then made from the tagged commit;
+#   - otherwise a snapshot 1.3~git<date>.<hash> while v1.3 is not tagged
+#     yet, 1.3+git<date>.<hash> after it (the commit's date in UTC and its
+#     short hash), written as a new entry at the top of debian/changelog
+#     in the copy. Two commits never share a version, and the same commit
+#     gives the same bytes.
+#
 # Usage: scripts/quellpaket.sh AUSGABE [dpkg-buildpackage options]
-#   e.g. DEB_BUILD_OPTIONS=nocheck scripts/quellpaket.sh /tmp/pakete
+#          e.g. DEB_BUILD_OPTIONS=nocheck scripts/quellpaket.sh /tmp/pakete
+#        scripts/quellpaket.sh --nur-tarball AUSGABE
+#          only the upstream tarball of a release, e.g. into .. of a clone,
+#          for dpkg-buildpackage there
 set -euo pipefail
 
+nur_tarball=false
+if [[ ${1:-} == --nur-tarball ]]; then
+    nur_tarball=true
+    shift
+fi
 quelle=$(cd "$(dirname "$0")/.." && pwd)
-ausgabe=${1:?Aufruf: scripts/quellpaket.sh AUSGABE [Optionen von dpkg-buildpackage]}
+ausgabe=${1:?Aufruf: scripts/quellpaket.sh [--nur-tarball] AUSGABE [Optionen von dpkg-buildpackage]}
 shift
 mkdir -p "$ausgabe"
 ausgabe=$(cd "$ausgabe" && pwd)
+git() { command git -C "$quelle" "$@"; }
 
-version=$(dpkg-parsechangelog -l "$quelle/debian/changelog" -S Version)
+version=$(git show HEAD:debian/changelog | dpkg-parsechangelog -l - -S Version)
 upstream=${version%-*}
+tag=v$upstream
+if git rev-parse -q --verify "refs/tags/$tag^{commit}" >/dev/null &&
+    git diff --quiet "$tag" HEAD -- . ':(exclude)debian'; then
+    commit=$(git rev-parse "$tag^{commit}")
+    schnappschuss=
+else
+    $nur_tarball && {
+        echo "HEAD ist nicht die Version $upstream (Tag $tag): ein Schnappschuss entsteht nur mit make quellpaket." >&2
+        exit 1
+    }
+    commit=$(git rev-parse HEAD)
+    if git rev-parse -q --verify "refs/tags/$tag" >/dev/null; then trenner=+; else trenner='~'; fi
+    schnappschuss=$upstream${trenner}git$(TZ=UTC0 git log -1 --format=%cd --date=format-local:%Y%m%d HEAD).$(git rev-parse --short=10 HEAD)
+    upstream=$schnappschuss
+fi
+
 arbeit=$(mktemp -d "${TMPDIR:-/tmp}/quendrix-quellpaket-XXXXXX")
 trap 'rm -rf "$arbeit"' EXIT
 
-# The upstream tarball: every file of the commit but debian/. git archive
-# gives its members the commit's time, so the same commit gives the same
-# bytes.
+# The upstream tarball: every file of the commit but debian/, and COMMIT.
+# git archive gives its members the commit's time, so the same commit
+# gives the same bytes.
 orig="$arbeit/quendrix_$upstream.orig.tar.xz"
-git -C "$quelle" archive --format=tar --prefix="quendrix-$upstream/" HEAD -- . ':(exclude)debian' | xz -6 -T1 >"$orig"
+git archive --format=tar --prefix="quendrix-$upstream/" --add-virtual-file="quendrix-$upstream/COMMIT:$commit
+" "$commit" -- . ':(exclude)debian' | xz -6 -T1 >"$orig"
+if $nur_tarball; then
+    mv "$orig" "$ausgabe"/
+    ls "$ausgabe/quendrix_$upstream.orig.tar.xz"
+    exit 0
+fi
 tar -xf "$orig" -C "$arbeit"
-git -C "$quelle" archive --format=tar HEAD debian | tar -xf - -C "$arbeit/quendrix-$upstream"
+baum="$arbeit/quendrix-$upstream"
+git archive --format=tar HEAD debian | tar -xf - -C "$baum"
 
-(cd "$arbeit/quendrix-$upstream" && dpkg-buildpackage -us -uc "$@")
-rm -rf "$arbeit/quendrix-$upstream"
+if [[ -n $schnappschuss ]]; then
+    wer=$(dpkg-parsechangelog -l "$baum/debian/changelog" -S Maintainer)
+    wann=$(LC_ALL=C TZ=UTC0 git log -1 --format=%cd --date='format-local:%a, %d %b %Y %H:%M:%S +0000' HEAD)
+    {
+        printf 'quendrix (%s-1) UNRELEASED; urgency=medium\n\n' "$schnappschuss"
+        printf '  * Schnappschuss des Commits %s.\n\n' "$commit"
+        printf ' -- %s  %s\n\n' "$wer" "$wann"
+        cat "$baum/debian/changelog"
+    } >"$arbeit/changelog"
+    mv "$arbeit/changelog" "$baum/debian/changelog"
+fi
+
+(cd "$baum" && dpkg-buildpackage -us -uc "$@")
+rm -rf "$baum"
 mv "$arbeit"/* "$ausgabe"/
 ls "$ausgabe"

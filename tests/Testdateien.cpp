@@ -302,6 +302,68 @@ void Setze(jpeg_compress_struct& c, std::initializer_list<std::pair<int, int>> a
     }
 }
 
+// APP2 "MPF" of a file of two pictures, in Motorola order: the index with
+// the version, the number of pictures and one entry each (flags and type,
+// size, offset from the start of the index, two dependent pictures). The
+// sizes and the second offset are filled in once both pictures are made.
+Bytes MpfIndex() {
+    Bytes s;
+    Text(s, std::string("MPF\0", 4));
+    Text(s, "MM");
+    Zwei(s, 42);
+    Vier(s, 8);
+    Zwei(s, 3);
+    Zwei(s, 0xB000);  // version "0100"
+    Zwei(s, 7);
+    Vier(s, 4);
+    Text(s, "0100");
+    Zwei(s, 0xB001);  // number of pictures
+    Zwei(s, 4);
+    Vier(s, 1);
+    Vier(s, 2);
+    Zwei(s, 0xB002);  // the entries, after this index
+    Zwei(s, 7);
+    Vier(s, 32);
+    Vier(s, 8 + 2 + 3 * 12 + 4);
+    Vier(s, 0);
+    Vier(s, 0x20030000);  // representative, baseline primary picture
+    s.resize(s.size() + 12 + 16, 0);
+    return s;
+}
+
+// A multi-picture file as cameras write it: a colour picture with
+// restart markers, EXIF, the MPF index and an ICC profile, and after its
+// end marker a second picture, grey and larger.
+Bytes MehrbildDatei() {
+    Bytes erstes = Kodiere({56, 70, 3, false, 90,
+                            [](jpeg_compress_struct& c) {
+                                Setze(c, {{2, 2}, {1, 1}, {1, 1}});
+                                c.restart_interval = 4;
+                            },
+                            [](jpeg_compress_struct& c) {
+                                const Bytes e = Exif(1);
+                                jpeg_write_marker(&c, JPEG_APP0 + 1, e.data(), static_cast<unsigned>(e.size()));
+                                const Bytes m = MpfIndex();
+                                jpeg_write_marker(&c, JPEG_APP0 + 2, m.data(), static_cast<unsigned>(m.size()));
+                                const Bytes p = IccProfil(false);
+                                jpeg_write_icc_profile(&c, p.data(), static_cast<unsigned>(p.size()));
+                            }});
+    const Bytes zweites = Kodiere({87, 108, 1, false, 80});
+    // The index counts from its byte-order mark, 8 bytes into the segment.
+    const std::size_t index = Marke(erstes, 0xE2) + 8;
+    const std::size_t eintraege = index + 8 + 2 + 3 * 12 + 4;
+    auto setze = [&](std::size_t an, std::size_t wert) {
+        Bytes v;
+        Vier(v, static_cast<uint32_t>(wert));
+        std::copy(v.begin(), v.end(), erstes.begin() + static_cast<std::ptrdiff_t>(an));
+    };
+    setze(eintraege + 4, erstes.size());
+    setze(eintraege + 16 + 4, zweites.size());
+    setze(eintraege + 16 + 8, erstes.size() - index);
+    erstes.insert(erstes.end(), zweites.begin(), zweites.end());
+    return erstes;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -346,6 +408,7 @@ int main(int argc, char** argv) {
                               const Bytes p = IccProfil(true);
                               jpeg_write_icc_profile(&c, p.data(), static_cast<unsigned>(p.size()));
                           }}));
+        schreibe("markers/eigen_mehrbild_56x70.mpo", MehrbildDatei());
         schreibe("invalid/eigen_png_6x6.jpg", Png());
         schreibe("invalid/eigen_17_komponenten.jpg", SiebzehnKomponenten());
         // Component 3 sampled 14 x 5: the frame header edited after encoding.

@@ -6,7 +6,7 @@
 #
 #   pruefe.sh eintraege    PACKAGING_DIR
 #   pruefe.sh metainfo     PACKAGING_DIR
-#   pruefe.sh versionen    PACKAGING_DIR VERSION
+#   pruefe.sh versionen    PACKAGING_DIR VERSION (also without Qt)
 #   pruefe.sh handbuch     MAN_DIR QUENDRIX_BATCH [BASH_COMPLETION]
 #   pruefe.sh installation BUILD_DIR
 #   pruefe.sh bauen        BUILD_DIR DEB_DIR
@@ -184,6 +184,16 @@ versionen)
     [[ $meta == "$version" ]] || fehlt "neueste Version in der Metainfo ist '$meta', das Projekt hat $version."
     chlog=$(head -n1 "$quelle/changelog" | sed -n 's/^quendrix (\([^)]*\)).*/\1/p')
     [[ $chlog == "$version" ]] || fehlt "neueste Version im changelog ist '$chlog', das Projekt hat $version."
+    # The source package: the release (1.3-1) or a snapshot of a commit
+    # before it (1.3~git...) or after it (1.3+git...), which
+    # scripts/quellpaket.sh writes into the copy it builds. The upstream
+    # tarball has no debian/.
+    debian="$quelle/../debian/changelog"
+    if [[ -f $debian ]]; then
+        paket=$(head -n1 "$debian" | sed -n 's/^quendrix (\([^)]*\)).*/\1/p')
+        [[ ${paket%-*} =~ ^${version//./\\.}([~+]git[0-9]{8}\.[0-9a-f]+)?$ ]] ||
+            fehlt "neueste Version in debian/changelog ist '$paket', das Projekt hat $version."
+    fi
     ende
     ;;
 

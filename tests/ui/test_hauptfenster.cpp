@@ -68,7 +68,7 @@ private slots:
     void anfangszustand() {
         Fenster f;
         Hauptfenster& w = f.haupt;
-        QCOMPARE(w.windowTitle(), QStringLiteral("Quendrix Version 1.2"));
+        QCOMPARE(w.windowTitle(), QStringLiteral("Quendrix Version " QUENDRIX_VERSION));
         QCOMPARE(w.size(), QSize(680, 431));
         QCOMPARE(w.Anzahlanzeige->text(), QStringLiteral("Anzahl der JPG-Dateien:"));
         QCOMPARE(w.Statuszeile->text(), QStringLiteral("Status"));
