@@ -267,7 +267,9 @@ void Konsole::DateiBeginnt(std::size_t, const std::string& name) {
 void Konsole::DateiFertig(std::size_t index, const Ergebnis& ergebnis) {
     ++fertig_;
     zeiten_ += ergebnis.zeiten;
-    if (optionen_.vorgaben.suche == Suchweise::BesteQualitaet && !optionen_.leise && index < namen_.size()) {
+    // A skipped file has no quality; it is named with its reason at the end.
+    if (optionen_.vorgaben.suche == Suchweise::BesteQualitaet && !optionen_.leise && index < namen_.size() &&
+        ergebnis.uebersprungen == Auslassung::Keine) {
         LoescheFortschrittszeile();
         const std::string name = Anzeige(namen_[index]);
         const bool umgeschrieben = optionen_.vorgaben.metadaten != Metadatenwahl::Keine;

@@ -249,6 +249,13 @@ TEST(Befehl, BesteQualitaetUndZeitanteile) {
     Ausgabe datum = Fuehre({"--best-quality", "--metadaten", "datum", t.Str()});
     EXPECT_NE(datum.out.find(texte::MitMetadatenKopiert("Klein.JPG") + "\n"), std::string::npos) << datum.out;
 
+    // A file skipped unread has no quality to name.
+    TempOrdner v;
+    SchreibeBytes(v / "notiz.jpg", std::vector<uint8_t>{'k', 'e', 'i', 'n', ' ', 'J', 'P', 'E', 'G'});
+    Ausgabe uebersprungen = Fuehre({"--best-quality", v.Str()});
+    EXPECT_EQ(uebersprungen.out.find(texte::GewaehlteQualitaet("notiz.jpg", 0)), std::string::npos)
+        << uebersprungen.out;
+
     // Off by default: the step table, no quality lines.
     Ausgabe stufen = Fuehre({"--jobs", "1", t.Str()});
     EXPECT_EQ(stufen.out.find(kopf.substr(0, kopf.size() - 1)), std::string::npos);
