@@ -17,6 +17,7 @@
 #include <lcms2.h>
 
 #include "Hilfen.h"
+#include "Verarbeitung.h"
 #include "engine/Verkleinern.h"
 #include "image/Speicherbudget.h"
 #include "referenz/Pfade.h"
@@ -231,16 +232,9 @@ std::array<Rgb, 4> FeldMitten(const Bytes& jpeg) {
     return mitten;
 }
 
-struct Ausgabe {
-    Ergebnis e;
-    Bytes bytes;
-};
-
-Ausgabe Verarbeite(const TempOrdner& t, const Bytes& quelle, const Vorgaben& v) {
-    SchreibeBytes(t / "q.jpg", quelle);
-    Ausgabe a;
-    a.e = VerarbeitePfade(t / "q.jpg", t / "klein_q.jpg", v);
-    a.bytes = LeseBytes(t / "klein_q.jpg");
+// Every source here is shrunk whole, never copied.
+Ausgabe Verkleinert(const TempOrdner& t, const Bytes& quelle, const Vorgaben& v) {
+    Ausgabe a = Verarbeite(t, quelle, v);
     EXPECT_FALSE(a.e.kopiert);
     EXPECT_FALSE(a.e.beschaedigt);
     return a;
@@ -278,7 +272,7 @@ TEST(Farbprofil, WeiterFarbraumKommtInSrgb) {
     } faelle[] = {{64, false, 4}, {256, false, 4}, {64, true, 8}, {256, true, 8}};
     for (const Fall& f : faelle) {
         SCOPED_TRACE(std::to_string(f.pixel) + (f.achtBit ? " 8 Bit" : ""));
-        const Ausgabe a = Verarbeite(t, quelle, Mit(f.pixel, f.achtBit, Metadatenwahl::Alle));
+        const Ausgabe a = Verkleinert(t, quelle, Mit(f.pixel, f.achtBit, Metadatenwahl::Alle));
         EXPECT_EQ(a.e.breite, f.pixel);
         EXPECT_EQ(IccStuecke(a.bytes), 0u);
         const std::array<Rgb, 4> mitten = FeldMitten(a.bytes);
@@ -296,10 +290,10 @@ TEST(Farbprofil, SrgbUndOhneProfilWieBisher) {
     const Bytes bild = Gepolstert(Felder(256));
     for (const int32_t pixel : {64, 256}) {
         SCOPED_TRACE(pixel);
-        const Bytes ohne = Verarbeite(t, bild, Mit(pixel)).bytes;
+        const Bytes ohne = Verkleinert(t, bild, Mit(pixel)).bytes;
         for (const Bytes& srgb : {SrgbEingebaut(), SrgbAlsTabelle()}) {
-            EXPECT_EQ(Verarbeite(t, MitProfil(bild, srgb), Mit(pixel)).bytes, ohne);
-            EXPECT_EQ(IccStuecke(Verarbeite(t, MitProfil(bild, srgb), Mit(pixel, false, Metadatenwahl::Alle)).bytes), 1u);
+            EXPECT_EQ(Verkleinert(t, MitProfil(bild, srgb), Mit(pixel)).bytes, ohne);
+            EXPECT_EQ(IccStuecke(Verkleinert(t, MitProfil(bild, srgb), Mit(pixel, false, Metadatenwahl::Alle)).bytes), 1u);
         }
     }
 }
@@ -312,8 +306,8 @@ TEST(Farbprofil, StueckeUndUnbrauchbareProfile) {
     TempOrdner t;
     const Bytes bild = Gepolstert(Felder(256));
     const Bytes adobe = AdobeRgb();
-    const Bytes ohne = Verarbeite(t, bild, Mit(64)).bytes;
-    const Bytes gewandelt = Verarbeite(t, MitProfil(bild, adobe), Mit(64)).bytes;
+    const Bytes ohne = Verkleinert(t, bild, Mit(64)).bytes;
+    const Bytes gewandelt = Verkleinert(t, MitProfil(bild, adobe), Mit(64)).bytes;
     ASSERT_NE(gewandelt, ohne);
     Bytes verdorben = adobe;
     std::fill(verdorben.begin() + 40, verdorben.begin() + 200, 0xA5);
@@ -333,9 +327,9 @@ TEST(Farbprofil, StueckeUndUnbrauchbareProfile) {
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
-        EXPECT_EQ(Verarbeite(t, f.quelle, Mit(64)).bytes, f.wandelt ? gewandelt : ohne);
+        EXPECT_EQ(Verkleinert(t, f.quelle, Mit(64)).bytes, f.wandelt ? gewandelt : ohne);
         if (!f.wandelt) {
-            EXPECT_GT(IccStuecke(Verarbeite(t, f.quelle, Mit(64, false, Metadatenwahl::Alle)).bytes), 0u);
+            EXPECT_GT(IccStuecke(Verkleinert(t, f.quelle, Mit(64, false, Metadatenwahl::Alle)).bytes), 0u);
         }
     }
 }
@@ -348,9 +342,9 @@ TEST(Farbprofil, GrauMitGrauprofil) {
     const Bytes grau = Gepolstert(ErzeugeJpeg({.breite = 256, .hoehe = 192, .komponenten = 1}));
     for (const int32_t pixel : {128, 256}) {
         SCOPED_TRACE(pixel);
-        const Bytes ohne = Verarbeite(t, grau, Mit(pixel)).bytes;
-        EXPECT_EQ(Verarbeite(t, MitProfil(grau, AdobeRgb()), Mit(pixel)).bytes, ohne);
-        const Bytes linear = Verarbeite(t, MitProfil(grau, LinearesGrau()), Mit(pixel)).bytes;
+        const Bytes ohne = Verkleinert(t, grau, Mit(pixel)).bytes;
+        EXPECT_EQ(Verkleinert(t, MitProfil(grau, AdobeRgb()), Mit(pixel)).bytes, ohne);
+        const Bytes linear = Verkleinert(t, MitProfil(grau, LinearesGrau()), Mit(pixel)).bytes;
         const TJPEGImage vorher = Dekodiert(ohne), nachher = Dekodiert(linear);
         const Pixelbild &a = vorher.Bitmap()->Pixel(), &b = nachher.Bitmap()->Pixel();
         ASSERT_EQ(a.breite, b.breite);
@@ -384,8 +378,8 @@ TEST(Farbprofil, CmykMitCmykprofil) {
                                                            LabNachSrgb(35, 15, -50), LabNachSrgb(100, 0, 0)};
     for (const int32_t pixel : {64, 256}) {
         SCOPED_TRACE(pixel);
-        EXPECT_EQ(Verarbeite(t, MitProfil(cmyk, AdobeRgb()), Mit(pixel)).bytes, Verarbeite(t, cmyk, Mit(pixel)).bytes);
-        const std::array<Rgb, 4> mitten = FeldMitten(Verarbeite(t, MitProfil(cmyk, CmykProfil()), Mit(pixel)).bytes);
+        EXPECT_EQ(Verkleinert(t, MitProfil(cmyk, AdobeRgb()), Mit(pixel)).bytes, Verkleinert(t, cmyk, Mit(pixel)).bytes);
+        const std::array<Rgb, 4> mitten = FeldMitten(Verkleinert(t, MitProfil(cmyk, CmykProfil()), Mit(pixel)).bytes);
         for (int i = 0; i < 4; ++i)
             for (int k = 0; k < 3; ++k) EXPECT_NEAR(mitten[i][k], erwartet[i][k], 5) << "Feld " << i << " Kanal " << k;
     }
@@ -403,7 +397,7 @@ TEST(Farbprofil, GrossesProfilImSpeicherbudget) {
         for (int i = 0; i < 80; ++i) nummern[static_cast<std::size_t>(i)] = i + 1;
         return nummern;
     }());
-    const Ausgabe a = Verarbeite(t, quelle, Mit(64));
+    const Ausgabe a = Verkleinert(t, quelle, Mit(64));
     EXPECT_NEAR(FeldMitten(a.bytes)[1][0], AdobeNachSrgb(kFelder[1])[0], 4);
     EXPECT_GE(Speicherbudget::Prozess().Hoechststand(), quelle.size() + 2 * profil.size());
 }

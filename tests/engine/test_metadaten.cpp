@@ -14,6 +14,7 @@
 #include <libexif/exif-data.h>
 
 #include "Hilfen.h"
+#include "Verarbeitung.h"
 #include "engine/Verkleinern.h"
 #include "image/Metadaten.h"
 #include "referenz/Pfade.h"
@@ -229,20 +230,6 @@ Vorgaben MitWahl(Metadatenwahl wahl, bool mitOrt, int32_t kB = 60, int32_t pixel
     v.metadaten = wahl;
     v.mitOrt = mitOrt;
     return v;
-}
-
-struct Ausgabe {
-    Ergebnis e;
-    Bytes bytes;
-};
-
-Ausgabe Verarbeite(const TempOrdner& t, const Bytes& quelle, const Vorgaben& v) {
-    SchreibeBytes(t / "q.jpg", quelle);
-    Ausgabe a;
-    a.e = VerarbeitePfade(t / "q.jpg", t / "klein_q.jpg", v);
-    a.bytes = LeseBytes(t / "klein_q.jpg");
-    EXPECT_EQ(a.e.bytes, static_cast<int64_t>(a.bytes.size()));
-    return a;
 }
 
 using Tags = std::set<std::pair<int, int>>;
