@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The terminal on POSIX systems.
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -35,9 +36,13 @@ std::optional<std::string> FrageAmTerminal(const std::string& frage) {
     std::string antwort;
     for (;;) {
         char c;
-        // No retry on EINTR: a signal during the question is an answer too
-        // (the command's own handlers end the process there).
-        const ssize_t n = ::read(fd, &c, 1);
+        // Waited for in poll, which a signal always interrupts (SA_RESTART
+        // restarts a read, never a poll), and no retry on EINTR: a signal
+        // during the question is an answer too (the command's own handlers
+        // end the process there, also where a sanitizer defers them to the
+        // end of a blocking call).
+        pollfd bereit{fd, POLLIN, 0};
+        const ssize_t n = ::poll(&bereit, 1, -1) == 1 ? ::read(fd, &c, 1) : -1;
         if (n <= 0) {
             (void)!::write(fd, "\n", 1);
             return std::nullopt;
