@@ -137,11 +137,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, std::size_t groesse)
         return 0;
     }
     // Only a JPEG is copied or shrunk; anything else, whatever its size, is
-    // skipped and leaves no output.
+    // skipped. A JPEG whose structure is refused before a decode is skipped
+    // too. Neither leaves an output.
     const bool wieJpeg = bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
     QUENDRIX_PRUEFE((e.uebersprungen == Auslassung::KeinJpeg) == !wieJpeg);
     if (e.uebersprungen != Auslassung::Keine) {
-        QUENDRIX_PRUEFE(!wieJpeg && !e.kopiert && !fs::exists(ziel));
+        QUENDRIX_PRUEFE(!e.kopiert && !fs::exists(ziel));
         return 0;
     }
     const std::vector<uint8_t> ausgabe = Lies(ziel);
