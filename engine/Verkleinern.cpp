@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -63,7 +64,7 @@ Dekodierspeicher& SpeicherDesArbeiters() {
 // The pixels come out in sRGB by farbe when it converts.
 TJPEGImage DekodiereAufrecht(std::vector<uint8_t> bytes, Speicherbudget::Reservierung& fuerBytes, int32_t p,
                              bool achtBit, const Farbumwandlung& farbe, const Abbruch* abbruch, Zeitanteile& zeiten,
-                             bool& beschaedigt) {
+                             bool& beschaedigt, Groesse& aufrecht) {
     {
         Uhr::time_point anfang = Uhr::now();
         VerkleinerndeDekodierung dekodierung(bytes, SpeicherDesArbeiters(), achtBit, abbruch, &fuerBytes, &farbe);
@@ -71,6 +72,7 @@ TJPEGImage DekodiereAufrecht(std::vector<uint8_t> bytes, Speicherbudget::Reservi
         const bool quer = orientierung >= 5;
         const int32_t W = quer ? dekodierung.Hoehe() : dekodierung.Breite();
         const int32_t H = quer ? dekodierung.Breite() : dekodierung.Hoehe();
+        aufrecht = {W, H};
         zeiten.dekodieren += NanosSeit(anfang);
         if (p < W || p < H) {
             const Groesse neu = NeueGroesse(W, H, p);
@@ -93,6 +95,23 @@ TJPEGImage DekodiereAufrecht(std::vector<uint8_t> bytes, Speicherbudget::Reservi
     RichteAuf(Bild, abbruch);
     zeiten.verkleinern += NanosSeit(anfang);
     return Bild;
+}
+
+// The conversion of a profile other than sRGB to it, when there is one.
+// What the library takes for it counts with the bytes in fuerBytes, first
+// at its most, then at what it holds; a profile that would not fit the
+// budget beside them is left unconverted.
+Farbumwandlung FarbeNachSrgb(const std::vector<uint8_t>& bytes, Speicherbudget::Reservierung& fuerBytes,
+                             const Abbruch* abbruch) {
+    Farbumwandlung farbe;
+    const uint64_t gehalten = bytes.size();  // up to the end marker, not the file's size
+    const uint64_t farbBedarf = Farbumwandlung::Bedarf(bytes);
+    if (farbBedarf > 0 && gehalten + farbBedarf <= Speicherbudget::Prozess().Gesamt()) {
+        fuerBytes = Speicherbudget::Prozess().Reserviere(gehalten + farbBedarf, abbruch, &fuerBytes);
+        farbe = Farbumwandlung::NachSrgb(bytes);
+        fuerBytes = Speicherbudget::Prozess().Reserviere(gehalten + farbe.Speicher(), abbruch, &fuerBytes);
+    }
+    return farbe;
 }
 
 // The file's bytes up to the end marker of its picture, read in pieces,
@@ -125,27 +144,11 @@ bool LiesBild(const Quelldatei& datei, Markerleser& leser, std::vector<uint8_t>&
 
 }  // namespace
 
-Ergebnis VerarbeiteDatei(const Quellordner& quellen, const std::string& quelle, const Ausgabeordner& ziel,
-                         const std::string& name, const Vorgaben& vorgaben, VorlaeufigeAusgabe* halte,
-                         const Abbruch* abbruch) {
-    // Checked before anything is written: with a target of 0 or less no
-    // encoding can ever be small enough, and a pixel size of 0 or less
-    // leaves no picture.
-    if (vorgaben.kB <= 0)
-        throw EEingabeFehler(texte::UngueltigeZielgroesse(vorgaben.kB));
-    if (vorgaben.pixel <= 0)
-        throw EEingabeFehler(texte::UngueltigePixelgroesse(vorgaben.pixel));
-
-    if (AbbruchVerlangt(abbruch)) throw EAbgebrochen(texte::kAbgebrochen);
-
-    // Size, first bytes, copy and bytes all come from the one opened file.
+BerechneteAusgabe BerechneAusgabe(const Quelldatei& datei, const Vorgaben& vorgaben, const Kopierweg& kopiere,
+                        const Abbruch* abbruch) {
     Uhr::time_point anfang = Uhr::now();
-    const Quelldatei datei(quellen, quelle);
-    if (datei.Auslassen() != Auslassung::Keine) {
-        Ergebnis e;
-        e.uebersprungen = datei.Auslassen();
-        return e;
-    }
+    BerechneteAusgabe a;
+    Ergebnis& e = a.ergebnis;
     const int64_t S = datei.Groesse();
     const int64_t T = Zielbytes(vorgaben.kB);
     // Whatever its size, content that does not start as a JPEG does is
@@ -154,24 +157,19 @@ Ergebnis VerarbeiteDatei(const Quellordner& quellen, const std::string& quelle, 
     const bool wieJpeg = datei.BeginntWieJpeg();
     const bool mitMetadaten = vorgaben.metadaten != Metadatenwahl::Keine;
     if (!wieJpeg || (S <= T && !mitMetadaten)) {
-        Ergebnis e;
-        e.quelle = datei.Kennung();
         if (!wieJpeg) {
             e.uebersprungen = Auslassung::KeinJpeg;
         } else {
             // Whole when an end marker follows its last scan, as the bytes
             // pass; nothing is decoded.
             Markerleser leser;
-            datei.KopiereNach(ziel, name, halte, [&](const uint8_t* d, std::size_t n) { leser.Sieh(d, n); });
+            kopiere([&](const uint8_t* d, std::size_t n) { leser.Sieh(d, n); });
             e.beschaedigt = !leser.Ergebnis().endeGefunden;
             e.kopiert = true;
             e.bytes = S;
         }
-        // What was written is the state read after writing: a file
-        // rewritten meanwhile matches no later look at it.
-        if (datei.KennungJetzt() != e.quelle) e.quelle = {};
         e.zeiten.einAusgabe = NanosSeit(anfang);
-        return e;
+        return a;
     }
     // The bytes held in memory count against the process's budget like the
     // pixels they decode to.
@@ -179,60 +177,43 @@ Ergebnis VerarbeiteDatei(const Quellordner& quellen, const std::string& quelle, 
     Markerleser leser;
     std::vector<uint8_t> bytes;
     const bool ganzGelesen = LiesBild(datei, leser, bytes, fuerBytes, abbruch);
-    Zeitanteile zeiten;
+    Zeitanteile& zeiten = e.zeiten;
     zeiten.einAusgabe = NanosSeit(anfang);
-    const auto ausgelassen = [&](Auslassung grund) {
-        Ergebnis e;
-        e.uebersprungen = grund;
-        e.quelle = datei.Kennung();
-        if (datei.KennungJetzt() != e.quelle) e.quelle = {};
-        e.zeiten = zeiten;
-        return e;
-    };
-    if (!ganzGelesen) return ausgelassen(Auslassung::ZuGross);
+    if (!ganzGelesen) {
+        e.uebersprungen = Auslassung::ZuGross;
+        return a;
+    }
     if (S <= T) {
         // Small enough to be copied: only its metadata segments change.
-        const std::optional<Umschrieb> kopie = SchreibeMetadatenUm(bytes, vorgaben.metadaten, vorgaben.mitOrt);
+        std::optional<Umschrieb> kopie = SchreibeMetadatenUm(bytes, vorgaben.metadaten, vorgaben.mitOrt);
         if (kopie && static_cast<int64_t>(kopie->bytes.size()) <= T) {
-            if (AbbruchVerlangt(abbruch)) throw EAbgebrochen(texte::kAbgebrochen);
-            anfang = Uhr::now();
-            datei.SchreibeAbleitung(ziel, name, kopie->bytes.data(), kopie->bytes.size(), halte);
-            Ergebnis e;
             e.kopiert = true;
             e.bytes = static_cast<int64_t>(kopie->bytes.size());
             e.beschaedigt = !kopie->vollstaendig;
-            e.quelle = datei.Kennung();
-            if (datei.KennungJetzt() != e.quelle) e.quelle = {};
-            e.zeiten = zeiten;
-            e.zeiten.einAusgabe += NanosSeit(anfang);
-            return e;
+            a.bytes = std::move(kopie->bytes);
+            return a;
         }
     }
     // Judged by the structure before the decode takes any memory: a file
     // that is no photo to decode is skipped with its reason, and the run
     // goes on.
     const Auslassung urteil = PruefeVorDemDekodieren(leser.Ergebnis(), bytes.size());
-    if (urteil != Auslassung::Keine) return ausgelassen(urteil);
-    // A new encoding carries no profile: pixels of a profile other than
-    // sRGB are converted to it. What the library takes for that counts
-    // with the bytes, first at its most, then at what it holds; a profile
-    // that would not fit the budget beside them is left unconverted.
-    Farbumwandlung farbe;
-    const uint64_t gehalten = bytes.size();  // up to the end marker, not the file's size
-    const uint64_t farbBedarf = Farbumwandlung::Bedarf(bytes);
-    if (farbBedarf > 0 && gehalten + farbBedarf <= Speicherbudget::Prozess().Gesamt()) {
-        fuerBytes = Speicherbudget::Prozess().Reserviere(gehalten + farbBedarf, abbruch, &fuerBytes);
-        farbe = Farbumwandlung::NachSrgb(bytes);
-        fuerBytes = Speicherbudget::Prozess().Reserviere(gehalten + farbe.Speicher(), abbruch, &fuerBytes);
+    if (urteil != Auslassung::Keine) {
+        e.uebersprungen = urteil;
+        return a;
     }
+    // A new encoding carries no profile: pixels of a profile other than
+    // sRGB are converted to it.
+    const Farbumwandlung farbe = FarbeNachSrgb(bytes, fuerBytes, abbruch);
     // Taken before the decode takes the bytes; the pixels will be upright,
     // and in sRGB, so the source's profile no longer holds for them.
     const std::vector<uint8_t> segmente =
         MetadatenSegmente(bytes, vorgaben.metadaten, vorgaben.mitOrt, 1, !farbe);
 
     bool beschaedigt = false;
-    TJPEGImage Bild = DekodiereAufrecht(std::move(bytes), fuerBytes, vorgaben.pixel, vorgaben.achtBit, farbe,
-                                        abbruch, zeiten, beschaedigt);
+    a.bild = DekodiereAufrecht(std::move(bytes), fuerBytes, vorgaben.pixel, vorgaben.achtBit, farbe, abbruch, zeiten,
+                               beschaedigt, a.quellgroesse);
+    TJPEGImage& Bild = a.bild;
     if (AbbruchVerlangt(abbruch)) throw EAbgebrochen(texte::kAbgebrochen);
     // The search holds up to two attempts above the target at once (the
     // last one and the next), each counted at the size of 24-bit pixels:
@@ -242,20 +223,65 @@ Ergebnis VerarbeiteDatei(const Quellordner& quellen, const std::string& quelle, 
     const uint64_t proVersuch = uint64_t(uint32_t(PixelWidth(Bild))) * uint32_t(PixelHeight(Bild)) * 3;
     Bild.Beanspruche(Pixelbytes(Bild) + Bild.Daten().bytes.size() + 2 * proVersuch, abbruch);
     anfang = Uhr::now();
-    std::vector<uint8_t> ausgabe;
-    Ergebnis e = KodiereMitZielgroesse(Bild, T, ausgabe, vorgaben.suche, segmente, abbruch);
-    zeiten.kodieren += NanosSeit(anfang);
-    if (AbbruchVerlangt(abbruch)) throw EAbgebrochen(texte::kAbgebrochen);
-    anfang = Uhr::now();
-    datei.SchreibeAbleitung(ziel, name, ausgabe.data(), ausgabe.size(), halte);
-    zeiten.einAusgabe += NanosSeit(anfang);
+    const Zeitanteile bisher = zeiten;
+    e = KodiereMitZielgroesse(Bild, T, a.bytes, vorgaben.suche, segmente, abbruch);
+    e.zeiten = bisher;
+    e.zeiten.kodieren += NanosSeit(anfang);
     e.breite = PixelWidth(Bild);
     e.hoehe = PixelHeight(Bild);
     e.beschaedigt = beschaedigt;
+    return a;
+}
+
+Ergebnis VerarbeiteDatei(const Quellordner& quellen, const std::string& quelle, const Ausgabeordner& ziel,
+                         const std::string& name, const Vorgaben& vorgaben, VorlaeufigeAusgabe* halte,
+                         const Abbruch* abbruch) {
+    PruefeVorgaben(vorgaben);
+    if (AbbruchVerlangt(abbruch)) throw EAbgebrochen(texte::kAbgebrochen);
+
+    // Size, first bytes, copy and bytes all come from the one opened file.
+    const Uhr::time_point anfang = Uhr::now();
+    const Quelldatei datei(quellen, quelle);
+    if (datei.Auslassen() != Auslassung::Keine) {
+        Ergebnis e;
+        e.uebersprungen = datei.Auslassen();
+        return e;
+    }
+    const int64_t oeffnen = NanosSeit(anfang);
+    BerechneteAusgabe a = BerechneAusgabe(
+        datei, vorgaben,
+        [&](const std::function<void(const uint8_t*, std::size_t)>& sieh) { datei.KopiereNach(ziel, name, halte, sieh); },
+        abbruch);
+    Ergebnis& e = a.ergebnis;
+    e.zeiten.einAusgabe += oeffnen;
+    if (!a.bytes.empty()) {
+        if (AbbruchVerlangt(abbruch)) throw EAbgebrochen(texte::kAbgebrochen);
+        const Uhr::time_point schreiben = Uhr::now();
+        datei.SchreibeAbleitung(ziel, name, a.bytes.data(), a.bytes.size(), halte);
+        e.zeiten.einAusgabe += NanosSeit(schreiben);
+    }
+    // What was written is the state read after writing: a file rewritten
+    // meanwhile matches no later look at it.
     e.quelle = datei.Kennung();
     if (datei.KennungJetzt() != e.quelle) e.quelle = {};
-    e.zeiten = zeiten;
     return e;
+}
+
+void PruefeVorgaben(const Vorgaben& vorgaben) {
+    // With a target of 0 or less no encoding can ever be small enough, and
+    // a pixel size of 0 or less leaves no picture.
+    if (vorgaben.kB <= 0) throw EEingabeFehler(texte::UngueltigeZielgroesse(vorgaben.kB));
+    if (vorgaben.pixel <= 0) throw EEingabeFehler(texte::UngueltigePixelgroesse(vorgaben.pixel));
+}
+
+TJPEGImage DekodiereAufrecht(std::vector<uint8_t> bytes, const Abbruch* abbruch) {
+    Speicherbudget::Reservierung fuerBytes = Speicherbudget::Prozess().Reserviere(bytes.size(), abbruch);
+    const Farbumwandlung farbe = FarbeNachSrgb(bytes, fuerBytes, abbruch);
+    Zeitanteile zeiten;
+    bool beschaedigt = false;
+    Groesse groesse;
+    return DekodiereAufrecht(std::move(bytes), fuerBytes, std::numeric_limits<int32_t>::max(), false, farbe, abbruch,
+                             zeiten, beschaedigt, groesse);
 }
 
 Groesse NeueGroesse(int32_t breite, int32_t hoehe, int32_t p) {

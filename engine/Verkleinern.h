@@ -5,16 +5,16 @@
 // encoding below the target size. Free of shared state, so several files
 // may be treated at once on separate threads.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/Vorgaben.h"
+#include "image/Bild.h"
 #include "platform/Abbruch.h"
 #include "platform/Dateisystem.h"
 
 namespace quendrix {
-
-class TJPEGImage;
 
 struct Groesse {
     int32_t breite = 0;
@@ -23,6 +23,41 @@ struct Groesse {
 
 // Target size in bytes.
 inline int64_t Zielbytes(int32_t kB) { return static_cast<int64_t>(kB) * 1000; }
+
+// EEingabeFehler when a size is 0 or less: with such a target no encoding
+// can ever be small enough, and such a pixel size leaves no picture.
+void PruefeVorgaben(const Vorgaben& vorgaben);
+
+// A source copied unchanged: the whole of it passes through, each piece
+// shown to sieh in order. The run copies it to its output this way
+// (Quelldatei::KopiereNach); the preview keeps it in memory.
+using Kopierweg = std::function<void(const std::function<void(const uint8_t*, std::size_t)>& sieh)>;
+
+// What a file becomes at its settings, made in memory.
+struct BerechneteAusgabe {
+    // As VerarbeiteDatei answers, but quelle, which names what was written.
+    Ergebnis ergebnis;
+    // What is to be written: a new encoding, or a copy with its metadata
+    // rewritten. Empty for a source copied unchanged (through the
+    // Kopierweg) and for a file skipped.
+    std::vector<uint8_t> bytes;
+    // A new encoding's: the source's pixel size upright, and the upright
+    // picture at the output's pixel size it was encoded from.
+    Groesse quellgroesse;
+    TJPEGImage bild;
+};
+
+// The one treatment of an opened source, everything VerarbeiteDatei does
+// but writing: copied unchanged through kopiere, or read, decoded, turned
+// upright, reduced and encoded into bytes, or skipped with the reason.
+// Nothing is written here. Errors and EAbgebrochen as VerarbeiteDatei.
+BerechneteAusgabe BerechneAusgabe(const Quelldatei& datei, const Vorgaben& vorgaben, const Kopierweg& kopiere,
+                        const Abbruch* abbruch = nullptr);
+
+// The picture the bytes of a JPEG file show, decoded whole, turned upright
+// and in sRGB, its memory counted as a run counts it; as a viewer shows an
+// output. Errors and EAbgebrochen as DecodePixels.
+TJPEGImage DekodiereAufrecht(std::vector<uint8_t> bytes, const Abbruch* abbruch = nullptr);
 
 // Copies or shrinks the file `quelle` of the chosen folder into the file
 // `name` of the target folder. A link to a file outside the chosen folder,
@@ -54,7 +89,8 @@ inline int64_t Zielbytes(int32_t kB) { return static_cast<int64_t>(kB) * 1000; }
 // no profile under any choice of metadata; a profile that cannot be read
 // leaves the pixels as they are. Each thread keeps its decode buffers from file to file. With
 // halte, a written output is handed over there under its temporary name
-// instead of getting its own (a file treated ahead of its turn).
+// instead of getting its own (a file treated ahead of its turn). What it
+// writes is what BerechneAusgabe gives.
 Ergebnis VerarbeiteDatei(const Quellordner& quellen, const std::string& quelle, const Ausgabeordner& ziel,
                          const std::string& name, const Vorgaben& vorgaben, VorlaeufigeAusgabe* halte = nullptr,
                          const Abbruch* abbruch = nullptr);

@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "engine/Vorschau.h"
+
+#include <utility>
+
+#include "image/Speicherbudget.h"
+#include "platform/Fehler.h"
+
+namespace quendrix {
+
+Vorschau BerechneVorschau(const Quellordner& quellen, const std::string& quelle, const Vorgaben& vorgaben,
+                          const Abbruch* abbruch) {
+    PruefeVorgaben(vorgaben);
+    if (AbbruchVerlangt(abbruch)) throw EAbgebrochen(texte::kAbgebrochen);
+    const Quelldatei datei(quellen, quelle);
+    Vorschau v;
+    if (datei.Auslassen() != Auslassung::Keine) {
+        v.ergebnis.uebersprungen = datei.Auslassen();
+        return v;
+    }
+    v.originalBytes = datei.Groesse();
+    // A copy is kept where the run writes it, within the budget like the
+    // bytes of a picture to decode.
+    std::vector<uint8_t> kopie;
+    Speicherbudget::Reservierung fuerKopie;
+    BerechneteAusgabe a = BerechneAusgabe(
+        datei, vorgaben,
+        [&](const std::function<void(const uint8_t*, std::size_t)>& sieh) {
+            fuerKopie = Speicherbudget::Prozess().Reserviere(static_cast<uint64_t>(datei.Groesse()), abbruch);
+            kopie = datei.LiesAlles(abbruch);
+            sieh(kopie.data(), kopie.size());
+        },
+        abbruch);
+    v.ergebnis = a.ergebnis;
+    if (v.ergebnis.uebersprungen != Auslassung::Keine) return v;
+    v.bytes = a.bytes.empty() ? std::move(kopie) : std::move(a.bytes);
+    fuerKopie = {};
+    v.nachher = DekodiereAufrecht(v.bytes, abbruch);
+    if (v.ergebnis.kopiert) {
+        v.original = {PixelWidth(v.nachher), PixelHeight(v.nachher)};
+    } else {
+        v.original = a.quellgroesse;
+        v.vorher = std::move(a.bild);
+        // The encoding's buffers are gone: the picture keeps its pixels and
+        // the bytes it may still hold.
+        const Pixelbild& p = v.vorher.Bitmap()->Pixel();
+        v.vorher.Beanspruche(
+            uint64_t(uint32_t(p.breite)) * uint32_t(p.hoehe) * p.BytesProPixel() + v.vorher.Daten().bytes.size(),
+            abbruch);
+    }
+    return v;
+}
+
+}  // namespace quendrix

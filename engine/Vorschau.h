@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The preview of one file: what a run at the given settings makes of it,
+// made in memory by the run's own treatment (BerechneAusgabe) and never
+// written, with the pictures to show before and after side by side.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/Verkleinern.h"
+#include "engine/Vorgaben.h"
+#include "image/Bild.h"
+#include "platform/Abbruch.h"
+#include "platform/Dateisystem.h"
+
+namespace quendrix {
+
+struct Vorschau {
+    // As the run's for the file: copied or shrunk, quality, pixel size,
+    // bytes, damaged, or skipped and why.
+    Ergebnis ergebnis;
+    // The output's bytes, as the run writes them; empty when skipped.
+    std::vector<uint8_t> bytes;
+    // The source's pixel size, upright, and its size in bytes.
+    Groesse original;
+    int64_t originalBytes = 0;
+    // Both upright at the output's pixel size, their memory counted in the
+    // process's budget while they live: the output decoded, and the source
+    // reduced as the run reduces it before the encoding (for a copy the
+    // output is the source: vorher stays empty). None when skipped.
+    TJPEGImage vorher, nachher;
+};
+
+// The file `quelle` of the chosen folder at vorgaben. Nothing is written;
+// errors, EEingabeFehler for a size of 0 or less and EAbgebrochen (as soon
+// as abbruch, when given, asks to end) as VerarbeiteDatei.
+Vorschau BerechneVorschau(const Quellordner& quellen, const std::string& quelle, const Vorgaben& vorgaben,
+                          const Abbruch* abbruch = nullptr);
+
+}  // namespace quendrix
