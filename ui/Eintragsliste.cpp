@@ -27,6 +27,7 @@
 #include "Fenstertexte.h"
 #include "Ordnerwahl.h"
 #include "Umwandlung.h"
+#include "engine/JpgName.h"
 #include "platform/Dateisystem.h"
 #include "platform/Fehler.h"
 #include "platform/Texte.h"
@@ -332,6 +333,9 @@ void Eintragsliste::ZeigeKontextmenue(const QPoint& ort) {
     QMenu menue(this);
     QAction* oeffnen = menue.addAction(QString::fromUtf8(texte::kMenueOeffnen));
     menue.setDefaultAction(oeffnen);
+    QAction* vorschau = nullptr;
+    if (ZeigeVorschau && e.art == Eintragsart::Datei && IstJPGName(e.name))
+        vorschau = menue.addAction(QString::fromUtf8(texte::kMenueVorschau));
     QAction* umbenennen = nullptr;
     QAction* papierkorb = nullptr;
     if (e.IstDateisystemeintrag()) {
@@ -349,6 +353,8 @@ void Eintragsliste::ZeigeKontextmenue(const QPoint& ort) {
     if (jetzt < 0) return;
     if (gewaehlt == oeffnen)
         Ausfuehren(jetzt);
+    else if (gewaehlt == vorschau)
+        ZeigeVorschau(e.pfad);
     else if (gewaehlt == umbenennen)
         edit(modell_->index(jetzt, 0));
     else if (gewaehlt == papierkorb)

@@ -53,6 +53,9 @@ public:
     // without one is not handed over: the desktop would open nothing and
     // say nothing.
     std::function<bool(const QString& pfad)> HatProgramm;
+    // The preview of a photo: when set, the context menu of a JPG file
+    // offers it.
+    std::function<void(const std::string& pfad)> ZeigeVorschau;
 
     // For tests: how often the list was filled, and how many change reports
     // of the watched folder arrived.

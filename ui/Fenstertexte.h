@@ -104,4 +104,25 @@ inline std::string BildKannNichtGeschriebenWerden(const std::string& datei) {
     return "quendrix-bildschirmfoto: " + datei + " kann nicht geschrieben werden.";
 }
 
+// The preview of the selected photo: the button beside the folder chooser,
+// the list's menu entry, and the dialog with its two halves.
+inline constexpr const char* kVorschauknopf = "Vorschau";
+inline constexpr const char* kMenueVorschau = "&Vorschau";
+inline std::string VorschauTitel(const std::string& name) { return "Vorschau: " + name; }
+inline constexpr const char* kVorschauOriginal = "Original";
+inline constexpr const char* kVorschauAusgabe = "Nach dem Verkleinern";
+inline constexpr const char* kWirdBerechnet = "Wird berechnet ...";
+inline constexpr const char* kWirdUnveraendertKopiert = "wird unverändert kopiert";
+inline std::string Qualitaet(int qualitaet) { return "Qualität " + std::to_string(qualitaet); }
+inline std::string Pixelmasse(int32_t breite, int32_t hoehe) {
+    return std::to_string(breite) + " × " + std::to_string(hoehe) + " Pixel";
+}
+// zahl: kilobytes of 1000 bytes, with a decimal comma.
+inline std::string Kilobytes(const std::string& zahl) { return zahl + " kB"; }
+// The scale both halves are shown at: whole, or output pixels per screen pixel.
+inline constexpr const char* kGanzesBild = "Ganzes Bild";
+inline std::string Prozent(int prozent) { return std::to_string(prozent) + " %"; }
+inline constexpr const char* kNameMassstab = "Maßstab";
+inline constexpr const char* kSchliessen = "Schließen";
+
 }  // namespace quendrix::texte

@@ -4,6 +4,7 @@
 #include <QAbstractItemModel>
 #include <QCloseEvent>
 #include <QDropEvent>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -27,10 +28,12 @@
 #include "Flaeche.h"
 #include "Ordnerwahl.h"
 #include "Eintragsliste.h"
+#include "Eintragsmodell.h"
 #include "Bildknopf.h"
 #include "Umbruchknopf.h"
 #include "Umwandlung.h"
 #include "Infofenster.h"
+#include "Vorschaufenster.h"
 #include "engine/JpgName.h"
 #include "engine/Plan.h"
 #include "platform/Dateisystem.h"
@@ -89,7 +92,11 @@ Hauptfenster::Hauptfenster(const Vorgaben& vorgaben, QWidget* eltern)
     // the rest) and place their children; later siblings lie above earlier ones.
     Ordnerseite = Erzeuge<Flaeche>(this, "Ordnerseite", 233, 0, 447, 431);
     Wahlleiste = Erzeuge<Flaeche>(Ordnerseite, "Wahlleiste", 1, 1, 445, 40);
-    Ordnerauswahl = Erzeuge<Ordnerwahl>(Wahlleiste, "Ordnerauswahl", 8, 8, 425, 25);
+    // The chooser leaves the row's right end to the preview's button.
+    Ordnerauswahl = Erzeuge<Ordnerwahl>(Wahlleiste, "Ordnerauswahl", 8, 8, 335, 25);
+    Vorschauknopf = Erzeuge<QPushButton>(Wahlleiste, "Vorschauknopf", 349, 7, 84, 27);
+    Vorschauknopf->setText(AlsText(texte::kVorschauknopf));
+    Vorschauknopf->setEnabled(false);
     Dateiliste = Erzeuge<Eintragsliste>(Ordnerseite, "Dateiliste", 1, 41, 445, 389);
     Laufnamen = Erzeuge<QListWidget>(this, "Laufnamen", 56, 271, 169, 74);
     Laufnamen->setVisible(false);
@@ -128,7 +135,7 @@ Hauptfenster::Hauptfenster(const Vorgaben& vorgaben, QWidget* eltern)
     Fortschrittsbalken->setTextVisible(false);
     Fortschrittsbalken->setFocusPolicy(Qt::NoFocus);
 
-    for (QPushButton* k : {static_cast<QPushButton*>(Infoknopf), Endeknopf, Startknopf}) {
+    for (QPushButton* k : {static_cast<QPushButton*>(Infoknopf), Endeknopf, Startknopf, Vorschauknopf}) {
         k->setAutoDefault(false);
         k->setDefault(false);
     }
@@ -155,7 +162,8 @@ Hauptfenster::Hauptfenster(const Vorgaben& vorgaben, QWidget* eltern)
 
     // Top down: the folder, then the control column (the stop sign only
     // while it shows).
-    setTabOrder(Ordnerauswahl, Dateiliste);
+    setTabOrder(Ordnerauswahl, Vorschauknopf);
+    setTabOrder(Vorschauknopf, Dateiliste);
     setTabOrder(Dateiliste, Startknopf);
     setTabOrder(Startknopf, Stoppknopf);
     setTabOrder(Stoppknopf, Endeknopf);
@@ -185,6 +193,14 @@ Hauptfenster::Hauptfenster(const Vorgaben& vorgaben, QWidget* eltern)
     connect(eintraege, &QAbstractItemModel::rowsInserted, this, zaehle);
     connect(eintraege, &QAbstractItemModel::rowsRemoved, this, zaehle);
     connect(eintraege, &QAbstractItemModel::dataChanged, this, zaehle);
+    // The preview is there for a JPG file selected in the list.
+    const auto vorschauFrei = [this] { Vorschauknopf->setEnabled(GewaehltesJpg().has_value()); };
+    connect(Dateiliste->selectionModel(), &QItemSelectionModel::selectionChanged, this, vorschauFrei);
+    connect(eintraege, &QAbstractItemModel::modelReset, this, vorschauFrei);
+    connect(eintraege, &QAbstractItemModel::rowsRemoved, this, vorschauFrei);
+    connect(eintraege, &QAbstractItemModel::dataChanged, this, vorschauFrei);
+    connect(Vorschauknopf, &QPushButton::clicked, this, [this] { Behandle([this] { VorschauGeklickt(); }); });
+    Dateiliste->ZeigeVorschau = [this](const std::string& pfad) { ZeigeVorschau(pfad); };
 
     // A folder dragged onto a field opens like one dragged onto the window,
     // instead of landing in it as text.
@@ -336,6 +352,28 @@ void Hauptfenster::StoppGeklickt() {
     if (!LaeuftEinLauf() || stop_) return;
     stop_ = true;
     ZeigeStatus(AlsText(texte::kWirdAngehalten), kRot, true);
+}
+
+std::optional<std::string> Hauptfenster::GewaehltesJpg() const {
+    const int zeile = Dateiliste->ErsteAuswahl();
+    if (zeile < 0) return std::nullopt;
+    const Eintrag& e = Dateiliste->Modell().EintragBei(zeile);
+    if (e.art != Eintragsart::Datei || !IstJPGName(e.name)) return std::nullopt;
+    return e.pfad;
+}
+
+void Hauptfenster::VorschauGeklickt() {
+    if (const std::optional<std::string> pfad = GewaehltesJpg()) ZeigeVorschau(*pfad);
+}
+
+Vorschaufenster* Hauptfenster::OffeneVorschau() const { return vorschau_; }
+
+void Hauptfenster::ZeigeVorschau(const std::string& pfad) {
+    // The last one ends its computation as it goes.
+    delete vorschau_;
+    vorschau_ = new Vorschaufenster(pfad, VorgabenFuerDatei(vorgaben_), this);
+    vorschau_->setAttribute(Qt::WA_DeleteOnClose);
+    vorschau_->show();
 }
 
 Laufdateien Hauptfenster::Dateien() {

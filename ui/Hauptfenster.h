@@ -6,6 +6,7 @@
 // run's events, which the bridge hands it on its own thread, and asks the
 // clean-up question. Every handler runs inside the application's handler
 // boundary.
+#include <QPointer>
 #include <QWidget>
 #include <atomic>
 #include <optional>
@@ -34,6 +35,7 @@ class Eintragsliste;
 class Bildknopf;
 class Ganzzahlfeld;
 class Umbruchknopf;
+class Vorschaufenster;
 
 class Hauptfenster : public QWidget, public IGastgeber {
     Q_OBJECT
@@ -82,6 +84,7 @@ public:
     QPushButton* Startknopf;
     QProgressBar* Fortschrittsbalken;
     Bildknopf* Stoppknopf;
+    QPushButton* Vorschauknopf;
 
     // Handlers.
     void EndeGeklickt();
@@ -89,6 +92,11 @@ public:
     void InfoGeklickt();
     void ZaehleJpgDateien();
     void StoppGeklickt();
+    // The preview of the JPG file selected in the list, or of the photo
+    // `pfad`, at the fields' values now; one preview at a time.
+    void VorschauGeklickt();
+    void ZeigeVorschau(const std::string& pfad);
+    Vorschaufenster* OffeneVorschau() const;
 
     // The run with its state (QuellOrdner, ZielOrdner, the name list); read
     // it only while no run goes.
@@ -181,6 +189,9 @@ private:
     // list held no JPG file.
     std::string quellOrdner_;
     bool ohneJpg_ = false;
+    // The path of the JPG file selected in the list, if one is.
+    std::optional<std::string> GewaehltesJpg() const;
+    QPointer<Vorschaufenster> vorschau_;
 };
 
 }  // namespace quendrix::ui

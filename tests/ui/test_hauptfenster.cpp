@@ -100,7 +100,7 @@ private slots:
         QTest::addColumn<QRect>("ort");
         QTest::newRow("Ordnerseite") << "Ordnerseite" << QRect(233, 0, 447, 431);
         QTest::newRow("Wahlleiste") << "Wahlleiste" << QRect(1, 1, 445, 40);
-        QTest::newRow("Ordnerauswahl") << "Ordnerauswahl" << QRect(8, 8, 425, 25);
+        QTest::newRow("Ordnerauswahl") << "Ordnerauswahl" << QRect(8, 8, 335, 25);
         QTest::newRow("Dateiliste") << "Dateiliste" << QRect(1, 41, 445, 389);
         QTest::newRow("Laufnamen") << "Laufnamen" << QRect(56, 271, 169, 74);
         QTest::newRow("Bedienseite") << "Bedienseite" << QRect(0, 0, 233, 431);
@@ -173,6 +173,7 @@ private slots:
         QTest::newRow("Statuszeile Abbruch") << "Statuszeile" << QString::fromUtf8(texte::kAbbruch);
         QTest::newRow("Pixelfeld") << "Pixelfeld" << "";
         QTest::newRow("Zielgroessenfeld") << "Zielgroessenfeld" << "";
+        QTest::newRow("Vorschauknopf") << "Vorschauknopf" << "";
     }
     void beschriftungenPassen() {
         QFETCH(QString, name);
@@ -232,6 +233,28 @@ private slots:
         }
     }
 
+    // The folder chooser and the preview's button share the top row: both
+    // whole inside it, side by side, neither covering the other, also when
+    // the window is wider.
+    void wahlleisteZeigtBeides() {
+        Fenster f;
+        for (const QSize groesse : {f.haupt.size(), QSize(900, 600)}) {
+            f.haupt.resize(groesse);
+            const QWidget* leiste = f.haupt.Wahlleiste;
+            const QRect innen = leiste->contentsRect();
+            const QRect wahl = f.haupt.Ordnerauswahl->geometry();
+            const QRect knopf = f.haupt.Vorschauknopf->geometry();
+            QVERIFY(f.haupt.Ordnerauswahl->isVisible());
+            QVERIFY(f.haupt.Vorschauknopf->isVisible());
+            QVERIFY(innen.contains(wahl));
+            QVERIFY(innen.contains(knopf));
+            QVERIFY(!wahl.intersects(knopf));
+            QVERIFY(wahl.right() < knopf.left());
+            // The chooser keeps room for a folder's name.
+            QVERIFY(wahl.width() >= 3 * knopf.width());
+        }
+    }
+
     void groesseAendern() {
         Fenster f;
         f.haupt.resize(900, 600);
@@ -239,7 +262,7 @@ private slots:
         QCOMPARE(f.haupt.Ordnerseite->geometry(), QRect(233, 0, 667, 600));
         QCOMPARE(f.haupt.Wahlleiste->geometry(), QRect(1, 1, 665, 40));
         QCOMPARE(f.haupt.Dateiliste->geometry(), QRect(1, 41, 665, 558));
-        QCOMPARE(f.haupt.Ordnerauswahl->geometry(), QRect(8, 8, 425, 25));
+        QCOMPARE(f.haupt.Ordnerauswahl->geometry(), QRect(8, 8, 335, 25));
         QCOMPARE(f.haupt.Infoknopf->geometry(), QRect(8, 344, 217, 81));
         // No minimum size.
         f.haupt.resize(100, 50);

@@ -1,0 +1,201 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The preview of the selected photo: the button follows the selection, the
+// dialog shows the run's figures for the photo at the fields' values, the
+// photo upright, and writes nothing.
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+#include <fstream>
+#include <set>
+
+#include "Testfenster.h"
+#include "UiTest.h"
+#include "Eintragsliste.h"
+#include "Fenstertexte.h"
+#include "Ganzzahlfeld.h"
+#include "Hauptfenster.h"
+#include "Vorschaufenster.h"
+#include "referenz/Pfade.h"
+#include "platform/Texte.h"
+
+using namespace quendrix;
+using namespace quendrix::ui;
+namespace fs = std::filesystem;
+using test::Fenster;
+
+namespace {
+
+std::set<std::string> Liste(const fs::path& ordner) {
+    std::set<std::string> namen;
+    for (const auto& e : fs::directory_iterator(ordner)) namen.insert(e.path().filename().string());
+    return namen;
+}
+
+QString Kilobytes(int64_t bytes) {
+    return QString::fromStdString(texte::Kilobytes(QLocale(QLocale::German).toString(bytes / 1000.0, 'f', 1).toStdString()));
+}
+
+void Waehle(Fenster& f, const std::string& name) {
+    const int zeile = f.Zeile(name);
+    QVERIFY(zeile >= 0);
+    f.haupt.Dateiliste->setCurrentIndex(f.haupt.Dateiliste->model()->index(zeile, 0));
+}
+
+QRgb Farbe(const QImage& bild, int x, int y) { return bild.pixel(x, y); }
+
+bool Nahe(QRgb a, QRgb b) {
+    return std::abs(qRed(a) - qRed(b)) < 40 && std::abs(qGreen(a) - qGreen(b)) < 40 && std::abs(qBlue(a) - qBlue(b)) < 40;
+}
+
+}  // namespace
+
+class TestVorschaufenster : public test::Fenstertest {
+    Q_OBJECT
+    fs::path ordner_;
+
+    void LegeAn() override {
+        ordner_ = tmp_->Pfad() / "fotos";
+        fs::create_directories(ordner_ / "unter");
+        test::SchreibeBytes(ordner_ / "gross.jpg",
+                            test::ErzeugeJpeg({.breite = 1600, .hoehe = 1200, .muster = test::Muster::Rauschen}));
+        test::SchreibeBytes(ordner_ / "klein.jpg", test::ErzeugeJpeg({.breite = 320, .hoehe = 240}));
+        // A phone's photo stored sideways (red, green above; blue, white
+        // below), to be turned clockwise.
+        test::SchreibeBytes(ordner_ / "hochkant.jpg",
+                            test::ErzeugeJpeg({.breite = 1200, .hoehe = 900, .orientierung = 6,
+                                               .muster = test::Muster::Quadranten}));
+        std::ofstream(ordner_ / "notiz.txt") << "keine JPG-Datei";
+    }
+
+    // The preview of a file, shown once computed.
+    Vorschaufenster* Vorschau(Fenster& f, const std::string& name) {
+        Waehle(f, name);
+        if (!f.haupt.Vorschauknopf->isEnabled()) return nullptr;
+        QTest::mouseClick(f.haupt.Vorschauknopf, Qt::LeftButton);
+        Vorschaufenster* v = f.haupt.OffeneVorschau();
+        if (!v) return nullptr;
+        // Computed on a thread of its own: the window has not heard of it yet.
+        if (v->Meldung->text() != QString::fromUtf8(texte::kWirdBerechnet)) return nullptr;
+        return QTest::qWaitFor([v] { return v->Fertig(); }, 120000) ? v : nullptr;
+    }
+
+private slots:
+    void knopfNurFuerEinJpg() {
+        Fenster f;
+        f.Gehe(ordner_);
+        QVERIFY(!f.haupt.Vorschauknopf->isEnabled());
+        for (const char* name : {"notiz.txt", "unter"}) {
+            Waehle(f, name);
+            QVERIFY2(!f.haupt.Vorschauknopf->isEnabled(), name);
+        }
+        Waehle(f, "gross.jpg");
+        QVERIFY(f.haupt.Vorschauknopf->isEnabled());
+        // Another folder: nothing selected any more.
+        f.Gehe(ordner_ / "unter");
+        QVERIFY(!f.haupt.Vorschauknopf->isEnabled());
+    }
+
+    // The figures are the run's for the same file and settings; nothing is
+    // written in the folder.
+    void zeigtDieAngabenDesLaufs() {
+        Fenster f;
+        f.Gehe(ordner_);
+        f.haupt.Pixelfeld->setText(QStringLiteral("500"));
+        f.haupt.Zielgroessenfeld->setText(QStringLiteral("40"));
+        const std::set<std::string> vorher = Liste(ordner_);
+        Vorschaufenster* v = Vorschau(f, "gross.jpg");
+        QVERIFY(v);
+        QCOMPARE(Liste(ordner_), vorher);
+
+        const test::TempOrdner lauf;
+        const Ergebnis e = VerarbeitePfade(ordner_ / "gross.jpg", lauf / "k.jpg", {500, 40});
+        QCOMPARE(v->windowTitle(), QString::fromStdString(texte::VorschauTitel("gross.jpg")));
+        QCOMPARE(v->OriginalAngaben->text(), QString::fromStdString(texte::Pixelmasse(1600, 1200)) + "\n" +
+                                                 Kilobytes(static_cast<int64_t>(fs::file_size(ordner_ / "gross.jpg"))));
+        QCOMPARE(v->AusgabeAngaben->text(), QString::fromStdString(texte::Pixelmasse(e.breite, e.hoehe)) + "\n" +
+                                                Kilobytes(e.bytes) + "\n" +
+                                                QString::fromStdString(texte::Qualitaet(e.qualitaet)));
+        QVERIFY(Kilobytes(e.bytes).contains(QLatin1Char(',')));
+        QVERIFY(v->Meldung->isHidden());
+        // Both halves at the output's pixel size.
+        QCOMPARE(v->Originalansicht->Bild().size(), QSize(500, 375));
+        QCOMPARE(v->Ausgabeansicht->Bild().size(), QSize(500, 375));
+        QTest::keyClick(v, Qt::Key_Escape);
+        QTRY_VERIFY(!f.haupt.OffeneVorschau());
+    }
+
+    void hochkantUndKopiert() {
+        Fenster f;
+        f.Gehe(ordner_);
+        // A target small enough for its plain quadrants to be shrunk.
+        f.haupt.Zielgroessenfeld->setText(QStringLiteral("8"));
+        Vorschaufenster* v = Vorschau(f, "hochkant.jpg");
+        QVERIFY(v);
+        QVERIFY(!v->AusgabeAngaben->text().startsWith(QString::fromUtf8(texte::kWirdUnveraendertKopiert)));
+        // Upright in both halves: blue top left, red top right.
+        for (const Bildansicht* seite : {v->Originalansicht, v->Ausgabeansicht}) {
+            const QImage& b = seite->Bild();
+            QCOMPARE(b.size(), QSize(450, 600));
+            QVERIFY(Nahe(Farbe(b, 10, 10), qRgb(0, 0, 255)));
+            QVERIFY(Nahe(Farbe(b, b.width() - 10, 10), qRgb(255, 0, 0)));
+        }
+        QVERIFY(v->OriginalAngaben->text().startsWith(QString::fromStdString(texte::Pixelmasse(900, 1200))));
+
+        f.haupt.Zielgroessenfeld->setText(QStringLiteral("60"));
+        v = Vorschau(f, "klein.jpg");
+        QVERIFY(v);
+        QVERIFY(v->AusgabeAngaben->text().startsWith(QString::fromUtf8(texte::kWirdUnveraendertKopiert)));
+        QVERIFY(v->AusgabeAngaben->text().contains(Kilobytes(static_cast<int64_t>(fs::file_size(ordner_ / "klein.jpg")))));
+        QCOMPARE(v->Ausgabeansicht->Bild().size(), QSize(320, 240));
+        QVERIFY(!fs::exists(ordner_ / "Komprimiert"));
+    }
+
+    // A field without a valid size is named instead of computing.
+    void ungueltigesFeld() {
+        Fenster f;
+        f.Gehe(ordner_);
+        f.haupt.Pixelfeld->setText(QString());
+        Vorschaufenster* v = Vorschau(f, "gross.jpg");
+        QVERIFY(v);
+        QCOMPARE(v->Meldung->text(), QString::fromStdString(texte::UngueltigePixelgroesse(f.haupt.Pixelfeld->Value())));
+        QVERIFY(v->Ausgabeansicht->Bild().isNull());
+    }
+
+    // The list's context menu offers it for a JPG file; a double click
+    // still opens the photo with the desktop's program.
+    void kontextmenueUndDoppelklick() {
+        Fenster f;
+        f.Gehe(ordner_);
+        Waehle(f, "gross.jpg");
+        bool angeboten = false;
+        QTimer::singleShot(0, [&angeboten] {
+            auto* menue = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menue) return;
+            for (QAction* a : menue->actions())
+                if (a->text() == QString::fromUtf8(texte::kMenueVorschau)) {
+                    angeboten = true;
+                    menue->setActiveAction(a);
+                    QTest::keyClick(menue, Qt::Key_Return);
+                    return;
+                }
+            menue->close();
+        });
+        Eintragsliste* liste = f.haupt.Dateiliste;
+        const QRect zeile = liste->visualRect(liste->currentIndex());
+        emit liste->customContextMenuRequested(zeile.center());
+        QVERIFY(angeboten);
+        QVERIFY(f.haupt.OffeneVorschau());
+        f.haupt.OffeneVorschau()->close();
+        QTRY_VERIFY(!f.haupt.OffeneVorschau());
+
+        f.Doppelklick(f.Zeile("gross.jpg"));
+        QCOMPARE(f.geoeffnet, QStringList{QString::fromStdString((ordner_ / "gross.jpg").string())});
+        QVERIFY(!f.haupt.OffeneVorschau());
+    }
+};
+
+QTEST_MAIN(TestVorschaufenster)
+#include "test_vorschaufenster.moc"

@@ -1,0 +1,238 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Vorschaufenster.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+
+#include "Fensterlage.h"
+#include "Fenstertexte.h"
+#include "Umwandlung.h"
+#include "engine/Vorschau.h"
+#include "platform/Dateisystem.h"
+#include "platform/Fehler.h"
+
+namespace quendrix::ui {
+
+namespace {
+
+// The scales offered besides the whole picture.
+constexpr int kProzente[] = {100, 200, 400};
+
+QImage AlsQImage(const TJPEGImage& bild) {
+    if (!bild.HatBitmap()) return {};
+    const Pixelbild& p = bild.Bitmap()->Pixel();
+    const bool palette = p.format == Pixelformat::pf8bit;
+    QImage q(p.breite, p.hoehe, palette ? QImage::Format_Indexed8 : QImage::Format_BGR888);
+    if (q.isNull()) return {};
+    if (palette) {
+        QList<QRgb> farben;
+        for (const Palettenfarbe& f : p.palette) farben << qRgb(f.r, f.g, f.b);
+        q.setColorTable(farben);
+    }
+    for (int32_t y = 0; y < p.hoehe; ++y) std::memcpy(q.scanLine(y), p.Zeile(y), p.Zeilenlaenge());
+    return q;
+}
+
+std::string Kilobytes(int64_t bytes) {
+    return texte::Kilobytes(AlsBytes(QLocale(QLocale::German).toString(static_cast<double>(bytes) / 1000.0, 'f', 1)));
+}
+
+QString Zeilen(std::initializer_list<std::string> zeilen) {
+    std::string text;
+    for (const std::string& z : zeilen)
+        if (!z.empty()) text += (text.empty() ? "" : "\n") + z;
+    return AlsText(text);
+}
+
+}  // namespace
+
+void Ausschnitt::Setze(int neuProzent, QPointF neueMitte) {
+    neueMitte.setX(std::clamp(neueMitte.x(), 0.0, 1.0));
+    neueMitte.setY(std::clamp(neueMitte.y(), 0.0, 1.0));
+    if (neuProzent == prozent && neueMitte == mitte) return;
+    prozent = neuProzent;
+    mitte = neueMitte;
+    emit Geaendert();
+}
+
+Bildansicht::Bildansicht(Ausschnitt& ausschnitt, QWidget* eltern) : QWidget(eltern), ausschnitt_(ausschnitt) {
+    setMinimumSize(160, 120);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    connect(&ausschnitt_, &Ausschnitt::Geaendert, this, qOverload<>(&QWidget::update));
+}
+
+void Bildansicht::SetzeBild(QImage bild) {
+    bild_ = std::move(bild);
+    update();
+}
+
+double Bildansicht::Massstab() const {
+    if (bild_.isNull()) return 1;
+    if (ausschnitt_.prozent > 0) return ausschnitt_.prozent / 100.0;
+    return std::min(double(width()) / bild_.width(), double(height()) / bild_.height());
+}
+
+void Bildansicht::paintEvent(QPaintEvent*) {
+    QPainter maler(this);
+    maler.fillRect(rect(), palette().color(QPalette::Dark));
+    if (bild_.isNull()) return;
+    const double s = Massstab();
+    const QSizeF gross(bild_.width() * s, bild_.height() * s);
+    // The area's centre, held where the picture still covers the view.
+    auto lage = [](double breite, double sicht, double mitte) {
+        if (breite <= sicht) return (sicht - breite) / 2;
+        return std::clamp(sicht / 2 - mitte * breite, sicht - breite, 0.0);
+    };
+    const QPointF oben(lage(gross.width(), width(), ausschnitt_.mitte.x()),
+                       lage(gross.height(), height(), ausschnitt_.mitte.y()));
+    // Enlarged, each pixel stays a square: the encoding's blocks show.
+    maler.setRenderHint(QPainter::SmoothPixmapTransform, s < 1);
+    maler.drawImage(QRectF(oben, gross), bild_);
+}
+
+void Bildansicht::mousePressEvent(QMouseEvent* e) {
+    if (bild_.isNull() || e->button() != Qt::LeftButton) return;
+    if (ausschnitt_.prozent == 0) {
+        // The spot clicked, at 100 %.
+        const double s = Massstab();
+        const QPointF oben((width() - bild_.width() * s) / 2, (height() - bild_.height() * s) / 2);
+        const QPointF p = (e->position() - oben) / s;
+        ausschnitt_.Setze(kProzente[0], QPointF(p.x() / bild_.width(), p.y() / bild_.height()));
+    }
+    griff_ = e->position();
+    mitteBeimGriff_ = ausschnitt_.mitte;
+}
+
+void Bildansicht::mouseMoveEvent(QMouseEvent* e) {
+    if (bild_.isNull() || !(e->buttons() & Qt::LeftButton) || ausschnitt_.prozent == 0) return;
+    const double s = Massstab();
+    const QPointF weg = e->position() - griff_;
+    ausschnitt_.Setze(ausschnitt_.prozent, QPointF(mitteBeimGriff_.x() - weg.x() / (s * bild_.width()),
+                                                   mitteBeimGriff_.y() - weg.y() / (s * bild_.height())));
+}
+
+struct Vorschaufenster::Anzeige {
+    QString original, ausgabe, meldung;
+    QImage vorher, nachher;
+};
+
+Vorschaufenster::Vorschaufenster(const std::string& pfad, const Vorgaben& vorgaben, QWidget* eltern)
+    : QDialog(eltern) {
+    setObjectName(QStringLiteral("Vorschaufenster"));
+    const std::string name = Dateiname(pfad);
+    setWindowTitle(AlsText(texte::VorschauTitel(name)));
+
+    Massstabwahl = new QComboBox(this);
+    Massstabwahl->setObjectName(QStringLiteral("Massstabwahl"));
+    Massstabwahl->addItem(AlsText(texte::kGanzesBild), 0);
+    for (int p : kProzente) Massstabwahl->addItem(AlsText(texte::Prozent(p)), p);
+    Massstabwahl->setAccessibleName(AlsText(texte::kNameMassstab));
+    Originalansicht = new Bildansicht(ausschnitt_, this);
+    Originalansicht->setObjectName(QStringLiteral("Originalansicht"));
+    Ausgabeansicht = new Bildansicht(ausschnitt_, this);
+    Ausgabeansicht->setObjectName(QStringLiteral("Ausgabeansicht"));
+    const auto beschriftung = [this](const char* objekt, const QString& text) {
+        auto* l = new QLabel(text, this);
+        l->setObjectName(QString::fromLatin1(objekt));
+        l->setTextFormat(Qt::PlainText);
+        l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        return l;
+    };
+    OriginalKopf = beschriftung("OriginalKopf", AlsText(texte::kVorschauOriginal));
+    AusgabeKopf = beschriftung("AusgabeKopf", AlsText(texte::kVorschauAusgabe));
+    for (QLabel* kopf : {OriginalKopf, AusgabeKopf}) {
+        QFont fett = kopf->font();
+        fett.setBold(true);
+        kopf->setFont(fett);
+    }
+    Originalansicht->setAccessibleName(OriginalKopf->text());
+    Ausgabeansicht->setAccessibleName(AusgabeKopf->text());
+    OriginalAngaben = beschriftung("OriginalAngaben", {});
+    AusgabeAngaben = beschriftung("AusgabeAngaben", {});
+    Meldung = beschriftung("Meldung", AlsText(texte::kWirdBerechnet));
+    Meldung->setWordWrap(true);
+    Schliessknopf = new QPushButton(AlsText(texte::kSchliessen), this);
+    Schliessknopf->setObjectName(QStringLiteral("Schliessknopf"));
+    Schliessknopf->setAutoDefault(false);
+
+    auto* raster = new QGridLayout(this);
+    raster->addWidget(Massstabwahl, 0, 1, Qt::AlignRight);
+    raster->addWidget(Originalansicht, 1, 0);
+    raster->addWidget(Ausgabeansicht, 1, 1);
+    raster->addWidget(OriginalKopf, 2, 0);
+    raster->addWidget(AusgabeKopf, 2, 1);
+    raster->addWidget(OriginalAngaben, 3, 0, Qt::AlignTop);
+    raster->addWidget(AusgabeAngaben, 3, 1, Qt::AlignTop);
+    raster->addWidget(Meldung, 4, 0, 1, 2);
+    raster->addWidget(Schliessknopf, 5, 1, Qt::AlignRight);
+    raster->setRowStretch(1, 1);
+    raster->setColumnStretch(0, 1);
+    raster->setColumnStretch(1, 1);
+    resize(900, 620);
+    HalteAufDemSchirm(this);
+
+    connect(Schliessknopf, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Massstabwahl, &QComboBox::activated, this,
+            [this](int i) { ausschnitt_.Setze(Massstabwahl->itemData(i).toInt(), ausschnitt_.mitte); });
+    connect(&ausschnitt_, &Ausschnitt::Geaendert, this,
+            [this] { Massstabwahl->setCurrentIndex(Massstabwahl->findData(ausschnitt_.prozent)); });
+
+    // The folder and the name as a run opens them: the photo relative to
+    // its folder, held open.
+    const std::string ordner = std::filesystem::path(pfad).parent_path().string();
+    faden_ = std::thread([this, ordner, name, vorgaben] {
+        Anzeige a;
+        try {
+            const Abbruch abbruch{&ende_};
+            Vorschau v = BerechneVorschau(Quellordner(ordner), name, vorgaben, &abbruch);
+            const quendrix::Ergebnis& e = v.ergebnis;
+            if (e.uebersprungen != Auslassung::Keine) {
+                a.meldung = AlsText(texte::UebersprungenZeile(name, e.uebersprungen));
+            } else {
+                a.nachher = AlsQImage(v.nachher);
+                a.vorher = v.vorher.HatBitmap() ? AlsQImage(v.vorher) : a.nachher;
+                a.original = Zeilen({texte::Pixelmasse(v.original.breite, v.original.hoehe), Kilobytes(v.originalBytes)});
+                if (e.kopiert)
+                    a.ausgabe = Zeilen({texte::kWirdUnveraendertKopiert, Kilobytes(e.bytes)});
+                else
+                    a.ausgabe = Zeilen({texte::Pixelmasse(e.breite, e.hoehe), Kilobytes(e.bytes), texte::Qualitaet(e.qualitaet)});
+                a.meldung = Zeilen({e.beschaedigt ? texte::BeschaedigtZeile(name) : std::string(),
+                                    e.ueberZiel ? texte::UeberZielZeile(name, e.bytes, vorgaben.kB) : std::string()});
+            }
+        } catch (...) {
+            a.meldung = AlsText(Fehlertext(std::current_exception()));
+        }
+        if (ende_) return;
+        QMetaObject::invokeMethod(this, [this, a] { Zeige(a); }, Qt::QueuedConnection);
+    });
+}
+
+Vorschaufenster::~Vorschaufenster() {
+    ende_ = true;
+    if (faden_.joinable()) faden_.join();
+}
+
+void Vorschaufenster::Zeige(const Anzeige& a) {
+    if (faden_.joinable()) faden_.join();
+    Originalansicht->SetzeBild(a.vorher);
+    Ausgabeansicht->SetzeBild(a.nachher);
+    OriginalAngaben->setText(a.original);
+    AusgabeAngaben->setText(a.ausgabe);
+    Meldung->setText(a.meldung);
+    Meldung->setVisible(!a.meldung.isEmpty());
+    fertig_ = true;
+    emit Berechnet();
+}
+
+}  // namespace quendrix::ui
