@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <limits>
 #include <optional>
 #include <vector>
 
@@ -274,14 +273,31 @@ void PruefeVorgaben(const Vorgaben& vorgaben) {
     if (vorgaben.pixel <= 0) throw EEingabeFehler(texte::UngueltigePixelgroesse(vorgaben.pixel));
 }
 
-TJPEGImage DekodiereAufrecht(std::vector<uint8_t> bytes, const Abbruch* abbruch) {
-    Speicherbudget::Reservierung fuerBytes = Speicherbudget::Prozess().Reserviere(bytes.size(), abbruch);
+namespace {
+
+// The bytes held in fuerBytes, decoded upright at pixel size p, in sRGB.
+TJPEGImage ZumAnsehen(std::vector<uint8_t> bytes, Speicherbudget::Reservierung& fuerBytes, int32_t p,
+                      const Abbruch* abbruch) {
     const Farbumwandlung farbe = FarbeNachSrgb(bytes, fuerBytes, abbruch);
     Zeitanteile zeiten;
     bool beschaedigt = false;
     Groesse groesse;
-    return DekodiereAufrecht(std::move(bytes), fuerBytes, std::numeric_limits<int32_t>::max(), false, farbe, abbruch,
-                             zeiten, beschaedigt, groesse);
+    return DekodiereAufrecht(std::move(bytes), fuerBytes, p, false, farbe, abbruch, zeiten, beschaedigt, groesse);
+}
+
+}  // namespace
+
+TJPEGImage DekodiereAufrecht(std::vector<uint8_t> bytes, int32_t p, const Abbruch* abbruch) {
+    Speicherbudget::Reservierung fuerBytes = Speicherbudget::Prozess().Reserviere(bytes.size(), abbruch);
+    return ZumAnsehen(std::move(bytes), fuerBytes, p, abbruch);
+}
+
+TJPEGImage DekodiereAufrecht(const Quelldatei& datei, int32_t p, const Abbruch* abbruch) {
+    Speicherbudget::Reservierung fuerBytes;
+    Markerleser leser;
+    std::vector<uint8_t> bytes;
+    if (!LiesBild(datei, leser, bytes, fuerBytes, abbruch)) throw EOutOfMemory(texte::kSpeichermangel);
+    return ZumAnsehen(std::move(bytes), fuerBytes, p, abbruch);
 }
 
 Groesse NeueGroesse(int32_t breite, int32_t hoehe, int32_t p) {

@@ -54,10 +54,14 @@ struct BerechneteAusgabe {
 BerechneteAusgabe BerechneAusgabe(const Quelldatei& datei, const Vorgaben& vorgaben, const Kopierweg& kopiere,
                         const Abbruch* abbruch = nullptr);
 
-// The picture the bytes of a JPEG file show, decoded whole, turned upright
-// and in sRGB, its memory counted as a run counts it; as a viewer shows an
-// output. Errors and EAbgebrochen as DecodePixels.
-TJPEGImage DekodiereAufrecht(std::vector<uint8_t> bytes, const Abbruch* abbruch = nullptr);
+// The picture a JPEG file's bytes show, or those of the source up to its
+// picture's end marker, as a viewer shows it: decoded, turned upright,
+// reduced as a run reduces to pixel size p (when larger) and in sRGB, its
+// memory counted as a run counts it. Errors and EAbgebrochen as
+// DecodePixels; EOutOfMemory for a source whose picture runs past
+// kHoechstensBildbytes.
+TJPEGImage DekodiereAufrecht(std::vector<uint8_t> bytes, int32_t p, const Abbruch* abbruch = nullptr);
+TJPEGImage DekodiereAufrecht(const Quelldatei& datei, int32_t p, const Abbruch* abbruch = nullptr);
 
 // Copies or shrinks the file `quelle` of the chosen folder into the file
 // `name` of the target folder. A link to a file outside the chosen folder,

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/Vorschau.h"
 
+#include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "image/Speicherbudget.h"
@@ -33,21 +35,19 @@ Vorschau BerechneVorschau(const Quellordner& quellen, const std::string& quelle,
         abbruch);
     v.ergebnis = a.ergebnis;
     if (v.ergebnis.uebersprungen != Auslassung::Keine) return v;
+    v.original = a.quellgroesse;
     v.bytes = a.bytes.empty() ? std::move(kopie) : std::move(a.bytes);
+    a = {};  // the picture encoded lets its memory go
     fuerKopie = {};
-    v.nachher = DekodiereAufrecht(v.bytes, abbruch);
+    v.nachher = DekodiereAufrecht(v.bytes, std::numeric_limits<int32_t>::max(), abbruch);
     if (v.ergebnis.kopiert) {
         v.original = {PixelWidth(v.nachher), PixelHeight(v.nachher)};
-    } else {
-        v.original = a.quellgroesse;
-        v.vorher = std::move(a.bild);
-        // The encoding's buffers are gone: the picture keeps its pixels and
-        // the bytes it may still hold.
-        const Pixelbild& p = v.vorher.Bitmap()->Pixel();
-        v.vorher.Beanspruche(
-            uint64_t(uint32_t(p.breite)) * uint32_t(p.hoehe) * p.BytesProPixel() + v.vorher.Daten().bytes.size(),
-            abbruch);
+        return v;
     }
+    const int64_t laengsteSeite = std::max(v.ergebnis.breite, v.ergebnis.hoehe);
+    const auto p = static_cast<int32_t>(
+        std::min<int64_t>(laengsteSeite * kVorherFaktor, std::numeric_limits<int32_t>::max()));
+    v.vorher = DekodiereAufrecht(datei, p, abbruch);
     return v;
 }
 

@@ -15,6 +15,9 @@
 
 namespace quendrix {
 
+// How much larger than the output the source is kept to look at.
+inline constexpr int32_t kVorherFaktor = 4;
+
 struct Vorschau {
     // As the run's for the file: copied or shrunk, quality, pixel size,
     // bytes, damaged, or skipped and why.
@@ -24,10 +27,12 @@ struct Vorschau {
     // The source's pixel size, upright, and its size in bytes.
     Groesse original;
     int64_t originalBytes = 0;
-    // Both upright at the output's pixel size, their memory counted in the
-    // process's budget while they live: the output decoded, and the source
-    // reduced as the run reduces it before the encoding (for a copy the
-    // output is the source: vorher stays empty). None when skipped.
+    // Both upright, their memory counted in the process's budget while
+    // they live: the output decoded, and the source reduced as the run
+    // reduces to kVorherFaktor times the output's pixel size (or whole
+    // when smaller), so an area enlarged shows the detail the reduction
+    // takes away. For a copy the output is the source: vorher stays empty.
+    // None when skipped.
     TJPEGImage vorher, nachher;
 };
 

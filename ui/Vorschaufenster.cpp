@@ -72,23 +72,24 @@ Bildansicht::Bildansicht(Ausschnitt& ausschnitt, QWidget* eltern) : QWidget(elte
     connect(&ausschnitt_, &Ausschnitt::Geaendert, this, qOverload<>(&QWidget::update));
 }
 
-void Bildansicht::SetzeBild(QImage bild) {
+void Bildansicht::SetzeBild(QImage bild, QSize flaeche) {
     bild_ = std::move(bild);
+    flaeche_ = bild_.isNull() ? QSize() : flaeche;
     update();
 }
 
 double Bildansicht::Massstab() const {
-    if (bild_.isNull()) return 1;
+    if (flaeche_.isEmpty()) return 1;
     if (ausschnitt_.prozent > 0) return ausschnitt_.prozent / 100.0;
-    return std::min(double(width()) / bild_.width(), double(height()) / bild_.height());
+    return std::min(double(width()) / flaeche_.width(), double(height()) / flaeche_.height());
 }
 
 void Bildansicht::paintEvent(QPaintEvent*) {
     QPainter maler(this);
     maler.fillRect(rect(), palette().color(QPalette::Dark));
-    if (bild_.isNull()) return;
+    if (flaeche_.isEmpty()) return;
     const double s = Massstab();
-    const QSizeF gross(bild_.width() * s, bild_.height() * s);
+    const QSizeF gross(flaeche_.width() * s, flaeche_.height() * s);
     // The area's centre, held where the picture still covers the view.
     auto lage = [](double breite, double sicht, double mitte) {
         if (breite <= sicht) return (sicht - breite) / 2;
@@ -97,29 +98,29 @@ void Bildansicht::paintEvent(QPaintEvent*) {
     const QPointF oben(lage(gross.width(), width(), ausschnitt_.mitte.x()),
                        lage(gross.height(), height(), ausschnitt_.mitte.y()));
     // Enlarged, each pixel stays a square: the encoding's blocks show.
-    maler.setRenderHint(QPainter::SmoothPixmapTransform, s < 1);
+    maler.setRenderHint(QPainter::SmoothPixmapTransform, gross.width() < bild_.width());
     maler.drawImage(QRectF(oben, gross), bild_);
 }
 
 void Bildansicht::mousePressEvent(QMouseEvent* e) {
-    if (bild_.isNull() || e->button() != Qt::LeftButton) return;
+    if (flaeche_.isEmpty() || e->button() != Qt::LeftButton) return;
     if (ausschnitt_.prozent == 0) {
         // The spot clicked, at 100 %.
         const double s = Massstab();
-        const QPointF oben((width() - bild_.width() * s) / 2, (height() - bild_.height() * s) / 2);
+        const QPointF oben((width() - flaeche_.width() * s) / 2, (height() - flaeche_.height() * s) / 2);
         const QPointF p = (e->position() - oben) / s;
-        ausschnitt_.Setze(kProzente[0], QPointF(p.x() / bild_.width(), p.y() / bild_.height()));
+        ausschnitt_.Setze(kProzente[0], QPointF(p.x() / flaeche_.width(), p.y() / flaeche_.height()));
     }
     griff_ = e->position();
     mitteBeimGriff_ = ausschnitt_.mitte;
 }
 
 void Bildansicht::mouseMoveEvent(QMouseEvent* e) {
-    if (bild_.isNull() || !(e->buttons() & Qt::LeftButton) || ausschnitt_.prozent == 0) return;
+    if (flaeche_.isEmpty() || !(e->buttons() & Qt::LeftButton) || ausschnitt_.prozent == 0) return;
     const double s = Massstab();
     const QPointF weg = e->position() - griff_;
-    ausschnitt_.Setze(ausschnitt_.prozent, QPointF(mitteBeimGriff_.x() - weg.x() / (s * bild_.width()),
-                                                   mitteBeimGriff_.y() - weg.y() / (s * bild_.height())));
+    ausschnitt_.Setze(ausschnitt_.prozent, QPointF(mitteBeimGriff_.x() - weg.x() / (s * flaeche_.width()),
+                                                   mitteBeimGriff_.y() - weg.y() / (s * flaeche_.height())));
 }
 
 struct Vorschaufenster::Anzeige {
@@ -225,8 +226,8 @@ Vorschaufenster::~Vorschaufenster() {
 
 void Vorschaufenster::Zeige(const Anzeige& a) {
     if (faden_.joinable()) faden_.join();
-    Originalansicht->SetzeBild(a.vorher);
-    Ausgabeansicht->SetzeBild(a.nachher);
+    Originalansicht->SetzeBild(a.vorher, a.nachher.size());
+    Ausgabeansicht->SetzeBild(a.nachher, a.nachher.size());
     OriginalAngaben->setText(a.original);
     AusgabeAngaben->setText(a.ausgabe);
     Meldung->setText(a.meldung);

@@ -34,13 +34,16 @@ signals:
     void Geaendert();
 };
 
-// One half: a picture at the shared scale and area. A click on the fitted
-// picture shows that spot at 100 %, a drag moves the area of both halves.
+// One half: a picture at the shared scale and area. Both halves lay their
+// picture out at the output's pixel size, whatever pixels it has, so the
+// same spot lies at the same place in each. A click on the fitted picture
+// shows that spot at 100 %, a drag moves the area of both halves.
 class Bildansicht : public QWidget {
     Q_OBJECT
 public:
     Bildansicht(Ausschnitt& ausschnitt, QWidget* eltern);
-    void SetzeBild(QImage bild);
+    // flaeche: the output's pixel size.
+    void SetzeBild(QImage bild, QSize flaeche);
     const QImage& Bild() const { return bild_; }
 
 protected:
@@ -49,10 +52,11 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
 
 private:
-    // Screen pixels per picture pixel.
+    // Screen pixels per output pixel.
     double Massstab() const;
     Ausschnitt& ausschnitt_;
     QImage bild_;
+    QSize flaeche_;
     QPointF griff_;  // where a drag started, and the area's centre then
     QPointF mitteBeimGriff_;
 };

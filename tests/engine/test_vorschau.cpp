@@ -45,29 +45,35 @@ TEST(Vorschau, GleicheBytesWieDerLaufUndNichtsGeschrieben) {
     struct Fall {
         const char* name;
         JpegOptionen quelle;
-        int32_t kB;
+        Vorgaben vorgaben;
         bool kopiert;
-        Groesse original, ausgabe;  // upright
+        Groesse original, ausgabe, vorher;  // upright
         // Of the upright picture, for the quadrants (stored: red, green
         // above, blue, white below).
         std::array<int, 3> obenLinks, obenRechts;
     } faelle[] = {
-        {"verkleinert", {.breite = 1600, .hoehe = 1200, .muster = Muster::Rauschen}, 60, false, {1600, 1200}, {600, 450}, {}, {}},
-        {"kopiert", {.breite = 320, .hoehe = 240, .muster = Muster::Quadranten}, 60, true, {320, 240}, {320, 240},
-         {255, 0, 0}, {0, 255, 0}},
+        // The source kept to look at: four times the output's size, or
+        // whole when smaller.
+        {"verkleinert", {.breite = 1600, .hoehe = 1200, .muster = Muster::Rauschen}, {300, 60}, false, {1600, 1200},
+         {300, 225}, {1200, 900}, {}, {}},
+        {"kopiert", {.breite = 320, .hoehe = 240, .muster = Muster::Quadranten}, {600, 60}, true, {320, 240},
+         {320, 240}, {}, {255, 0, 0}, {0, 255, 0}},
         // A phone's photo stored sideways, to be turned clockwise.
-        {"gedreht", {.breite = 1200, .hoehe = 900, .orientierung = 6, .muster = Muster::Quadranten}, 8, false,
-         {900, 1200}, {450, 600}, {0, 0, 255}, {255, 0, 0}},
-        {"gedreht kopiert", {.breite = 320, .hoehe = 240, .orientierung = 6, .muster = Muster::Quadranten}, 60, true,
-         {240, 320}, {240, 320}, {0, 0, 255}, {255, 0, 0}},
+        {"gedreht", {.breite = 1200, .hoehe = 900, .orientierung = 6, .muster = Muster::Quadranten}, {600, 8}, false,
+         {900, 1200}, {450, 600}, {900, 1200}, {0, 0, 255}, {255, 0, 0}},
+        {"gedreht kopiert", {.breite = 320, .hoehe = 240, .orientierung = 6, .muster = Muster::Quadranten}, {600, 60},
+         true, {240, 320}, {240, 320}, {}, {0, 0, 255}, {255, 0, 0}},
     };
     for (const Fall& f : faelle) {
         TempOrdner t;
         SchreibeBytes(t / "q.jpg", ErzeugeJpeg(f.quelle));
-        const Vorgaben vorgaben{600, f.kB};
+        const Vorgaben& vorgaben = f.vorgaben;
         const std::set<std::string> vorher = Liste(t.Pfad());
         const Vorschau v = BerechneVorschau(Quellordner(t.Str()), "q.jpg", vorgaben);
         EXPECT_EQ(Liste(t.Pfad()), vorher) << f.name;
+        // The pictures to look at hold their share of the memory budget.
+        EXPECT_GE(Speicherbudget::Prozess().Belegt(), static_cast<uint64_t>(f.ausgabe.breite) * f.ausgabe.hoehe * 3)
+            << f.name;
 
         const Ergebnis e = VerarbeitePfade(t / "q.jpg", t / "klein_q.jpg", vorgaben);
         EXPECT_EQ(v.bytes, LeseBytes(t / "klein_q.jpg")) << f.name;
@@ -88,11 +94,10 @@ TEST(Vorschau, GleicheBytesWieDerLaufUndNichtsGeschrieben) {
             ZeigtOben(v.nachher, f.obenLinks, f.obenRechts, f.name);
             if (!f.kopiert) ZeigtOben(v.vorher, f.obenLinks, f.obenRechts, f.name);
         }
-        if (!f.kopiert) {
-            EXPECT_EQ(PixelWidth(v.vorher), f.ausgabe.breite) << f.name;
-            EXPECT_EQ(PixelHeight(v.vorher), f.ausgabe.hoehe) << f.name;
-        }
+        EXPECT_EQ(PixelWidth(v.vorher), f.vorher.breite) << f.name;
+        EXPECT_EQ(PixelHeight(v.vorher), f.vorher.hoehe) << f.name;
     }
+    EXPECT_EQ(Speicherbudget::Prozess().Belegt(), 0u);
 }
 
 TEST(Vorschau, UebersprungenMitGrundOhneBilder) {

@@ -120,9 +120,10 @@ private slots:
                                                 QString::fromStdString(texte::Qualitaet(e.qualitaet)));
         QVERIFY(Kilobytes(e.bytes).contains(QLatin1Char(',')));
         QVERIFY(v->Meldung->isHidden());
-        // Both halves at the output's pixel size.
-        QCOMPARE(v->Originalansicht->Bild().size(), QSize(500, 375));
+        // The output at its pixel size, the original whole, as it is less
+        // than four times larger.
         QCOMPARE(v->Ausgabeansicht->Bild().size(), QSize(500, 375));
+        QCOMPARE(v->Originalansicht->Bild().size(), QSize(1600, 1200));
         QTest::keyClick(v, Qt::Key_Escape);
         QTRY_VERIFY(!f.haupt.OffeneVorschau());
     }
@@ -136,13 +137,27 @@ private slots:
         QVERIFY(v);
         QVERIFY(!v->AusgabeAngaben->text().startsWith(QString::fromUtf8(texte::kWirdUnveraendertKopiert)));
         // Upright in both halves: blue top left, red top right.
+        QCOMPARE(v->Originalansicht->Bild().size(), QSize(900, 1200));
+        QCOMPARE(v->Ausgabeansicht->Bild().size(), QSize(450, 600));
         for (const Bildansicht* seite : {v->Originalansicht, v->Ausgabeansicht}) {
             const QImage& b = seite->Bild();
-            QCOMPARE(b.size(), QSize(450, 600));
             QVERIFY(Nahe(Farbe(b, 10, 10), qRgb(0, 0, 255)));
             QVERIFY(Nahe(Farbe(b, b.width() - 10, 10), qRgb(255, 0, 0)));
         }
         QVERIFY(v->OriginalAngaben->text().startsWith(QString::fromStdString(texte::Pixelmasse(900, 1200))));
+        // A click off the middle of the fitted output shows that spot at
+        // 100 %, the same area of both halves at the same scale: where the
+        // quadrants meet lies at the same place in each.
+        QTest::mouseClick(v->Ausgabeansicht, Qt::LeftButton, {},
+                          QPoint(v->Ausgabeansicht->width() * 2 / 5, v->Ausgabeansicht->height() * 2 / 5));
+        QCOMPARE(v->Massstabwahl->currentText(), QString::fromStdString(texte::Prozent(100)));
+        const QImage links = v->Originalansicht->grab().toImage();
+        const QImage rechts = v->Ausgabeansicht->grab().toImage();
+        QCOMPARE(links.size(), rechts.size());
+        int anders = 0;
+        for (int y = 0; y < links.height(); y += 4)
+            for (int x = 0; x < links.width(); x += 4) anders += !Nahe(links.pixel(x, y), rechts.pixel(x, y));
+        QVERIFY2(anders * 16 * 50 < links.width() * links.height(), qPrintable(QString::number(anders)));
 
         f.haupt.Zielgroessenfeld->setText(QStringLiteral("60"));
         v = Vorschau(f, "klein.jpg");
