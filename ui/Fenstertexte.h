@@ -110,7 +110,7 @@ inline constexpr const char* kVorschauknopf = "Vorschau";
 inline constexpr const char* kMenueVorschau = "&Vorschau";
 inline std::string VorschauTitel(const std::string& name) { return "Vorschau: " + name; }
 inline constexpr const char* kVorschauOriginal = "Original";
-inline constexpr const char* kVorschauAusgabe = "Nach dem Verkleinern";
+inline constexpr const char* kVorschauAusgabe = "Ergebnis";
 inline constexpr const char* kWirdBerechnet = "Wird berechnet ...";
 inline constexpr const char* kWirdUnveraendertKopiert = "wird unverändert kopiert";
 inline std::string Qualitaet(int qualitaet) { return "Qualität " + std::to_string(qualitaet); }

@@ -205,7 +205,9 @@ Vorschaufenster::Vorschaufenster(const std::string& pfad, const Vorgaben& vorgab
                 a.vorher = v.vorher.HatBitmap() ? AlsQImage(v.vorher) : a.nachher;
                 a.original = Zeilen({texte::Pixelmasse(v.original.breite, v.original.hoehe), Kilobytes(v.originalBytes)});
                 if (e.kopiert)
-                    a.ausgabe = Zeilen({texte::kWirdUnveraendertKopiert, Kilobytes(e.bytes)});
+                    a.ausgabe = Zeilen({texte::kWirdUnveraendertKopiert,
+                                        texte::Pixelmasse(PixelWidth(v.nachher), PixelHeight(v.nachher)),
+                                        Kilobytes(e.bytes)});
                 else
                     a.ausgabe = Zeilen({texte::Pixelmasse(e.breite, e.hoehe), Kilobytes(e.bytes), texte::Qualitaet(e.qualitaet)});
                 a.meldung = Zeilen({e.beschaedigt ? texte::BeschaedigtZeile(name) : std::string(),

@@ -83,7 +83,7 @@ TEST(Vorschau, GleicheBytesWieDerLaufUndNichtsGeschrieben) {
         EXPECT_EQ(v.ergebnis.bytes, e.bytes) << f.name;
         EXPECT_EQ(v.ergebnis.breite, e.breite) << f.name;
         EXPECT_EQ(v.ergebnis.hoehe, e.hoehe) << f.name;
-        EXPECT_FALSE(v.ergebnis.beschaedigt) << f.name;
+        EXPECT_EQ(v.ergebnis.beschaedigt, e.beschaedigt) << f.name;
         EXPECT_EQ(v.originalBytes, static_cast<int64_t>(fs::file_size(t / "q.jpg"))) << f.name;
         EXPECT_EQ(v.original.breite, f.original.breite) << f.name;
         EXPECT_EQ(v.original.hoehe, f.original.hoehe) << f.name;
@@ -98,6 +98,21 @@ TEST(Vorschau, GleicheBytesWieDerLaufUndNichtsGeschrieben) {
         EXPECT_EQ(PixelHeight(v.vorher), f.vorher.hoehe) << f.name;
     }
     EXPECT_EQ(Speicherbudget::Prozess().Belegt(), 0u);
+}
+
+// A photo cut off is shrunk with grey where its data end, and named as
+// damaged, as the run does.
+TEST(Vorschau, BeschaedigtWieImLauf) {
+    TempOrdner t;
+    std::vector<uint8_t> bytes = ErzeugeJpeg({.breite = 1600, .hoehe = 1200, .muster = Muster::Rauschen});
+    bytes.resize(bytes.size() * 2 / 3);
+    SchreibeBytes(t / "q.jpg", bytes);
+    const Vorschau v = BerechneVorschau(Quellordner(t.Str()), "q.jpg", {600, 60});
+    const Ergebnis e = VerarbeitePfade(t / "q.jpg", t / "klein_q.jpg", {600, 60});
+    EXPECT_TRUE(v.ergebnis.beschaedigt);
+    EXPECT_TRUE(e.beschaedigt);
+    EXPECT_EQ(v.bytes, LeseBytes(t / "klein_q.jpg"));
+    EXPECT_EQ(PixelWidth(v.vorher), 1600);
 }
 
 TEST(Vorschau, UebersprungenMitGrundOhneBilder) {

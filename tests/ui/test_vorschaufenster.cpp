@@ -162,8 +162,9 @@ private slots:
         f.haupt.Zielgroessenfeld->setText(QStringLiteral("60"));
         v = Vorschau(f, "klein.jpg");
         QVERIFY(v);
-        QVERIFY(v->AusgabeAngaben->text().startsWith(QString::fromUtf8(texte::kWirdUnveraendertKopiert)));
-        QVERIFY(v->AusgabeAngaben->text().contains(Kilobytes(static_cast<int64_t>(fs::file_size(ordner_ / "klein.jpg")))));
+        QCOMPARE(v->AusgabeAngaben->text(), QString::fromUtf8(texte::kWirdUnveraendertKopiert) + "\n" +
+                                                QString::fromStdString(texte::Pixelmasse(320, 240)) + "\n" +
+                                                Kilobytes(static_cast<int64_t>(fs::file_size(ordner_ / "klein.jpg"))));
         QCOMPARE(v->Ausgabeansicht->Bild().size(), QSize(320, 240));
         QVERIFY(!fs::exists(ordner_ / "Komprimiert"));
     }
