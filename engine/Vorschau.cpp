@@ -2,6 +2,7 @@
 #include "engine/Vorschau.h"
 
 #include <algorithm>
+#include <future>
 #include <limits>
 #include <utility>
 
@@ -21,6 +22,16 @@ Vorschau BerechneVorschau(const Quellordner& quellen, const std::string& quelle,
         return v;
     }
     v.originalBytes = datei.Groesse();
+    // The source to look at: a shrunk output's longer side is the pixel
+    // size, or the source's own when that is smaller, which it keeps whole
+    // anyway. For a file above the target it is decoded beside the
+    // treatment, on a thread of its own.
+    const auto p = static_cast<int32_t>(
+        std::min<int64_t>(int64_t{vorgaben.pixel} * kVorherFaktor, std::numeric_limits<int32_t>::max()));
+    const auto zumAnsehen = [&datei, p, abbruch] { return DekodiereAufrecht(datei, p, abbruch); };
+    std::future<TJPEGImage> vorher;
+    if (datei.BeginntWieJpeg() && datei.Groesse() > Zielbytes(vorgaben.kB))
+        vorher = std::async(std::launch::async, zumAnsehen);
     // A copy is kept where the run writes it, within the budget like the
     // bytes of a picture to decode.
     std::vector<uint8_t> kopie;
@@ -44,10 +55,7 @@ Vorschau BerechneVorschau(const Quellordner& quellen, const std::string& quelle,
         v.original = {PixelWidth(v.nachher), PixelHeight(v.nachher)};
         return v;
     }
-    const int64_t laengsteSeite = std::max(v.ergebnis.breite, v.ergebnis.hoehe);
-    const auto p = static_cast<int32_t>(
-        std::min<int64_t>(laengsteSeite * kVorherFaktor, std::numeric_limits<int32_t>::max()));
-    v.vorher = DekodiereAufrecht(datei, p, abbruch);
+    v.vorher = vorher.valid() ? vorher.get() : zumAnsehen();
     return v;
 }
 
