@@ -144,7 +144,7 @@ bool LiesBild(const Quelldatei& datei, Markerleser& leser, std::vector<uint8_t>&
 }  // namespace
 
 BerechneteAusgabe BerechneAusgabe(const Quelldatei& datei, const Vorgaben& vorgaben, const Kopierweg& kopiere,
-                        const Abbruch* abbruch) {
+                                  const Abbruch* abbruch) {
     Uhr::time_point anfang = Uhr::now();
     BerechneteAusgabe a;
     Ergebnis& e = a.ergebnis;

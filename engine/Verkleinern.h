@@ -52,7 +52,7 @@ struct BerechneteAusgabe {
 // upright, reduced and encoded into bytes, or skipped with the reason.
 // Nothing is written here. Errors and EAbgebrochen as VerarbeiteDatei.
 BerechneteAusgabe BerechneAusgabe(const Quelldatei& datei, const Vorgaben& vorgaben, const Kopierweg& kopiere,
-                        const Abbruch* abbruch = nullptr);
+                                  const Abbruch* abbruch = nullptr);
 
 // The picture a JPEG file's bytes show, or those of the source up to its
 // picture's end marker, as a viewer shows it: decoded, turned upright,
