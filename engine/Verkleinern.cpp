@@ -166,6 +166,7 @@ Ergebnis VerarbeiteDatei(const Quellordner& quellen, const std::string& quelle, 
             e.beschaedigt = !leser.Ergebnis().endeGefunden;
             e.kopiert = true;
             e.bytes = S;
+            e.quellBytes = S;
         }
         // What was written is the state read after writing: a file
         // rewritten meanwhile matches no later look at it.
@@ -200,6 +201,7 @@ Ergebnis VerarbeiteDatei(const Quellordner& quellen, const std::string& quelle, 
             Ergebnis e;
             e.kopiert = true;
             e.bytes = static_cast<int64_t>(kopie->bytes.size());
+            e.quellBytes = S;
             e.beschaedigt = !kopie->vollstaendig;
             e.quelle = datei.Kennung();
             if (datei.KennungJetzt() != e.quelle) e.quelle = {};
@@ -252,6 +254,7 @@ Ergebnis VerarbeiteDatei(const Quellordner& quellen, const std::string& quelle, 
     e.breite = PixelWidth(Bild);
     e.hoehe = PixelHeight(Bild);
     e.beschaedigt = beschaedigt;
+    e.quellBytes = S;
     e.quelle = datei.Kennung();
     if (datei.KennungJetzt() != e.quelle) e.quelle = {};
     e.zeiten = zeiten;

@@ -104,4 +104,10 @@ inline std::string BildKannNichtGeschriebenWerden(const std::string& datei) {
     return "quendrix-bildschirmfoto: " + datei + " kann nicht geschrieben werden.";
 }
 
+// The folder view's folder was removed from outside; the view has moved to
+// the nearest folder above it that is still there.
+inline std::string OrdnerNichtMehrVorhanden(const std::string& pfad) {
+    return "Der Ordner " + pfad + " ist nicht mehr vorhanden";
+}
+
 }  // namespace quendrix::texte
