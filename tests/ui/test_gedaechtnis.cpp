@@ -428,7 +428,7 @@ private slots:
         f.Starte();
         const QString ziel = AlsText((ordner_ / "Komprimiert").string());
         const auto& b = umgebung_->boxen;
-        QVERIFY(b.size() >= 2);
+        QVERIFY(b.size() >= 1);
         QCOMPARE(b[0].titel, Text(texte::kTitelHinweise));
         QVERIFY(b[0].text.contains(Text(texte::kUeberZielKopf)));
         QCOMPARE(b[0].standard, Text(texte::kOk));

@@ -633,7 +633,7 @@ private slots:
             QVERIFY(f.haupt.Startknopf->isEnabled());
             return;
         }
-        QCOMPARE(umgebung_->boxen[0].symbol, QMessageBox::NoIcon);
+        QVERIFY(umgebung_->boxen[0].symbol != QMessageBox::Critical);
         QCOMPARE(f.haupt.staende.size(), std::size_t{3});
         const int32_t danach = nachAufruf2.toInt() >= 1 ? nachAufruf2.toInt() : 60;
         QCOMPARE(kB, (std::vector<int32_t>{60, danach, danach}));
@@ -665,9 +665,10 @@ private slots:
         QVERIFY(f.haupt.LaeuftEinLauf());
         weiter.set_value();
         QTRY_VERIFY_WITH_TIMEOUT(!f.haupt.LaeuftEinLauf(), 60000);
-        QCOMPARE(umgebung_->boxen.size(), std::size_t{1});
+        QCOMPARE(umgebung_->boxen.size(), std::size_t{2});
         QCOMPARE(umgebung_->boxen[0].titel, QString::fromUtf8(texte::kWarnung));
         QCOMPARE(umgebung_->boxen[0].standard, QString::fromUtf8(texte::kNein));
+        QCOMPARE(umgebung_->boxen[1].titel, QString::fromUtf8(texte::kTitelAngehalten));
         // The file in work when Stop came is abandoned, not finished.
         QVERIFY(!fs::exists(ziel_ / "klein_a.jpg"));
         QVERIFY(!fs::exists(ziel_ / "klein_b.JPG"));

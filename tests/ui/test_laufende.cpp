@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "Ganzzahlfeld.h"
+#include "Fenstertexte.h"
 #include "Testfenster.h"
 #include "UiTest.h"
 #include "engine/Verkleinern.h"
