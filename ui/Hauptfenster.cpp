@@ -346,6 +346,7 @@ void Hauptfenster::ZaehleJpgDateien() {
 void Hauptfenster::StoppGeklickt() {
     if (!LaeuftEinLauf() || stop_) return;
     stop_ = true;
+    ZeigeRestzeit();
     ZeigeStatus(AlsText(texte::kWirdAngehalten), kRot, true);
 }
 
@@ -419,8 +420,10 @@ void Hauptfenster::DateiFehlgeschlagen(const Fehlschlag& /*fehlschlag*/) {
 }
 
 void Hauptfenster::ZeigeRestzeit() {
+    // A run that is being stopped has no time left to tell.
     const std::optional<int64_t> rest =
-        Restsekunden(std::chrono::steady_clock::now() - beginn_, fertig_, static_cast<std::size_t>(jpgDateien_));
+        stop_ ? std::nullopt
+              : Restsekunden(std::chrono::steady_clock::now() - beginn_, fertig_, static_cast<std::size_t>(jpgDateien_));
     if (rest) Fortschrittsbalken->setFormat(AlsText(texte::Restzeit(static_cast<long>(*rest))));
     Fortschrittsbalken->setTextVisible(rest.has_value());
 }

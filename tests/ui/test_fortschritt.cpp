@@ -63,6 +63,19 @@ private slots:
         const QRegularExpression restzeit(QStringLiteral("^noch \\d+:\\d\\d$"));
         for (std::size_t k = 1; k < balken.size(); ++k) QVERIFY2(restzeit.match(balken[k]).hasMatch(), qPrintable(balken[k]));
         QVERIFY(!f.haupt.Fortschrittsbalken->isTextVisible());
+
+        // Once the stop sign is pressed, no time left stays in the bar.
+        bool vorher = false, nachher = true;
+        f.haupt.staende.clear();
+        f.haupt.nachEreignissen = [&](int aufruf) {
+            if (aufruf != 3) return;
+            vorher = f.haupt.Fortschrittsbalken->isTextVisible();
+            QTest::mouseClick(f.haupt.Stoppknopf, Qt::LeftButton);
+            nachher = f.haupt.Fortschrittsbalken->isTextVisible();
+        };
+        f.Starte();
+        QVERIFY(vorher);
+        QVERIFY(!nachher);
     }
 
     // "Fertig!" or "Mit Fehler beendet" belongs to the run's folder: another
