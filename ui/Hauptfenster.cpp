@@ -525,6 +525,7 @@ void Hauptfenster::NachDemStopp(const Bilanz& bilanz) {
 
 // The error, naming the file, above what the files before it gave.
 void Hauptfenster::LaufFehlgeschlagen(const Fehlschlag& fehlschlag, const Bilanz& bilanz) {
+    ZeigeStopKnopf(false);
     ZeigeStatus(AlsText(texte::kMitFehlerBeendet), Knopfgrund(), true);
     Fortschrittsbalken->setValue(0);
     Fortschrittsbalken->setTextVisible(false);

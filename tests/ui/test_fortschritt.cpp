@@ -79,7 +79,8 @@ private slots:
     }
 
     // "Fertig!" or "Mit Fehler beendet" belongs to the run's folder: another
-    // folder starts with the status of a fresh start, and so does coming back.
+    // folder starts with the status of a fresh start, and so does coming
+    // back.
     void statusJeOrdner_data() {
         QTest::addColumn<bool>("fehler");
         QTest::newRow("fertig") << false;
@@ -97,7 +98,15 @@ private slots:
             Foto(o / "a.jpg", 1);
         Fenster f;
         f.Gehe(o);
+        // The box of the end comes with the stop sign gone.
+        bool stoppschild = true;
+        umgebung_->antworten.push_back([&](QMessageBox& b) {
+            stoppschild = f.haupt.Stoppknopf->isVisible();
+            b.defaultButton()->click();
+        });
         f.Starte();
+        QCOMPARE(umgebung_->boxen.size(), std::size_t{1});
+        QVERIFY(!stoppschild);
         QCOMPARE(f.haupt.Statuszeile->text(), QString::fromUtf8(fehler ? texte::kMitFehlerBeendet : texte::kFertig));
         // A file appearing in the run's folder is no other folder.
         Foto(o / "b.jpg", 2);
