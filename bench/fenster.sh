@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The desktop program in a real X window against quendrix-batch --jobs 1, on
+# The desktop program in a real X window against quendrix-batch --jobs N, on
 # the same 20 camera photos of the corpus (copies under new names fill up a
 # smaller set). Each round gives both a fresh copy of the folder and
 # alternates which goes first. The window runs on a private Xvfb server; its
-# time runs from the click on "Erstelle komprimierte JPGs" until the box
-# "Quendrix" (Die Dateien wurden komprimiert.) is mapped, as xev reports it.
+# time runs from the click on "Erstelle komprimierte JPGs" until the box of
+# the run's end ("Fertig", or "Fertig, mit Hinweisen") is mapped, as xev
+# reports it.
 # The outputs of both are compared byte for byte. Prints the medians of the
 # rounds and the median of the rounds' ratios window / command; asserts
 # nothing.
 # Usage: bench/fenster.sh [BUILD_DIR]   (from the source folder, like run.sh)
 #   FENSTER_RUNDEN=n   rounds (3)
 #   FENSTER_FRIST=s    seconds to wait for the completion box (300)
+#   FENSTER_JOBS=n     quendrix-batch --jobs (1; the window uses every core)
 set -euo pipefail
 # Decimal points in this script's own figures; the two programs measured
 # run in the caller's locale.
@@ -21,6 +23,7 @@ export LC_ALL=C
 hier=$(dirname "$(realpath "$0")")
 build=$(realpath "${1:-build}")
 runden=${FENSTER_RUNDEN:-3}
+jobs=${FENSTER_JOBS:-1}
 frist=${FENSTER_FRIST:-300}
 startfrist=30
 anzahl=20
@@ -29,10 +32,13 @@ batch="$build/quendrix-batch"
 arbeit=$(realpath -m bench/out)
 korpus="$arbeit/korpus"
 ablage="$arbeit/fenster"
-hauptname="Quendrix Version 1.2"
 
 if ! [[ "$runden" =~ ^[1-9][0-9]*$ ]]; then
     echo "FENSTER_RUNDEN muss eine Zahl ab 1 sein, nicht \"$runden\"." >&2
+    exit 2
+fi
+if ! [[ "$jobs" =~ ^[1-9][0-9]*$ ]]; then
+    echo "FENSTER_JOBS muss eine Zahl ab 1 sein, nicht \"$jobs\"." >&2
     exit 2
 fi
 for p in "$programm" "$batch"; do
@@ -49,6 +55,10 @@ for w in "${werkzeuge[@]}"; do
         exit 1
     fi
 done
+# The main window's title carries the build's version.
+hauptname="Quendrix Version $("$programm" --version | awk '{print $2}')"
+# The captions of the box at the end of a run that went through.
+ist_fertigbox() { [[ "$1" == Fertig || "$1" == "Fertig, mit Hinweisen" ]]; }
 
 "$hier/korpus.sh" "$korpus"
 
@@ -202,8 +212,11 @@ fenster() {
         naechstes_fenster $((${t0%.*} + frist)) "während des Laufs" ||
             scheitere "keine Fertig-Box binnen $frist s nach dem Klick (FENSTER_FRIST)."
         name=$(xdo getwindowname "$gezeigt" || true)
-        [[ "$name" == Quendrix ]] && break
-        [[ "$name" != Warnung && "$name" != Anwendungsfehler ]] || scheitere "statt der Fertig-Box erschien \"$name\"."
+        ist_fertigbox "$name" && break
+        case "$name" in
+        Warnung | Anwendungsfehler | Quendrix | "Mit Fehler beendet" | Angehalten)
+            scheitere "statt der Fertig-Box erschien \"$name\"." ;;
+        esac
     done
     c1=$(cpu_ticks "$fenster_pid")
     kill "$xev_pid" 2>/dev/null || true
@@ -212,15 +225,13 @@ fenster() {
     awk -v a="$t0" -v b="$gezeigt_um" -v c="$((c1 - c0))" -v hz="$(getconf CLK_TCK)" \
         'BEGIN {printf "%.3f %.2f\n", b - a, c / hz}' >>"$ablage/fenster.zeiten"
 
-    # A box titled "Quendrix" also carries the window's error messages: the
-    # outputs tell whether it was the completion box.
     local fertig
     fertig=$(find "$ordner/Komprimiert" -maxdepth 1 -type f -name 'klein_*' 2>/dev/null | wc -l)
-    ((fertig == anzahl)) || scheitere "eine Box \"Quendrix\" kam, aber nur $fertig von $anzahl Ausgaben liegen vor."
+    ((fertig == anzahl)) || scheitere "die Fertig-Box kam, aber nur $fertig von $anzahl Ausgaben liegen vor."
 
-    # Return closes the box (and any that follow it); then "Ende".
+    # Return closes the box; then "Ende".
     for ((i = 0; i < 100; i++)); do
-        box=$(fenster_namens "Quendrix" | head -1)
+        box=$( (fenster_namens "Fertig"; fenster_namens "Fertig, mit Hinweisen") | head -1)
         if [[ -n "$box" ]]; then
             xdo windowfocus "$box" key Return || true
         elif ((i >= 10)); then
@@ -228,7 +239,8 @@ fenster() {
         fi
         sleep 0.05
     done
-    [[ -z "$(fenster_namens "Quendrix")" ]] || scheitere "die Box ging mit Return nicht zu."
+    [[ -z "$(fenster_namens "Fertig")$(fenster_namens "Fertig, mit Hinweisen")" ]] ||
+        scheitere "die Box ging mit Return nicht zu."
     xdo mousemove --window "$haupt" 118 172 click 1 || true
     for ((i = 0; i < 200; i++)); do
         lebt "$fenster_pid" || break
@@ -243,9 +255,9 @@ fenster() {
     [[ -z "$(xdo search --onlyvisible --name "." || true)" ]] || scheitere "nach dem Ende blieben Fenster offen."
 }
 
-# batch ORDNER: appends "wall cpu" of quendrix-batch --jobs 1 to batch.zeiten.
+# batch ORDNER: appends "wall cpu" of quendrix-batch --jobs N to batch.zeiten.
 batch() {
-    /usr/bin/time -f "%e %U %S" -o "$ablage/zeit" env "${aufrufer_locale[@]}" "$batch" --quiet --jobs 1 "$1" \
+    /usr/bin/time -f "%e %U %S" -o "$ablage/zeit" env "${aufrufer_locale[@]}" "$batch" --quiet --jobs "$jobs" "$1" \
         >/dev/null 2>"$ablage/batch.log" || {
         echo "quendrix-batch schlug fehl:" >&2
         cat "$ablage/batch.log" >&2
@@ -281,10 +293,10 @@ spalte() { cut -d' ' -f"$2" "$ablage/$1.zeiten" | median; }
 gleich=ja
 ((${#abweichungen[@]} == 0)) || gleich=nein
 
-printf '\nFenster gegen quendrix-batch --jobs 1: %d Kamerafotos 4000x3000, %s Kerne, %d Runden (im Wechsel), Mediane der Runden\n' \
-    "$anzahl" "$(nproc)" "$runden"
-printf '  Fenster (Klick bis Fertig-Box): %.2f s   quendrix-batch --jobs 1: %.2f s   Verhältnis: %.2fx   Ausgaben gleich: %s\n' \
-    "$(spalte fenster 1)" "$(spalte batch 1)" \
+printf '\nFenster gegen quendrix-batch --jobs %d: %d Kamerafotos 4000x3000, %s Kerne, %d Runden (im Wechsel), Mediane der Runden\n' \
+    "$jobs" "$anzahl" "$(nproc)" "$runden"
+printf '  Fenster (Klick bis Fertig-Box): %.2f s   quendrix-batch --jobs %d: %.2f s   Verhältnis: %.2fx   Ausgaben gleich: %s\n' \
+    "$(spalte fenster 1)" "$jobs" "$(spalte batch 1)" \
     "$(paste -d' ' "$ablage/fenster.zeiten" "$ablage/batch.zeiten" | awk '{print $1 / $3}' | median)" "$gleich"
 printf '  CPU-Zeit: Fenster %.2f s, quendrix-batch %.2f s\n' "$(spalte fenster 2)" "$(spalte batch 2)"
 printf '  Runden (Fenster / quendrix-batch, s):%s\n' \

@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "engine/Qualitaetssuche.h"
+#include "engine/Restzeit.h"
 #include "platform/Fehler.h"
 #include "platform/Signale.h"
 #include "platform/Terminal.h"
@@ -335,11 +336,8 @@ void Konsole::ZeigeFortschrittszeile() {
     const std::size_t dateien = gesamt_;
     const std::size_t voll = dateien ? std::min(fertig_, dateien) * kBreite / dateien : kBreite;
     std::string zeile = "[" + std::string(voll, '#') + std::string(kBreite - voll, '.') + "] " + zaehler_;
-    if (fertig_ > 0 && fertig_ < dateien) {
-        const double sekunden = std::chrono::duration<double>(std::chrono::steady_clock::now() - beginn_).count();
-        const double rest = sekunden / static_cast<double>(fertig_) * static_cast<double>(dateien - fertig_);
-        zeile += "  " + texte::Restzeit(static_cast<long>(rest + 0.5));
-    }
+    if (const auto rest = Restsekunden(std::chrono::steady_clock::now() - beginn_, fertig_, dateien))
+        zeile += "  " + texte::Restzeit(static_cast<long>(*rest));
     zeile += "  " + Druckbar(aktuell_);
     // One column short of the width: a full line would wrap at once on
     // some terminals.

@@ -48,6 +48,26 @@ struct Bilanz {
     std::vector<Vermerkt> uebersprungen;
     std::vector<Vermerkt> beschaedigt;
     std::vector<Fehlschlag> fehlgeschlagen;
+    // The outputs made by shrinking and by copying, the bytes of their
+    // sources and their own bytes.
+    int64_t verkleinert = 0;
+    int64_t kopiert = 0;
+    int64_t quellBytes = 0;
+    int64_t ausgabeBytes = 0;
+
+    // Adds the balance of a later run (a further folder of a tree): its
+    // lists after these, its numbers to these.
+    Bilanz& operator+=(const Bilanz& spaeter) {
+        ueberZiel.insert(ueberZiel.end(), spaeter.ueberZiel.begin(), spaeter.ueberZiel.end());
+        uebersprungen.insert(uebersprungen.end(), spaeter.uebersprungen.begin(), spaeter.uebersprungen.end());
+        beschaedigt.insert(beschaedigt.end(), spaeter.beschaedigt.begin(), spaeter.beschaedigt.end());
+        fehlgeschlagen.insert(fehlgeschlagen.end(), spaeter.fehlgeschlagen.begin(), spaeter.fehlgeschlagen.end());
+        verkleinert += spaeter.verkleinert;
+        kopiert += spaeter.kopiert;
+        quellBytes += spaeter.quellBytes;
+        ausgabeBytes += spaeter.ausgabeBytes;
+        return *this;
+    }
 };
 
 // The files of a run as its front end lists them: the folder and its

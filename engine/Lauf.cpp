@@ -126,6 +126,10 @@ void Stapellauf::Notiere(std::size_t index, const Ergebnis& ergebnis, const Vorg
     if (ergebnis.uebersprungen != Auslassung::Keine)
         Vermerke.uebersprungen.push_back(Vermerkt{index, name, ergebnis.uebersprungen});
     if (ergebnis.beschaedigt) Vermerke.beschaedigt.push_back(Vermerkt{index, name});
+    if (ergebnis.uebersprungen != Auslassung::Keine) return;
+    ++(ergebnis.kopiert ? Vermerke.kopiert : Vermerke.verkleinert);
+    Vermerke.quellBytes += ergebnis.quellBytes;
+    Vermerke.ausgabeBytes += ergebnis.bytes;
 }
 
 Ergebnis Stapellauf::Behandle(std::size_t k, const Vorgaben& vorgaben, Vorausarbeit* voraus,

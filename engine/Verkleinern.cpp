@@ -166,6 +166,7 @@ BerechneteAusgabe BerechneAusgabe(const Quelldatei& datei, const Vorgaben& vorga
             e.beschaedigt = !leser.Ergebnis().endeGefunden;
             e.kopiert = true;
             e.bytes = S;
+            e.quellBytes = S;
         }
         e.zeiten.einAusgabe = NanosSeit(anfang);
         return a;
@@ -188,6 +189,7 @@ BerechneteAusgabe BerechneAusgabe(const Quelldatei& datei, const Vorgaben& vorga
         if (kopie && static_cast<int64_t>(kopie->bytes.size()) <= T) {
             e.kopiert = true;
             e.bytes = static_cast<int64_t>(kopie->bytes.size());
+            e.quellBytes = S;
             e.beschaedigt = !kopie->vollstaendig;
             a.bytes = std::move(kopie->bytes);
             return a;
@@ -229,6 +231,7 @@ BerechneteAusgabe BerechneAusgabe(const Quelldatei& datei, const Vorgaben& vorga
     e.breite = PixelWidth(Bild);
     e.hoehe = PixelHeight(Bild);
     e.beschaedigt = beschaedigt;
+    e.quellBytes = S;
     return a;
 }
 

@@ -33,6 +33,7 @@ struct Ergebnis {
     int qualitaet = 0;      // quality of the written encoding (0 when copied)
     int versuche = 0;       // encodings tried
     int64_t bytes = 0;      // size of the output
+    int64_t quellBytes = 0;  // size of the source it was made from (0 when skipped)
     int32_t breite = 0, hoehe = 0;  // pixel size of a shrunk output
     // Even the smallest encoding (quality 1) was not below the target; it
     // was written all the same.

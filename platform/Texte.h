@@ -6,7 +6,9 @@
 // those parts. Callers and tests refer to these names, never to a copy.
 #include <cerrno>
 #include <cstdint>
+#include <iterator>
 #include <string>
+#include <utility>
 
 #include "platform/Auslassung.h"
 
@@ -209,8 +211,10 @@ inline std::string UngueltigePixelgroesse(int32_t pixel) {
 // after a heading in the window.
 inline constexpr const char* kUeberZielKopf =
     "Diese Dateien sind auch mit der kleinsten Qualität nicht unter die Zielgröße gekommen:";
+// A size in kB or MB (below, with the other texts of a run's end).
+inline std::string Groesse(int64_t bytes);
 inline std::string UeberZielZeile(const std::string& name, int64_t bytes, int32_t kB) {
-    return name + ": " + std::to_string(bytes) + " Bytes, Zielgröße " + std::to_string(kB) + " kB";
+    return name + ": " + Groesse(bytes) + ", Zielgröße " + Groesse(int64_t{kB} * 1000);
 }
 // Files left out, each with its reason: content that is no JPEG file,
 // whatever its size; a link to a file outside the chosen folder (not read,
@@ -453,5 +457,72 @@ inline constexpr const char* kKeinBildschirm =
     "quendrix: Kein Bildschirm gefunden, das Programm braucht eine grafische Oberfläche (DISPLAY oder "
     "WAYLAND_DISPLAY). Ohne Bildschirm verkleinert der Befehl quendrix-batch die Fotos eines Ordners, "
     "zum Beispiel: quendrix-batch --pixel 600 --kb 60 ORDNER (mehr mit quendrix-batch --help).";
+
+// ---------------------------------------------------------------- sizes and the end of a run
+// A size as people read it, in kB, MB or GB of 1000 (as the target size):
+// one decimal, with the decimal comma, below 100 of a unit ("60,4 kB",
+// "9,2 MB"; ",0" left out), whole units from 100 on ("368 MB"); a unit that
+// would reach 1000 goes to the next one.
+inline std::string Groesse(int64_t bytes) {
+    static const char* const kEinheiten[] = {" kB", " MB", " GB"};
+    const int64_t wert = bytes < 0 ? 0 : bytes;
+    int64_t teiler = 1000;
+    for (std::size_t e = 0;; ++e, teiler *= 1000) {
+        const bool letzte = e + 1 == std::size(kEinheiten);
+        // Rounded half up, in tenths of the unit.
+        const int64_t zehntel = (wert / teiler) * 10 + ((wert % teiler) * 10 + teiler / 2) / teiler;
+        if (zehntel < 1000) {
+            std::string text = std::to_string(zehntel / 10);
+            if (zehntel % 10 != 0) text += "," + std::to_string(zehntel % 10);
+            return text + kEinheiten[e];
+        }
+        const int64_t ganz = wert / teiler + (wert % teiler >= (teiler + 1) / 2 ? 1 : 0);
+        if (ganz < 1000 || letzte) return std::to_string(ganz) + kEinheiten[e];
+    }
+}
+
+// What a run did with its files, for the sentence at its end: the outputs
+// made by shrinking and by copying, the files skipped, damaged, above the
+// target and failed, and the bytes of the sources that gave outputs and of
+// those outputs.
+struct Laufzahlen {
+    int64_t verkleinert = 0;
+    int64_t kopiert = 0;
+    int64_t uebersprungen = 0;
+    int64_t beschaedigt = 0;
+    int64_t ueberZiel = 0;
+    int64_t fehlgeschlagen = 0;
+    int64_t quellBytes = 0;
+    int64_t ausgabeBytes = 0;
+};
+// "45 Fotos verkleinert, 2 kopiert, 1 übersprungen, 1 beschädigt – aus 368 MB
+// wurden 9 MB": parts with 0 left out, the first part names the photos (in
+// the singular for one), the sizes only when outputs were made.
+inline std::string Zusammenfassung(const Laufzahlen& z) {
+    const std::pair<int64_t, const char*> teile[] = {
+        {z.verkleinert, "verkleinert"},  {z.kopiert, "kopiert"},
+        {z.uebersprungen, "übersprungen"}, {z.beschaedigt, "beschädigt"},
+        {z.ueberZiel, "über der Zielgröße"}, {z.fehlgeschlagen, "fehlgeschlagen"},
+    };
+    std::string satz;
+    for (const auto& [anzahl, was] : teile) {
+        if (anzahl == 0) continue;
+        satz += satz.empty() ? std::to_string(anzahl) + (anzahl == 1 ? " Foto " : " Fotos ")
+                             : ", " + std::to_string(anzahl) + " ";
+        satz += was;
+    }
+    if (satz.empty()) return "Kein Foto verkleinert";
+    if (z.verkleinert + z.kopiert > 0) satz += " – aus " + Groesse(z.quellBytes) + " wurden " + Groesse(z.ausgabeBytes);
+    return satz;
+}
+// The box at the end of a run: its title by the worst that happened, and
+// the line before the sentence after a stop.
+inline constexpr const char* kTitelFertig = "Fertig";
+inline constexpr const char* kTitelHinweise = "Fertig, mit Hinweisen";
+inline constexpr const char* kTitelAngehalten = "Angehalten";
+inline constexpr const char* kTitelFehler = "Mit Fehler beendet";
+inline constexpr const char* kAngehalten = "Der Lauf wurde angehalten.";
+inline constexpr const char* kAngehaltenGeloescht =
+    "Der Lauf wurde angehalten; die Dateien, die er abgelegt hatte, wurden gelöscht.";
 
 }  // namespace quendrix::texte

@@ -199,10 +199,14 @@ void Anwendung::ZeigeBox(QMessageBox& box, bool schliesstBeiEnde) {
     if (schliesstBeiEnde) offeneBoxen_.erase(std::find(offeneBoxen_.begin(), offeneBoxen_.end(), &box));
 }
 
-void Anwendung::Mitteilung(const QString& titel, const QString& text) { MitteilungMitKnopf(titel, text, {}); }
+void Anwendung::Mitteilung(const QString& titel, const QString& text) {
+    MitteilungMitKnopf(titel, text, {}, Boxsymbol::Keins);
+}
 
-bool Anwendung::MitteilungMitKnopf(const QString& titel, const QString& text, const QString& knopf) {
-    Meldungsbox box(QMessageBox::NoIcon, titel, text, QMessageBox::NoButton);
+bool Anwendung::MitteilungMitKnopf(const QString& titel, const QString& text, const QString& knopf, Boxsymbol symbol) {
+    static const QMessageBox::Icon kSymbole[] = {QMessageBox::NoIcon, QMessageBox::Information, QMessageBox::Warning,
+                                                 QMessageBox::Critical};
+    Meldungsbox box(kSymbole[static_cast<int>(symbol)], titel, text, QMessageBox::NoButton);
     QPushButton* ok = box.addButton(Text(texte::kOk), QMessageBox::AcceptRole);
     QPushButton* zweiter = knopf.isEmpty() ? nullptr : box.addButton(knopf, QMessageBox::ActionRole);
     box.setDefaultButton(ok);
@@ -212,10 +216,6 @@ bool Anwendung::MitteilungMitKnopf(const QString& titel, const QString& text, co
 }
 
 void Anwendung::Information(const QString& text) { Mitteilung(titel_, text); }
-
-bool Anwendung::InformationMitKnopf(const QString& text, const QString& knopf) {
-    return MitteilungMitKnopf(titel_, text, knopf);
-}
 
 Antwort Anwendung::Warnfrage(const QString& text) {
     Meldungsbox box(QMessageBox::Warning, Text(texte::kWarnung), text, QMessageBox::NoButton);

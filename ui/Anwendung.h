@@ -20,6 +20,9 @@ namespace quendrix::ui {
 // Result of the warning question.
 enum class Antwort { Ja, Nein, Abbrechen };
 
+// The icon of a box that tells something, by how it went.
+enum class Boxsymbol { Keins, Information, Warnung, Fehler };
+
 // The text of the box for an error while the windows are created: first
 // line "Exception <class> in Modul <module> bei <address>.", second line the
 // message with "." added unless it already ends with one.
@@ -87,10 +90,11 @@ public:
     void Mitteilung(const QString& titel, const QString& text);
     // The information box: a Mitteilung captioned with the title.
     void Information(const QString& text);
-    // The information box with a second button beside "OK", which stays the
-    // default (Enter) and the answer of Esc and the close box: true when the
-    // second button closed it.
-    bool InformationMitKnopf(const QString& text, const QString& knopf);
+    // A Mitteilung with a caption, an icon and a second button beside
+    // "OK", which stays the default (Enter) and the answer of Esc and the
+    // close box: true when the second button closed it. No second button
+    // when knopf is empty.
+    bool MitteilungMitKnopf(const QString& titel, const QString& text, const QString& knopf, Boxsymbol symbol);
     // The warning question: caption "Warnung", "&Nein" default and on Esc,
     // Abbrechen for the close box.
     Antwort Warnfrage(const QString& text);
@@ -119,9 +123,6 @@ private:
     // Shows the box, and closes it at once with cancel when the quit request
     // has been taken (schliesstBeiEnde).
     void ZeigeBox(QMessageBox& box, bool schliesstBeiEnde);
-    // A Mitteilung, with a second button when knopf is not empty: true when
-    // that button closed the box.
-    bool MitteilungMitKnopf(const QString& titel, const QString& text, const QString& knopf);
     void ZeigeAktuellenFehler(const std::function<std::string()>& datei) noexcept;
     void BeendeSchleifeSicher() noexcept;
 

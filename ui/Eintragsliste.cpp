@@ -233,9 +233,11 @@ void Eintragsliste::Nachlesen() {
     try {
         neu = Namensraum::Eintraege(weg_);
     } catch (...) {
-        // An automatic refresh shows no error: the folder is no longer
-        // watched until it is shown anew (F5 does that).
+        // An automatic refresh shows no error: a folder that is still there
+        // but cannot be read is no longer watched until it is shown anew
+        // (F5 does that).
         StoppeWaechter();
+        VerlasseVerschwundenen();
         return;
     }
     // Sizes, contents and times do not count: only names coming and going.
@@ -254,6 +256,16 @@ void Eintragsliste::Nachlesen() {
     // raised no event. The folder is read once more, from the event loop,
     // so a folder that never stops changing cannot hold the thread.
     PlaneNachlesen();
+}
+
+bool Eintragsliste::VerlasseVerschwundenen() {
+    Ordnerweg weg = weg_;
+    while (!weg.empty() && !Namensraum::IstComputer(weg) && !IstOrdner(Namensraum::Pfad(weg))) weg.pop_back();
+    if (weg == weg_) return false;
+    const QString pfad = AlsText(Namensraum::Pfad(weg_));
+    ZeigeOrdner(weg);
+    emit Verschwunden(pfad);
+    return true;
 }
 
 void Eintragsliste::NachOben() {

@@ -66,6 +66,9 @@ public:
 signals:
     // Every double click, after its own action (opening a folder or file).
     void Doppelgeklickt();
+    // The shown folder (its path) is gone; the list has moved to the
+    // nearest folder above it that is still there.
+    void Verschwunden(const QString& pfad);
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -84,6 +87,9 @@ private:
     // names differ; a change reported during a fill plans such a reading.
     void Nachlesen();
     void PlaneNachlesen();
+    // A folder that is gone leaves the list for the nearest one above it
+    // that is still there: true when it moved.
+    bool VerlasseVerschwundenen();
     void ZeigeKontextmenue(const QPoint& ort);
 
     Eintragsmodell* modell_;

@@ -117,12 +117,15 @@ inline std::string Qualitaet(int qualitaet) { return "Qualität " + std::to_stri
 inline std::string Pixelmasse(int32_t breite, int32_t hoehe) {
     return std::to_string(breite) + " × " + std::to_string(hoehe) + " Pixel";
 }
-// zahl: kilobytes of 1000 bytes, with a decimal comma.
-inline std::string Kilobytes(const std::string& zahl) { return zahl + " kB"; }
 // The scale both halves are shown at: whole, or output pixels per screen pixel.
 inline constexpr const char* kGanzesBild = "Ganzes Bild";
 inline std::string Prozent(int prozent) { return std::to_string(prozent) + " %"; }
 inline constexpr const char* kNameMassstab = "Maßstab";
 inline constexpr const char* kSchliessen = "Schließen";
+// The folder view's folder was removed from outside; the view has moved to
+// the nearest folder above it that is still there.
+inline std::string OrdnerNichtMehrVorhanden(const std::string& pfad) {
+    return "Der Ordner " + pfad + " ist nicht mehr vorhanden";
+}
 
 }  // namespace quendrix::texte

@@ -36,6 +36,7 @@
 #include "Vorschaufenster.h"
 #include "engine/JpgName.h"
 #include "engine/Plan.h"
+#include "engine/Restzeit.h"
 #include "platform/Dateisystem.h"
 #include "platform/Fehler.h"
 #include "platform/Texte.h"
@@ -186,6 +187,11 @@ Hauptfenster::Hauptfenster(const Vorgaben& vorgaben, QWidget* eltern)
     connect(Infoknopf, &QPushButton::clicked, this, [this] { Behandle([this] { InfoGeklickt(); }); });
     connect(Ordnerauswahl, &Ordnerwahl::Gewechselt, this, [this] { Behandle([this] { ZaehleJpgDateien(); }); });
     connect(Dateiliste, &Eintragsliste::Doppelgeklickt, this, [this] { Behandle([this] { ZaehleJpgDateien(); }); });
+    // Queued: the list has finished its move before the box opens.
+    connect(
+        Dateiliste, &Eintragsliste::Verschwunden, this,
+        [this](const QString& pfad) { Behandle([&] { Information(texte::OrdnerNichtMehrVorhanden(AlsBytes(pfad))); }); },
+        Qt::QueuedConnection);
     // The count follows the list: moves, refreshes, renames and deletions.
     const auto zaehle = [this] { Behandle([this] { ZaehleJpgDateien(); }); };
     QAbstractItemModel* eintraege = Dateiliste->model();
@@ -281,6 +287,8 @@ void Hauptfenster::StartGeklickt() {
     Laufdateien dateien = Dateien();
     zielOrdner_ = PlaneOrdner(dateien.ordner).ZielOrdner;
     quellOrdner_ = dateien.ordner;
+    statusOrdner_ = Ordnerauswahl->GewaehlterOrdnerpfad();
+    jpgDateien_ = ZaehleJPGDateien(dateien.eintraege);
     bruecke_.SetzeDateien(std::move(dateien));
     VeroeffentlicheFelder();
     Laufweise weise;
@@ -309,6 +317,7 @@ void Hauptfenster::LaufBeendet(const Ausgang& ausgang, std::exception_ptr fehler
     // (one Enter too many would start the next run).
     ZeigeStopKnopf(false);
     Startknopf->setEnabled(true);
+    Fortschrittsbalken->setTextVisible(false);
     if (ausgang.ende == Laufende::Fehlgeschlagen || ausgang.ende == Laufende::OhneZielordner ||
         ausgang.ende == Laufende::Belegt || fehler) {
         ZeigeStatus(AlsText(texte::kMitFehlerBeendet), Knopfgrund(), true);
@@ -321,12 +330,7 @@ void Hauptfenster::LaufBeendet(const Ausgang& ausgang, std::exception_ptr fehler
     const auto lassen = qScopeGuard([haelt] {
         if (haelt) haelt->LasseSchleife();
     });
-    if (ausgang.ende == Laufende::Fehlgeschlagen) {
-        // The error goes on to the handler boundary, which shows it with
-        // the file's name.
-        const std::string name = ausgang.fehler.name;
-        Behandle([&] { std::rethrow_exception(ausgang.fehler.fehler); }, [name] { return name; });
-    }
+    // A file's error was shown in the box of the run's end.
     if (fehler) Behandle([&] { std::rethrow_exception(fehler); });
 }
 
@@ -344,6 +348,13 @@ void Hauptfenster::InfoGeklickt() {
 
 void Hauptfenster::ZaehleJpgDateien() {
     Anzahlanzeige->setText(AlsText(texte::JpgAnzahl(ZaehleJPGDateien(Dateien().eintraege))));
+    // "Fertig!" or an error of the last run belongs to its folder; another
+    // folder starts with the status of a fresh start.
+    const std::string ordner = Ordnerauswahl->GewaehlterOrdnerpfad();
+    if (LaeuftEinLauf() || ordner == statusOrdner_) return;
+    statusOrdner_ = ordner;
+    ZeigeStatus(AlsText(texte::kStatusAnfang), kSilber, false);
+    Fortschrittsbalken->setValue(0);
 }
 
 // The run sees the request at once; the status says it was seen until the
@@ -351,6 +362,7 @@ void Hauptfenster::ZaehleJpgDateien() {
 void Hauptfenster::StoppGeklickt() {
     if (!LaeuftEinLauf() || stop_) return;
     stop_ = true;
+    ZeigeRestzeit();
     ZeigeStatus(AlsText(texte::kWirdAngehalten), kRot, true);
 }
 
@@ -408,10 +420,12 @@ bool Hauptfenster::AusgabenLoeschen(const std::string& zielOrdner) {
     return geloescht_;
 }
 
-void Hauptfenster::LaufBeginnt(int32_t eintraege) {
-    eintraege_ = eintraege;
+void Hauptfenster::LaufBeginnt(int32_t /*eintraege*/) {
+    fertig_ = 0;
+    beginn_ = std::chrono::steady_clock::now();
+    ZeigeRestzeit();
     ZeigeStopKnopf(true);
-    ZeigeStatus(AlsText(texte::Arbeitet(0, eintraege)), kRot, true);
+    ZeigeStatus(AlsText(texte::Arbeitet(0, jpgDateien_)), kRot, true);
 }
 
 void Hauptfenster::OrdnerProblem(const std::string& grund) { Information(texte::OrdnerProblemMitGrund(grund)); }
@@ -422,12 +436,34 @@ void Hauptfenster::NamenslisteGeaendert(const std::vector<std::string>& namen) {
     ohneJpg_ = namen.empty();
     Laufnamen->clear();
     for (const std::string& n : namen) Laufnamen->addItem(AlsText(n));
-    positionen_ = Fortschrittspositionen(eintraege_, static_cast<int32_t>(namen.size()));
+    // The counter and the bar count the run's JPG files, as the green
+    // label does.
+    jpgDateien_ = static_cast<int32_t>(namen.size());
+    positionen_ = Fortschrittspositionen(jpgDateien_, jpgDateien_);
 }
 
 void Hauptfenster::DateiAnDerReihe(std::size_t index) {
     if (stop_) return;  // the status says the stop was seen
-    ZeigeStatus(AlsText(texte::Arbeitet(static_cast<int64_t>(index) + 1, eintraege_)), kRot, false);
+    ZeigeStatus(AlsText(texte::Arbeitet(static_cast<int64_t>(index) + 1, jpgDateien_)), kRot, false);
+}
+
+void Hauptfenster::DateiFertig(std::size_t /*index*/, const Ergebnis& /*ergebnis*/) {
+    ++fertig_;
+    ZeigeRestzeit();
+}
+
+void Hauptfenster::DateiFehlgeschlagen(const Fehlschlag& /*fehlschlag*/) {
+    ++fertig_;
+    ZeigeRestzeit();
+}
+
+void Hauptfenster::ZeigeRestzeit() {
+    // A run that is being stopped has no time left to tell.
+    const std::optional<int64_t> rest =
+        stop_ ? std::nullopt
+              : Restsekunden(std::chrono::steady_clock::now() - beginn_, fertig_, static_cast<std::size_t>(jpgDateien_));
+    if (rest) Fortschrittsbalken->setFormat(AlsText(texte::Restzeit(static_cast<long>(*rest))));
+    Fortschrittsbalken->setTextVisible(rest.has_value());
 }
 
 void Hauptfenster::DateiBeginnt(std::size_t index, const std::string& /*name*/) {
@@ -437,19 +473,17 @@ void Hauptfenster::DateiBeginnt(std::size_t index, const std::string& /*name*/) 
 void Hauptfenster::ZeigeFertig() {
     ZeigeStatus(AlsText(texte::kFertig), Knopfgrund(), true);
     Fortschrittsbalken->setValue(0);
+    Fortschrittsbalken->setTextVisible(false);
 }
 
 void Hauptfenster::LaufFertig(const Bilanz& bilanz) {
     ZeigeFertig();
-    Anwendung* a = Anwendung::Instanz();
-    // An error opening the folder has a box of its own; the lists follow.
+    ZeigeStopKnopf(false);
     // A folder without JPG files got no "Komprimiert" to open.
     if (ohneJpg_)
         Information(texte::KeineJpgImOrdner(quellOrdner_));
-    else if (a && a->InformationMitKnopf(AlsText(texte::kKomprimiert), AlsText(texte::kOrdnerOeffnenKnopf)))
-        Behandle([this] { OeffneZielordner(); });
-    ZeigeBilanz(bilanz);
-    ZeigeStopKnopf(false);
+    else
+        ZeigeBilanz(bilanz, Laufende::Fertig, {});
 }
 
 void Hauptfenster::OeffneZielordner() {
@@ -457,19 +491,54 @@ void Hauptfenster::OeffneZielordner() {
         throw Exception(texte::OrdnerOeffnenFehlgeschlagen(zielOrdner_));
 }
 
-void Hauptfenster::ZeigeBilanz(const Bilanz& bilanz) {
-    // Each list in a box of its own, only when not empty.
-    const auto liste = [this](const char* kopf, const auto& dateien, const auto& zeile) {
+void Hauptfenster::ZeigeBilanz(const Bilanz& bilanz, Laufende ende, const std::string& kopf, bool mitSatz) {
+    Anwendung* a = Anwendung::Instanz();
+    if (!a || a->Terminated()) return;
+    std::string text = kopf;
+    const auto absatz = [&](const std::string& teil) { text += (text.empty() ? "" : "\n\n") + teil; };
+    if (mitSatz) {
+        texte::Laufzahlen zahlen;
+        zahlen.verkleinert = bilanz.verkleinert;
+        zahlen.kopiert = bilanz.kopiert;
+        zahlen.uebersprungen = static_cast<int64_t>(bilanz.uebersprungen.size());
+        zahlen.beschaedigt = static_cast<int64_t>(bilanz.beschaedigt.size());
+        zahlen.ueberZiel = static_cast<int64_t>(bilanz.ueberZiel.size());
+        zahlen.fehlgeschlagen = static_cast<int64_t>(bilanz.fehlgeschlagen.size());
+        zahlen.quellBytes = bilanz.quellBytes;
+        zahlen.ausgabeBytes = bilanz.ausgabeBytes;
+        absatz(texte::Zusammenfassung(zahlen));
+    }
+    // Each list that is not empty below the sentence, with its heading.
+    const auto liste = [&](const char* ueberschrift, const auto& dateien, const auto& zeile) {
         if (dateien.empty()) return;
-        std::string text = kopf;
-        for (const auto& d : dateien) text += "\n" + zeile(d);
-        Information(text);
+        std::string teil = ueberschrift;
+        for (const auto& d : dateien) teil += "\n" + zeile(d);
+        absatz(teil);
     };
-    liste(texte::kUeberZielKopf, bilanz.ueberZiel,
-          [](const UeberZiel& d) { return texte::UeberZielZeile(d.name, d.bytes, d.kB); });
     liste(texte::kUebersprungenKopf, bilanz.uebersprungen,
           [](const Vermerkt& d) { return texte::UebersprungenZeile(d.name, d.grund); });
     liste(texte::kBeschaedigtKopf, bilanz.beschaedigt, [](const Vermerkt& d) { return texte::BeschaedigtZeile(d.name); });
+    liste(texte::kUeberZielKopf, bilanz.ueberZiel,
+          [](const UeberZiel& d) { return texte::UeberZielZeile(d.name, d.bytes, d.kB); });
+    liste(texte::kFehlgeschlagenKopf, bilanz.fehlgeschlagen,
+          [](const Fehlschlag& f) { return f.name + ": " + Fehlertext(f.fehler); });
+
+    const bool mitListen = !bilanz.uebersprungen.empty() || !bilanz.beschaedigt.empty() || !bilanz.ueberZiel.empty();
+    const char* titel = texte::kTitelFertig;
+    Boxsymbol symbol = Boxsymbol::Information;
+    if (ende == Laufende::Fehlgeschlagen || !bilanz.fehlgeschlagen.empty()) {
+        titel = texte::kTitelFehler;
+        symbol = Boxsymbol::Fehler;
+    } else if (ende == Laufende::Gestoppt) {
+        titel = texte::kTitelAngehalten;
+        symbol = Boxsymbol::Warnung;
+    } else if (mitListen) {
+        titel = texte::kTitelHinweise;
+        symbol = Boxsymbol::Warnung;
+    }
+    // An error opening the folder has a box of its own.
+    const QString knopf = IstOrdner(zielOrdner_) ? AlsText(texte::kOrdnerOeffnenKnopf) : QString();
+    if (a->MitteilungMitKnopf(AlsText(titel), AlsText(text), knopf, symbol)) Behandle([this] { OeffneZielordner(); });
 }
 
 void Hauptfenster::LaufGestoppt() {
@@ -485,13 +554,21 @@ void Hauptfenster::NachDemStopp(const Bilanz& bilanz) {
     } else {
         ZeigeStatus(AlsText(texte::kAbbruch), Knopfgrund(), true);
         Fortschrittsbalken->setValue(0);
+        Fortschrittsbalken->setTextVisible(false);
     }
-    ZeigeBilanz(bilanz);
+    // What the run made is gone after the clean-up: only the lists stay.
+    ZeigeBilanz(bilanz, Laufende::Gestoppt, geloescht_ ? texte::kAngehaltenGeloescht : texte::kAngehalten,
+                !geloescht_);
 }
 
-// The lists of the files before it come first; the error box follows when
-// the run's end is shown.
-void Hauptfenster::LaufFehlgeschlagen(const Fehlschlag& /*fehlschlag*/, const Bilanz& bilanz) { ZeigeBilanz(bilanz); }
+// The error, naming the file, above what the files before it gave.
+void Hauptfenster::LaufFehlgeschlagen(const Fehlschlag& fehlschlag, const Bilanz& bilanz) {
+    ZeigeStopKnopf(false);
+    ZeigeStatus(AlsText(texte::kMitFehlerBeendet), Knopfgrund(), true);
+    Fortschrittsbalken->setValue(0);
+    Fortschrittsbalken->setTextVisible(false);
+    ZeigeBilanz(bilanz, Laufende::Fehlgeschlagen, texte::MitDateiname(Fehlertext(fehlschlag.fehler), fehlschlag.name));
+}
 
 void Hauptfenster::closeEvent(QCloseEvent* e) {
     // Closing never hides the main window: it stops a run as the stop sign

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <atomic>
+#include <chrono>
 #include <optional>
 #include <string>
 #include <thread>
@@ -124,6 +125,9 @@ public:
     void NamenslisteGeaendert(const std::vector<std::string>& namen) override;
     void DateiAnDerReihe(std::size_t index) override;
     void DateiBeginnt(std::size_t index, const std::string& name) override;
+    // Each file done, also one that failed: the time left in the bar.
+    void DateiFertig(std::size_t index, const Ergebnis& ergebnis) override;
+    void DateiFehlgeschlagen(const Fehlschlag& fehlschlag) override;
     void LaufFertig(const Bilanz& bilanz) override;
     void LaufGestoppt() override;
     void NachDemStopp(const Bilanz& bilanz) override;
@@ -143,8 +147,15 @@ private:
     void Information(const std::string& text);
     // The status after a run: "Fertig!" on the button face, the bar at 0.
     void ZeigeFertig();
-    // One box per list of the balance that is not empty.
-    void ZeigeBilanz(const Bilanz& bilanz);
+    // The one box at a run's end: its caption and icon by the worst that
+    // happened (a file's error, a stop, files named in the lists), kopf
+    // (the stop, the error) above the sentence of what the run did, the
+    // lists below it, and "Ordner öffnen" while "Komprimiert" is there.
+    // With mitSatz false the sentence is left out (outputs deleted after a
+    // stop). None once the program is ending.
+    void ZeigeBilanz(const Bilanz& bilanz, Laufende ende, const std::string& kopf, bool mitSatz = true);
+    // The time left, estimated as the command does, as the bar's text.
+    void ZeigeRestzeit();
     // The fields as the run reads them, each time one changes; a field
     // holding no valid size is not taken (the run keeps the last valid
     // values).
@@ -176,9 +187,14 @@ private:
     std::thread laufFaden_;
     // The application object that holds its event loop open for the run.
     Anwendung* haelt_ = nullptr;
-    // The run's number of entries and the bar's position before each file.
-    int32_t eintraege_ = 0;
+    // The run's number of JPG files, the bar's position before each file,
+    // the files done and the run's start, for the time left.
+    int32_t jpgDateien_ = 0;
     std::vector<int> positionen_;
+    std::size_t fertig_ = 0;
+    std::chrono::steady_clock::time_point beginn_;
+    // The folder the status line speaks of: it starts anew for another.
+    std::string statusOrdner_;
     // The answer to the last clean-up question.
     bool geloescht_ = false;
     Infofenster* infofenster_ = nullptr;

@@ -5,7 +5,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -44,9 +43,6 @@ QImage AlsQImage(const TJPEGImage& bild) {
     return q;
 }
 
-std::string Kilobytes(int64_t bytes) {
-    return texte::Kilobytes(AlsBytes(QLocale(QLocale::German).toString(static_cast<double>(bytes) / 1000.0, 'f', 1)));
-}
 
 QString Zeilen(std::initializer_list<std::string> zeilen) {
     std::string text;
@@ -203,13 +199,13 @@ Vorschaufenster::Vorschaufenster(const std::string& pfad, const Vorgaben& vorgab
             } else {
                 a.nachher = AlsQImage(v.nachher);
                 a.vorher = v.vorher.HatBitmap() ? AlsQImage(v.vorher) : a.nachher;
-                a.original = Zeilen({texte::Pixelmasse(v.original.breite, v.original.hoehe), Kilobytes(v.originalBytes)});
+                a.original = Zeilen({texte::Pixelmasse(v.original.breite, v.original.hoehe), texte::Groesse(v.originalBytes)});
                 if (e.kopiert)
                     a.ausgabe = Zeilen({texte::kWirdUnveraendertKopiert,
                                         texte::Pixelmasse(PixelWidth(v.nachher), PixelHeight(v.nachher)),
-                                        Kilobytes(e.bytes)});
+                                        texte::Groesse(e.bytes)});
                 else
-                    a.ausgabe = Zeilen({texte::Pixelmasse(e.breite, e.hoehe), Kilobytes(e.bytes), texte::Qualitaet(e.qualitaet)});
+                    a.ausgabe = Zeilen({texte::Pixelmasse(e.breite, e.hoehe), texte::Groesse(e.bytes), texte::Qualitaet(e.qualitaet)});
                 a.meldung = Zeilen({e.beschaedigt ? texte::BeschaedigtZeile(name) : std::string(),
                                     e.ueberZiel ? texte::UeberZielZeile(name, e.bytes, vorgaben.kB) : std::string()});
             }

@@ -184,8 +184,9 @@ private slots:
         };
         f.Starte();
         PruefeStaende(f.haupt);
-        QCOMPARE(umgebung.boxen.size(), std::size_t{1});
+        QCOMPARE(umgebung.boxen.size(), std::size_t{2});
         QCOMPARE(umgebung.boxen[0].titel, QString::fromUtf8(texte::kWarnung));
+        QCOMPARE(umgebung.boxen[1].titel, QString::fromUtf8(texte::kTitelAngehalten));
         QCOMPARE(f.haupt.Statuszeile->text(), QString::fromUtf8(texte::kAbbruch));
         QCOMPARE(f.haupt.Fortschrittsbalken->value(), 0);
         QVERIFY(!f.haupt.Stoppknopf->isVisible());

@@ -281,7 +281,7 @@ private slots:
         f.Starte();
         f.haupt.close();
         QCOMPARE(eigene.boxen.size(), std::size_t{1});
-        QCOMPARE(eigene.boxen[0].text, Text(texte::kKomprimiert));
+        QCOMPARE(eigene.boxen[0].titel, Text(texte::kTitelFertig));
         QVERIFY(fs::is_regular_file(tmp_->Pfad() / "belegt"));
     }
 
@@ -428,8 +428,9 @@ private slots:
         f.Starte();
         const QString ziel = AlsText((ordner_ / "Komprimiert").string());
         const auto& b = umgebung_->boxen;
-        QVERIFY(b.size() >= 2);
-        QCOMPARE(b[0].text, Text(texte::kKomprimiert));
+        QVERIFY(b.size() >= 1);
+        QCOMPARE(b[0].titel, Text(texte::kTitelHinweise));
+        QVERIFY(b[0].text.contains(Text(texte::kUeberZielKopf)));
         QCOMPARE(b[0].standard, Text(texte::kOk));
         QVERIFY(b[0].knoepfe.contains(Text(texte::kOk)));
         QVERIFY(b[0].knoepfe.contains(Text(texte::kOrdnerOeffnenKnopf)));
@@ -440,8 +441,7 @@ private slots:
             QCOMPARE(b[1].text, AlsText(MitPunkt(texte::OrdnerOeffnenFehlgeschlagen(AlsBytes(ziel)))));
             n = 2;
         }
-        QCOMPARE(b.size(), n + 1);
-        QVERIFY(b[n].text.startsWith(Text(texte::kUeberZielKopf)));
+        QCOMPARE(b.size(), n);
         QCOMPARE(f.haupt.Statuszeile->text(), Text(texte::kFertig));
         QVERIFY(!f.haupt.Stoppknopf->isVisible());
     }

@@ -387,13 +387,14 @@ private slots:
         Fenster f;
         f.Gehe(ordner_);
         f.Starte();
-        // Between the files: the counter in red, the stop button, the bar
-        // at the position set before the previous file.
+        // Between the files: the counter of the JPG files in red (the text
+        // file and the folder do not count), the stop button, the bar at
+        // the position set before the previous file.
         const auto& s = f.haupt.staende;
         QCOMPARE(s.size(), std::size_t{3});
-        const std::vector<int> positionen = Fortschrittspositionen(5, 3);
+        const std::vector<int> positionen = Fortschrittspositionen(3, 3);
         for (std::size_t k = 0; k < s.size(); ++k) {
-            QCOMPARE(s[k].status, QStringLiteral("Bin am Arbeiten! (%1/5)").arg(k + 1));
+            QCOMPARE(s[k].status, QString::fromStdString(texte::Arbeitet(static_cast<int64_t>(k) + 1, 3)));
             QCOMPARE(s[k].farbe, kRot);
             QVERIFY(s[k].stop);
             QCOMPARE(s[k].fortschritt, k == 0 ? 0 : positionen[k - 1]);
@@ -402,9 +403,17 @@ private slots:
         QCOMPARE(f.haupt.Statuszeile->palette().color(QPalette::Window), Knopfgrund());
         QCOMPARE(f.haupt.Fortschrittsbalken->value(), 0);
         QVERIFY(!f.haupt.Stoppknopf->isVisible());
+        // One box: three small photos copied, their sizes summed.
+        texte::Laufzahlen zahlen;
+        zahlen.kopiert = 3;
+        for (const char* n : {"a.jpg", "b.JPG", "c.jpg"}) {
+            zahlen.quellBytes += static_cast<int64_t>(fs::file_size(ordner_ / n));
+            zahlen.ausgabeBytes += static_cast<int64_t>(fs::file_size(ziel_ / (std::string("klein_") + n)));
+        }
         QCOMPARE(umgebung_->boxen.size(), std::size_t{1});
-        QCOMPARE(umgebung_->boxen[0].text, QStringLiteral("Die Dateien wurden komprimiert."));
-        QCOMPARE(umgebung_->boxen[0].titel, QString::fromUtf8(texte::kProgrammname));
+        QCOMPARE(umgebung_->boxen[0].text, QString::fromStdString(texte::Zusammenfassung(zahlen)));
+        QCOMPARE(umgebung_->boxen[0].titel, QString::fromUtf8(texte::kTitelFertig));
+        QCOMPARE(umgebung_->boxen[0].symbol, QMessageBox::Information);
         for (const char* n : {"klein_a.jpg", "klein_b.JPG", "klein_c.jpg"}) QVERIFY2(fs::exists(ziel_ / n), n);
         QCOMPARE(f.haupt.Laufnamen->count(), 3);
         QCOMPARE(f.haupt.Laufnamen->item(1)->text(), QStringLiteral("b.JPG"));
@@ -432,9 +441,16 @@ private slots:
         };
         f.Starte();
         QCOMPARE(f.haupt.staende.size(), std::size_t{2});
-        QCOMPARE(umgebung_->boxen.size(), std::size_t{1});
+        // The question, then the box that says the run was stopped.
+        QCOMPARE(umgebung_->boxen.size(), std::size_t{2});
         QCOMPARE(umgebung_->boxen[0].titel, QStringLiteral("Warnung"));
         QCOMPARE(umgebung_->boxen[0].text, QString::fromStdString(texte::LoeschFrage(f.haupt.Lauf().Plan.ZielOrdner)));
+        QCOMPARE(umgebung_->boxen[1].titel, QString::fromUtf8(texte::kTitelAngehalten));
+        QCOMPARE(umgebung_->boxen[1].symbol, QMessageBox::Warning);
+        QVERIFY(umgebung_->boxen[1].text.startsWith(
+            QString::fromUtf8(geloescht ? texte::kAngehaltenGeloescht : texte::kAngehalten)));
+        // Nothing to open once the clean-up has removed "Komprimiert".
+        QCOMPARE(umgebung_->boxen[1].knoepfe.contains(QString::fromUtf8(texte::kOrdnerOeffnenKnopf)), !geloescht);
         QCOMPARE(fs::exists(ziel_), !geloescht);
         if (!geloescht) {
             QVERIFY(fs::exists(ziel_ / "klein_a.jpg"));
@@ -539,7 +555,7 @@ private slots:
         f.Gehe(kaputt);
         f.Starte();
         QCOMPARE(umgebung_->boxen.size(), std::size_t{1});
-        QCOMPARE(umgebung_->boxen[0].titel, QString::fromUtf8(texte::kProgrammname));
+        QCOMPARE(umgebung_->boxen[0].titel, QString::fromUtf8(texte::kTitelFehler));
         QCOMPARE(umgebung_->boxen[0].symbol, QMessageBox::Critical);
         QVERIFY(!umgebung_->boxen[0].text.isEmpty());
         // The window shows that the run ended and is ready for the next.
@@ -589,7 +605,12 @@ private slots:
         f.Starte();
         QCOMPARE(umgebung_->boxen.size(), std::size_t{1});
         QCOMPARE(umgebung_->boxen[0].symbol, QMessageBox::Critical);
-        QCOMPARE(umgebung_->boxen[0].text, QString::fromStdString(texte::MitDateiname(meldung, "b.jpg")));
+        // The error above what the file before it gave, in the one box.
+        texte::Laufzahlen zahlen;
+        zahlen.kopiert = 1;
+        zahlen.quellBytes = zahlen.ausgabeBytes = static_cast<int64_t>(fs::file_size(ordner / "a.jpg"));
+        QCOMPARE(umgebung_->boxen[0].text,
+                 QString::fromStdString(texte::MitDateiname(meldung, "b.jpg") + "\n\n" + texte::Zusammenfassung(zahlen)));
         QVERIFY(fs::exists(ordner / "Komprimiert" / "klein_a.jpg"));
     }
 
@@ -635,7 +656,7 @@ private slots:
             QVERIFY(f.haupt.Startknopf->isEnabled());
             return;
         }
-        QCOMPARE(umgebung_->boxen[0].symbol, QMessageBox::NoIcon);
+        QVERIFY(umgebung_->boxen[0].symbol != QMessageBox::Critical);
         QCOMPARE(f.haupt.staende.size(), std::size_t{3});
         const int32_t danach = nachAufruf2.toInt() >= 1 ? nachAufruf2.toInt() : 60;
         QCOMPARE(kB, (std::vector<int32_t>{60, danach, danach}));
@@ -667,9 +688,10 @@ private slots:
         QVERIFY(f.haupt.LaeuftEinLauf());
         weiter.set_value();
         QTRY_VERIFY_WITH_TIMEOUT(!f.haupt.LaeuftEinLauf(), 60000);
-        QCOMPARE(umgebung_->boxen.size(), std::size_t{1});
+        QCOMPARE(umgebung_->boxen.size(), std::size_t{2});
         QCOMPARE(umgebung_->boxen[0].titel, QString::fromUtf8(texte::kWarnung));
         QCOMPARE(umgebung_->boxen[0].standard, QString::fromUtf8(texte::kNein));
+        QCOMPARE(umgebung_->boxen[1].titel, QString::fromUtf8(texte::kTitelAngehalten));
         // The file in work when Stop came is abandoned, not finished.
         QVERIFY(!fs::exists(ziel_ / "klein_a.jpg"));
         QVERIFY(!fs::exists(ziel_ / "klein_b.JPG"));

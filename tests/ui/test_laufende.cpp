@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "Ganzzahlfeld.h"
+#include "Fenstertexte.h"
 #include "Testfenster.h"
 #include "UiTest.h"
 #include "engine/Verkleinern.h"
@@ -38,9 +39,10 @@ class TestLaufende : public test::Fenstertest {
     Q_OBJECT
 
 private slots:
-    // After the completion box, one box per list, each in list order: above
-    // the target, skipped as no JPEG, damaged.
-    void listenNachDerFertigBox() {
+    // One box at the end: the sentence of what the run did, then each list
+    // in list order (skipped as no JPEG, damaged, above the target); its
+    // caption and icon say there is more to read than "done".
+    void eineBoxAmEnde() {
         const fs::path o = tmp_->Pfad() / "fotos";
         fs::create_directories(o);
         test::SchreibeBytes(o / "a.jpg", Foto(1));
@@ -58,11 +60,20 @@ private slots:
                                   texte::UeberZielZeile("c.jpg", groesse("klein_c.jpg"), 1);
         const std::string uebersprungen = std::string(texte::kUebersprungenKopf) + "\n" + texte::UebersprungenZeile("b.jpg");
         const std::string beschaedigt = std::string(texte::kBeschaedigtKopf) + "\n" + texte::BeschaedigtZeile("c.jpg");
-        QCOMPARE(umgebung_->boxen.size(), std::size_t{4});
-        QCOMPARE(umgebung_->boxen[0].text, QString::fromStdString(texte::kKomprimiert));
-        QCOMPARE(umgebung_->boxen[1].text, QString::fromStdString(ueber));
-        QCOMPARE(umgebung_->boxen[2].text, QString::fromStdString(uebersprungen));
-        QCOMPARE(umgebung_->boxen[3].text, QString::fromStdString(beschaedigt));
+        texte::Laufzahlen zahlen;
+        zahlen.verkleinert = 2;
+        zahlen.uebersprungen = 1;
+        zahlen.beschaedigt = 1;
+        zahlen.ueberZiel = 2;
+        zahlen.quellBytes = static_cast<int64_t>(fs::file_size(o / "a.jpg") + fs::file_size(o / "c.jpg"));
+        zahlen.ausgabeBytes = groesse("klein_a.jpg") + groesse("klein_c.jpg");
+        const std::string text =
+            texte::Zusammenfassung(zahlen) + "\n\n" + uebersprungen + "\n\n" + beschaedigt + "\n\n" + ueber;
+        QCOMPARE(umgebung_->boxen.size(), std::size_t{1});
+        QCOMPARE(umgebung_->boxen[0].text, QString::fromStdString(text));
+        QCOMPARE(umgebung_->boxen[0].titel, QString::fromUtf8(texte::kTitelHinweise));
+        QCOMPARE(umgebung_->boxen[0].symbol, QMessageBox::Warning);
+        QVERIFY(umgebung_->boxen[0].knoepfe.contains(QString::fromUtf8(texte::kOrdnerOeffnenKnopf)));
         QCOMPARE(f.haupt.Statuszeile->text(), QString::fromStdString(texte::kFertig));
         QVERIFY(!f.haupt.Stoppknopf->isVisible());
     }
@@ -91,7 +102,7 @@ private slots:
         umgebung_->boxen.clear();
         f.Starte();
         QCOMPARE(umgebung_->boxen.size(), std::size_t{1});
-        QCOMPARE(umgebung_->boxen[0].text, QString::fromStdString(texte::kKomprimiert));
+        QCOMPARE(umgebung_->boxen[0].titel, QString::fromUtf8(texte::kTitelFertig));
         QVERIFY(fs::exists(o / "Komprimiert" / "klein_a.jpg"));
 
         const fs::path leer = tmp_->Pfad() / "leer";

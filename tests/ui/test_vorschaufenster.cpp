@@ -34,9 +34,7 @@ std::set<std::string> Liste(const fs::path& ordner) {
     return namen;
 }
 
-QString Kilobytes(int64_t bytes) {
-    return QString::fromStdString(texte::Kilobytes(QLocale(QLocale::German).toString(bytes / 1000.0, 'f', 1).toStdString()));
-}
+QString GroesseText(int64_t bytes) { return QString::fromStdString(texte::Groesse(bytes)); }
 
 void Waehle(Fenster& f, const std::string& name) {
     const int zeile = f.Zeile(name);
@@ -114,11 +112,10 @@ private slots:
         const Ergebnis e = VerarbeitePfade(ordner_ / "gross.jpg", lauf / "k.jpg", {500, 40});
         QCOMPARE(v->windowTitle(), QString::fromStdString(texte::VorschauTitel("gross.jpg")));
         QCOMPARE(v->OriginalAngaben->text(), QString::fromStdString(texte::Pixelmasse(1600, 1200)) + "\n" +
-                                                 Kilobytes(static_cast<int64_t>(fs::file_size(ordner_ / "gross.jpg"))));
+                                                 GroesseText(static_cast<int64_t>(fs::file_size(ordner_ / "gross.jpg"))));
         QCOMPARE(v->AusgabeAngaben->text(), QString::fromStdString(texte::Pixelmasse(e.breite, e.hoehe)) + "\n" +
-                                                Kilobytes(e.bytes) + "\n" +
+                                                GroesseText(e.bytes) + "\n" +
                                                 QString::fromStdString(texte::Qualitaet(e.qualitaet)));
-        QVERIFY(Kilobytes(e.bytes).contains(QLatin1Char(',')));
         QVERIFY(v->Meldung->isHidden());
         // The output at its pixel size, the original whole, as it is less
         // than four times larger.
@@ -164,7 +161,7 @@ private slots:
         QVERIFY(v);
         QCOMPARE(v->AusgabeAngaben->text(), QString::fromUtf8(texte::kWirdUnveraendertKopiert) + "\n" +
                                                 QString::fromStdString(texte::Pixelmasse(320, 240)) + "\n" +
-                                                Kilobytes(static_cast<int64_t>(fs::file_size(ordner_ / "klein.jpg"))));
+                                                GroesseText(static_cast<int64_t>(fs::file_size(ordner_ / "klein.jpg"))));
         QCOMPARE(v->Ausgabeansicht->Bild().size(), QSize(320, 240));
         QVERIFY(!fs::exists(ordner_ / "Komprimiert"));
     }

@@ -186,8 +186,9 @@ private slots:
         };
         f.Starte();
         QCOMPARE(f.haupt.staende.size(), std::size_t{2});
-        QCOMPARE(umgebung_->boxen.size(), std::size_t{1});
+        QCOMPARE(umgebung_->boxen.size(), std::size_t{2});
         QCOMPARE(umgebung_->boxen[0].titel, QString::fromUtf8(texte::kWarnung));
+        QCOMPARE(umgebung_->boxen[1].titel, QString::fromUtf8(texte::kTitelAngehalten));
         // Answered with its default, "Nein": nothing deleted, shown as stopped.
         QCOMPARE(f.haupt.Statuszeile->text(), QString::fromUtf8(texte::kAbbruch));
     }
