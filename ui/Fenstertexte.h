@@ -2,6 +2,7 @@
 #pragma once
 // The texts only the window shows; those it shares with the command are in
 // platform/Texte.h.
+#include <cstdint>
 #include <string>
 
 #include "platform/Texte.h"
@@ -102,6 +103,26 @@ inline constexpr const char* kBeispielordnerNichtAbsolut =
     "quendrix-bildschirmfoto: Der Beispielordner muss ein absoluter Pfad sein.";
 inline std::string BildKannNichtGeschriebenWerden(const std::string& datei) {
     return "quendrix-bildschirmfoto: " + datei + " kann nicht geschrieben werden.";
+}
+
+// The strip under the folder chooser: what the outputs keep of the photos'
+// metadata (the choices in the order of Metadatenwahl, each with one line
+// on what it does to shrunk and to copied photos), and the run over every
+// folder below the chosen one; the question when the chosen folder has no
+// JPG file but its subfolders do.
+inline constexpr const char* kMetadatenBeschriftung = "&Metadaten:";
+inline constexpr const char* kMetadatenwahl[] = {"Keine Metadaten", "Nur Aufnahmedatum (ohne Ort)", "Alle außer dem Ort"};
+inline constexpr const char* kMetadatenErklaerung[] = {
+    "Verkleinerte Fotos ohne Metadaten; kleine Fotos werden unverändert kopiert und behalten alles, auch den Ort.",
+    "Alle Fotos behalten nur Aufnahmezeit und Ausrichtung; kleine Fotos werden dafür ohne neue Kodierung "
+    "umgeschrieben.",
+    "Alle Fotos behalten Kamera, Aufnahmewerte, Zeiten und Urheber; Ort, Seriennummern und freie Texte fallen weg.",
+};
+inline constexpr const char* kMitUnterordnern = "mit &Unterordnern";
+inline constexpr const char* kNameMetadaten = "Metadaten";
+inline std::string KeineJpgAberInUnterordnern(int64_t anzahl) {
+    return "Keine JPG-Dateien in diesem Ordner; " + std::to_string(anzahl) +
+           " in Unterordnern – mit Unterordnern verkleinern?";
 }
 
 }  // namespace quendrix::texte
