@@ -75,10 +75,10 @@ inline constexpr const char* kInfotext[] = {
     "",
     "Außerdem:",
     "-\tAuch Dateien mit der Endung .jpeg oder .jpe zählen als JPG-Dateien.",
-    "-\tDas Programm merkt sich für den nächsten Start den Ordner, die beiden Werte und das Fenster.",
+    "-\tDas Programm merkt sich für den nächsten Start den Ordner, die beiden Werte, die beiden Wahlen und das Fenster.",
     "-\tEinen Ordner oder ein Foto kann man aus dem Dateimanager auf das Fenster ziehen.",
-    "-\tDer Befehl quendrix-batch bearbeitet auf Wunsch auch alle Unterordner (-r) und behält das "
-    "Aufnahmedatum (--metadaten datum).",
+    "-\tMit \"mit Unterordnern\" wird auch jeder Ordner darunter bearbeitet, jeder mit eigenem \"Komprimiert\"; "
+    "unter \"Metadaten\" wählt man, ob die Fotos ihr Aufnahmedatum behalten.",
     "",
     "KEINE GARANTIE FÜR DIE KORREKTHEIT DES PROGRAMMS - ",
 };
