@@ -35,7 +35,7 @@ public:
     Konsole(const Optionen& optionen, std::vector<Ordnereintrag> eintraege);
     // The host of a run over a tree (engine/Baumlauf.h): one counter, one
     // progress line and one time left over the JPG files of all its
-    // folders.
+    // folders, counted when the tree has been read (BaumBeginnt).
     struct Baum {};
     Konsole(const Optionen& optionen, Baum);
     // With --timings, the time shares of the files treated, on the error

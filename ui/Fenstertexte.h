@@ -114,8 +114,8 @@ inline constexpr const char* kMetadatenBeschriftung = "&Metadaten:";
 inline constexpr const char* kMetadatenwahl[] = {"Keine Metadaten", "Nur Aufnahmedatum (ohne Ort)", "Alle außer dem Ort"};
 inline constexpr const char* kMetadatenErklaerung[] = {
     "Verkleinerte Fotos ohne Metadaten; kleine Fotos werden unverändert kopiert und behalten alles, auch den Ort.",
-    "Alle Fotos behalten nur Aufnahmezeit und Ausrichtung; kleine Fotos werden dafür ohne neue Kodierung "
-    "umgeschrieben.",
+    "Alle Fotos behalten nur Aufnahmezeit und Ausrichtung, keinen Ort; kleine Fotos werden nur umgeschrieben "
+    "und behalten ihr Farbprofil.",
     "Alle Fotos behalten Kamera, Aufnahmewerte, Zeiten und Urheber; Ort, Seriennummern und freie Texte fallen weg.",
 };
 inline constexpr const char* kMitUnterordnern = "mit &Unterordnern";

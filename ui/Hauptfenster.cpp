@@ -271,8 +271,11 @@ void Hauptfenster::PruefeFelder() const {
 }
 
 std::optional<bool> Hauptfenster::MitUnterordnern(const Laufdateien& dateien) const {
+    // A place that is no folder of the file system has no tree: the run
+    // over it says so.
+    if (!IstAbsolut(dateien.ordner)) return false;
     if (Laufoptionen->MitUnterordnern()) return true;
-    if (ZaehleJPGDateien(dateien.eintraege) > 0 || !IstAbsolut(dateien.ordner)) return false;
+    if (ZaehleJPGDateien(dateien.eintraege) > 0) return false;
     std::size_t unten = 0;
     for (const Baumordner& b : LiesOrdnerbaum(Quellordner(dateien.ordner))) unten += b.jpgNamen.size();
     if (unten == 0) return false;

@@ -259,6 +259,29 @@ private slots:
         QVERIFY(fs::exists(karte_ / "101CANON" / "Komprimiert" / "klein_IMG_0003.JPG"));
         QVERIFY(!fs::exists(karte_ / "Komprimiert"));
     }
+
+    // "mit Unterordnern" where there is nothing to run over: a tree without
+    // a JPG file says so and makes nothing; a place that is no folder of the
+    // file system gets the box a run over it gives.
+    void unterordnerOhneBaum() {
+        const fs::path ohne = tmp_->Pfad() / "ohne";
+        fs::create_directories(ohne / "unten");
+        test::SchreibeBytes(ohne / "unten" / "notiz.txt", {'x'});
+        Fenster f;
+        f.haupt.Laufoptionen->SetzeMitUnterordnern(true);
+        f.Gehe(ohne);
+        f.Starte();
+        QCOMPARE(umgebung_->boxen.size(), std::size_t{1});
+        QCOMPARE(umgebung_->boxen[0].text, AlsText(texte::KeineJpgImBaum(ohne.string())));
+        QVERIFY(!fs::exists(ohne / "Komprimiert"));
+        QVERIFY(!fs::exists(ohne / "unten" / "Komprimiert"));
+
+        umgebung_->Neu();
+        f.haupt.Ordnerauswahl->WaehleOrdner({texte::kComputer});
+        f.Starte();
+        QCOMPARE(umgebung_->boxen.size(), std::size_t{1});
+        QCOMPARE(umgebung_->boxen[0].text, AlsText(texte::OrdnerProblemMitGrund(texte::kKeinOrdnerImDateisystem)));
+    }
 };
 
 QTEST_MAIN(TestFensteroptionen)
