@@ -32,9 +32,10 @@ struct Baumausgang {
 // OrdnerBeginnt and the run's end. A folder without JPG files is passed
 // over. A folder that cannot be read, and a folder's run that ends before
 // its files, end the tree's run unless weise.weiterNachFehler. After a
-// stop, in a folder's run or between two, the host is asked once (after
-// LaufGestoppt, when any output was put in place) and a yes deletes the
-// outputs of every folder's run; then BaumGestoppt. The last event of a run
+// stop the host is asked once for the whole tree (in the stopped folder's
+// run as that run asks; between two folders after LaufGestoppt, when a
+// folder's run went to its end before), and a yes deletes the outputs of
+// every folder's run; then BaumGestoppt. The last event of a run
 // that went through is BaumFertig. EInOutError when wurzel itself cannot be
 // read.
 Baumausgang FuehreBaumlaufAus(const Quellordner& wurzel, const Vorgaben& vorgaben, const Laufweise& weise,
