@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window: the control column on the left (start and stop, progress,
-// status, quit, JPG count, the two fields, info button) and the folder view
-// on the right. Its run goes on a thread of its own; the window renders the
+// status, quit, JPG count, the two fields, info button) and on the right
+// the folder chooser, the strip with the metadata and subfolder choices and
+// the folder view. Its run (over the folder, or over it and every folder
+// below) goes on a thread of its own; the window renders the
 // run's events, which the bridge hands it on its own thread, and asks the
 // clean-up question. Every handler runs inside the application's handler
 // boundary.
