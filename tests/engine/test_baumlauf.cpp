@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "FakeGastgeber.h"
@@ -23,6 +24,12 @@ namespace {
 
 // Records the tree's events beside those of its folders' runs.
 struct Baumgast : FakeGastgeber {
+    // Runs at the end of each folder's run.
+    std::function<void()> beiOrdnerende;
+    void LaufFertig(const Bilanz& b) override {
+        FakeGastgeber::LaufFertig(b);
+        if (beiOrdnerende) beiOrdnerende();
+    }
     void BaumBeginnt(const std::vector<std::string>& namen) override {
         std::string text = "baum:";
         for (const std::string& n : namen) text += n + ",";
@@ -84,28 +91,34 @@ TEST(Baumlauf, JederOrdnerFuerSich) {
     EXPECT_FALSE(fs::exists(d / "leer" / "Komprimiert"));
 }
 
-// A stop in the second folder: one question for the whole tree, after which
-// a yes deletes the outputs of the first folder too, a no keeps both.
+// A stop in the second folder, or between the two: one question for the
+// whole tree, after which a yes deletes the outputs of the first folder
+// too, a no keeps them.
 TEST(Baumlauf, EinStoppEineFrageFuerAlleOrdner) {
-    for (const bool ja : {true, false}) {
-        SCOPED_TRACE(ja ? "ja" : "nein");
-        TempOrdner t;
-        const fs::path d = Karte(t);
-        std::atomic<bool> stop = false;
-        Baumgast gast;
-        gast.loeschen = ja;
-        // The second file of 101CANON is the tree's fourth turn.
-        gast.beiEreignissen = [&](int n) {
-            if (n == 4) stop = true;
-        };
-        const Baumausgang a = Laufe(d, gast, &stop);
-        EXPECT_EQ(a.ende, Laufende::Gestoppt);
-        EXPECT_EQ(std::count(gast.protokoll.begin(), gast.protokoll.end(), "frage:" + d.string()), 1);
-        EXPECT_EQ(std::count(gast.protokoll.begin(), gast.protokoll.end(), "gestoppt"), 1);
-        EXPECT_EQ(gast.protokoll.back(), "baum-gestoppt");
-        EXPECT_EQ(fs::exists(d / "100CANON" / "Komprimiert"), !ja);
-        EXPECT_EQ(fs::exists(d / "101CANON" / "Komprimiert"), !ja);
-    }
+    for (const bool zwischen : {false, true})
+        for (const bool ja : {true, false}) {
+            SCOPED_TRACE(testing::Message() << (zwischen ? "zwischen den Ordnern, " : "im Ordner, ")
+                                            << (ja ? "ja" : "nein"));
+            TempOrdner t;
+            const fs::path d = Karte(t);
+            std::atomic<bool> stop = false;
+            Baumgast gast;
+            gast.loeschen = ja;
+            // The second file of 101CANON is the tree's fourth turn.
+            gast.beiEreignissen = [&](int n) {
+                if (!zwischen && n == 4) stop = true;
+            };
+            gast.beiOrdnerende = [&] {
+                if (zwischen) stop = true;
+            };
+            const Baumausgang a = Laufe(d, gast, &stop);
+            EXPECT_EQ(a.ende, Laufende::Gestoppt);
+            EXPECT_EQ(std::count(gast.protokoll.begin(), gast.protokoll.end(), "frage:" + d.string()), 1);
+            EXPECT_EQ(std::count(gast.protokoll.begin(), gast.protokoll.end(), "gestoppt"), 1);
+            EXPECT_EQ(gast.protokoll.back(), "baum-gestoppt");
+            EXPECT_EQ(fs::exists(d / "100CANON" / "Komprimiert"), !ja);
+            EXPECT_EQ(fs::exists(d / "101CANON" / "Komprimiert"), !ja && !zwischen);
+        }
 }
 
 // The window's view: one run over all files of the tree, numbered through,
