@@ -126,9 +126,9 @@ Konsole::Konsole(const Optionen& optionen, std::vector<Ordnereintrag> eintraege)
       terminal_(!optionen.leise && AusgabeIstTerminal()),
       beginn_(std::chrono::steady_clock::now()) {}
 
-Konsole::Konsole(const Optionen& optionen, std::size_t dateien)
+Konsole::Konsole(const Optionen& optionen, Baum)
     : optionen_(optionen),
-      gesamt_(dateien),
+      gesamt_(0),
       baum_(true),
       terminal_(!optionen.leise && AusgabeIstTerminal()),
       beginn_(std::chrono::steady_clock::now()) {}
@@ -141,14 +141,19 @@ std::string Konsole::Fehlerzeile(const Fehlschlag& f) const {
     return Druckbar(Anzeige(f.name) + ": " + Fehlertext(f.fehler));
 }
 
-void Konsole::BeginneOrdner(const std::string& relativ, Laufdateien dateien) {
-    relativ_ = relativ;
-    dateien_ = std::move(dateien);
+void Konsole::BaumBeginnt(const std::vector<std::string>& namen) {
+    gesamt_ = namen.size();
+    beginn_ = std::chrono::steady_clock::now();
 }
 
-void Konsole::OrdnerFehlgeschlagen(const std::string& relativ, const std::string& text) {
+void Konsole::OrdnerBeginnt(const std::string& relativ, const Laufdateien& dateien) {
+    relativ_ = relativ;
+    dateien_ = dateien;
+}
+
+void Konsole::OrdnerFehlgeschlagen(const std::string& relativ, std::exception_ptr fehler) {
     LoescheFortschrittszeile();
-    ordnerFehler_.push_back(Druckbar(relativ + ": " + text));
+    ordnerFehler_.push_back(Druckbar(relativ + ": " + Fehlertext(fehler)));
     std::cerr << ordnerFehler_.back() << std::endl;
 }
 

@@ -33,10 +33,11 @@ class Konsole : public IGastgeber {
 public:
     // The console is the command's one host, made once before the run.
     Konsole(const Optionen& optionen, std::vector<Ordnereintrag> eintraege);
-    // The host of a run over a tree, with `dateien` JPG files in all its
-    // folders: one counter, one progress line and one time left over all
-    // of them. Each folder's run follows BeginneOrdner.
-    Konsole(const Optionen& optionen, std::size_t dateien);
+    // The host of a run over a tree (engine/Baumlauf.h): one counter, one
+    // progress line and one time left over the JPG files of all its
+    // folders, counted when the tree has been read (BaumBeginnt).
+    struct Baum {};
+    Konsole(const Optionen& optionen, Baum);
     // With --timings, the time shares of the files treated, on the error
     // output: the very end of the run, whichever way it ended.
     ~Konsole() override;
@@ -48,24 +49,23 @@ public:
     // anything but yes. Asked once: in a run over a tree, for all its
     // folders.
     bool AusgabenLoeschen(const std::string& zielOrdner) override;
-    // The answer given, false while none was.
-    bool AusgabenZuLoeschen() const { return loeschen_.value_or(false); }
-    bool Gefragt() const { return loeschen_.has_value(); }
 
+    // A run over a tree: the number of its files.
+    void BaumBeginnt(const std::vector<std::string>& namen) override;
     // A run over a tree: the next folder's run, the folder named relative
     // to ORDNER. Its files count on after those of the folders before it,
     // and its names are shown with that folder in front.
-    void BeginneOrdner(const std::string& relativ, Laufdateien dateien);
+    void OrdnerBeginnt(const std::string& relativ, const Laufdateien& dateien) override;
     // A run over a tree: a folder that cannot be treated, "relativ:
     // Fehlertext" on the error output, also in quiet mode.
-    void OrdnerFehlgeschlagen(const std::string& relativ, const std::string& text);
+    void OrdnerFehlgeschlagen(const std::string& relativ, std::exception_ptr fehler) override;
     // A run over a tree, after its last folder: "Fertig!", the number of
     // folders treated (or how many files could not be compressed, or that
     // there was no JPG file), then with --keep-going the folders that failed.
-    void BaumFertig(std::size_t behandelt);
+    void BaumFertig(std::size_t behandelt) override;
     // A run over a tree after a stop and its clean-up: "Fertig!", then the
     // folders that failed before it.
-    void BaumGestoppt();
+    void BaumGestoppt() override;
 
     // On the error output, also in quiet mode.
     void OrdnerProblem(const std::string& grund) override;

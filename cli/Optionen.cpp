@@ -17,22 +17,6 @@
 
 namespace quendrix {
 
-namespace {
-
-// A whole number above 0 that fits in 32 bits, or nothing.
-std::optional<int32_t> PositiveZahl(const std::string& text) {
-    if (text.empty() || text.size() > 10) return std::nullopt;
-    int64_t wert = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
-        wert = wert * 10 + (c - '0');
-    }
-    if (wert < 1 || wert > INT32_MAX) return std::nullopt;
-    return static_cast<int32_t>(wert);
-}
-
-}  // namespace
-
 int32_t JobsFuerDateigrenze(int64_t offeneDateien) {
     constexpr int64_t kGrundbedarf = 10;  // streams, folders, terminal, and room to spare
     // A source and a temporary output being written, and the two outputs
@@ -58,45 +42,24 @@ std::optional<Optionen> LiesOptionen(int argc, char** argv) {
             ordner.push_back(arg);
             continue;
         }
-        std::string name = arg, wert;
-        bool mitWert = false;
-        if (auto gleich = arg.find('='); gleich != std::string::npos && arg.rfind("--", 0) == 0) {
-            name = arg.substr(0, gleich);
-            wert = arg.substr(gleich + 1);
-            mitWert = true;
-        }
-        const Option* option = FindeOption(name);
-        if (!option || (mitWert && !*option->wert)) throw Nutzungsfehler{texte::UnbekannteOption(arg)};
+        const auto [option, wert] = LiesOptionswort(argc, argv, i);
+        const std::string name = option->name;
         if (name == "--") {
             nurNoch = true;
             continue;
         }
-        if (option->name == std::string("--help")) {
+        if (name == "--help") {
             std::cout << Hilfetext();
             return std::nullopt;
         }
-        if (option->name == std::string("--version")) {
+        if (name == "--version") {
             std::cout << "quendrix-batch " << QUENDRIX_VERSION << "\n";
             return std::nullopt;
         }
-        if (!*option->wert) {
+        if (*option->wert)
+            SetzeWert(*option, wert, o);
+        else
             option->setze(o, 0);
-            continue;
-        }
-        if (!mitWert) {
-            if (i + 1 >= argc) throw Nutzungsfehler{texte::OptionOhneWert(name)};
-            wert = argv[++i];
-        }
-        if (option->auswahl) {
-            int32_t index = 0;
-            while (option->auswahl[index] && wert != option->auswahl[index]) ++index;
-            if (!option->auswahl[index]) throw Nutzungsfehler{texte::KeineAuswahl(option->name, option->wert, wert)};
-            option->setze(o, index);
-            continue;
-        }
-        const auto zahl = PositiveZahl(wert);
-        if (!zahl) throw Nutzungsfehler{texte::KeineGanzeZahl(option->name, INT32_MAX, wert)};
-        option->setze(o, *zahl);
     }
     if (o.vorgaben.mitOrt && o.vorgaben.metadaten != Metadatenwahl::Alle) throw Nutzungsfehler{texte::kOrtNurMitAlle};
     o.jobs = std::min(o.jobs, JobsFuerDateigrenze(OffeneDateienHoechstens()));

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <sstream>
 
 #include "cli/Optionen.h"
@@ -11,6 +13,18 @@
 namespace quendrix {
 
 namespace {
+
+// A whole number above 0 that fits in 32 bits, or nothing.
+std::optional<int32_t> PositiveZahl(const std::string& text) {
+    if (text.empty() || text.size() > 10) return std::nullopt;
+    int64_t wert = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        wert = wert * 10 + (c - '0');
+    }
+    if (wert < 1 || wert > INT32_MAX) return std::nullopt;
+    return static_cast<int32_t>(wert);
+}
 
 // In the order of Metadatenwahl.
 constexpr const char* kMetadatenarten[] = {"keine", "datum", "alle", nullptr};
@@ -273,6 +287,37 @@ const Option* FindeOption(const std::string& name) {
     for (const Option& o : kOptionen)
         if (name == o.name || (*o.kurz && name == o.kurz)) return &o;
     return nullptr;
+}
+
+void SetzeWert(const Option& option, const std::string& wert, Optionen& optionen) {
+    if (option.auswahl) {
+        int32_t index = 0;
+        while (option.auswahl[index] && wert != option.auswahl[index]) ++index;
+        if (!option.auswahl[index]) throw Nutzungsfehler{texte::KeineAuswahl(option.name, option.wert, wert)};
+        option.setze(optionen, index);
+        return;
+    }
+    const auto zahl = PositiveZahl(wert);
+    if (!zahl) throw Nutzungsfehler{texte::KeineGanzeZahl(option.name, INT32_MAX, wert)};
+    option.setze(optionen, *zahl);
+}
+
+Optionswort LiesOptionswort(int argc, char** argv, int& i) {
+    const std::string arg = argv[i];
+    std::string name = arg, wert;
+    bool mitWert = false;
+    if (auto gleich = arg.find('='); gleich != std::string::npos && arg.rfind("--", 0) == 0) {
+        name = arg.substr(0, gleich);
+        wert = arg.substr(gleich + 1);
+        mitWert = true;
+    }
+    const Option* option = FindeOption(name);
+    if (!option || (mitWert && !*option->wert)) throw Nutzungsfehler{texte::UnbekannteOption(arg)};
+    if (*option->wert && !mitWert) {
+        if (i + 1 >= argc) throw Nutzungsfehler{texte::OptionOhneWert(name)};
+        wert = argv[++i];
+    }
+    return {option, wert};
 }
 
 std::string Aufrufzeile() {

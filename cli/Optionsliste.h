@@ -32,6 +32,22 @@ std::span<const Option> Optionsliste();
 // The option NAME or its short form, or nullptr.
 const Option* FindeOption(const std::string& name);
 
+// Sets the option's value as the command reads it (a word of its choice, or
+// a whole number from 1 to 2147483647), for quendrix-batch and for the
+// options the window takes at its start. Nutzungsfehler with the command's
+// message for any other value.
+void SetzeWert(const Option& option, const std::string& wert, Optionen& optionen);
+
+// The option at argv[i] ("--name", "--name=WERT", or its short form) and,
+// for one with a value, that value (after "=", else the next word, i then
+// moved on to it). Nutzungsfehler for a word that names no option, a value
+// after "=" for an option without one, and a value missing.
+struct Optionswort {
+    const Option* option;
+    std::string wert;
+};
+Optionswort LiesOptionswort(int argc, char** argv, int& i);
+
 // "Aufruf: quendrix-batch [--pixel N] … ORDNER\n"
 std::string Aufrufzeile();
 // The whole --help text.

@@ -136,6 +136,22 @@ public:
     virtual void NachDemStopp(const Bilanz& /*bilanz*/) {}
     // The file could not be treated and ended the run.
     virtual void LaufFehlgeschlagen(const Fehlschlag& /*fehlschlag*/, const Bilanz& /*bilanz*/) {}
+
+    // A run over a folder and every folder below it (engine/Baumlauf.h)
+    // tells these around the runs of its folders, whose events come in
+    // between as above; folders are named relative to the chosen one, "."
+    // for itself.
+    // Before the first folder: the JPG files of every folder, named so too,
+    // in the order they are treated.
+    virtual void BaumBeginnt(const std::vector<std::string>& /*namen*/) {}
+    // The run over this folder with these files comes next.
+    virtual void OrdnerBeginnt(const std::string& /*relativ*/, const Laufdateien& /*dateien*/) {}
+    // The folder cannot be treated: it cannot be read, or lies too deep.
+    virtual void OrdnerFehlgeschlagen(const std::string& /*relativ*/, std::exception_ptr /*fehler*/) {}
+    // After the last folder; `behandelt` folders' runs went to their end.
+    virtual void BaumFertig(std::size_t /*behandelt*/) {}
+    // After a stop, the question and the clean-up of every folder.
+    virtual void BaumGestoppt() {}
 };
 
 }  // namespace quendrix

@@ -435,14 +435,22 @@ inline std::string AnwendungsfehlerZeile(const std::string& klasse, const std::s
 inline std::string MitDateiname(const std::string& meldung, const std::string& name) { return meldung + "\n" + name; }
 
 // quendrix --help and --version, printed without opening a window.
-inline constexpr const char* kProgrammAufruf = "Aufruf: quendrix [ORDNER]\n";
+inline constexpr const char* kProgrammAufruf =
+    "Aufruf: quendrix [--pixel N] [--kb N] [--metadaten keine|datum|alle] [-r] [ORDNER]\n";
 inline constexpr const char* kProgrammHilfe =
     "Öffnet das Fenster, das alle JPG-Dateien eines Ordners verkleinert und als\n"
     "\"klein_\" + Name im Unterordner \"Komprimiert\" ablegt. Ein angegebener ORDNER\n"
-    "wird beim Start gezeigt.\n"
+    "wird beim Start gezeigt. Die Optionen von quendrix-batch, die das Fenster\n"
+    "anbietet, stellen seine Felder beim Start ein (statt der gemerkten Werte):\n"
     "\n"
-    "  --help      diese Hilfe zeigen\n"
-    "  --version   die Version zeigen\n"
+    "  --pixel N           Feld \"Pixel - Bildgröße\" (längere Bildseite in Pixeln)\n"
+    "  --kb N              Feld \"Zielgröße der Dateien (in kB)\"\n"
+    "  --metadaten keine|datum|alle\n"
+    "                      Auswahl \"Metadaten\": keine, nur das Aufnahmedatum oder\n"
+    "                      alle außer dem Ort\n"
+    "  --rekursiv, -r      \"mit Unterordnern\" ankreuzen\n"
+    "  --help              diese Hilfe zeigen\n"
+    "  --version           die Version zeigen\n"
     "\n"
     "Ohne Fenster verkleinert der Befehl quendrix-batch die Fotos eines Ordners\n"
     "(mehr mit quendrix-batch --help).\n";

@@ -37,6 +37,28 @@ std::vector<uint8_t> ExifSegment(int orientierung) {
     return s;
 }
 
+// IFD0 (the orientation, if any, and the pointers), the EXIF IFD with
+// DateTimeOriginal, the GPS IFD with its version and a latitude's
+// reference; all big-endian.
+std::vector<uint8_t> ExifMitOrt(int orientierung) {
+    std::vector<uint8_t> s = {'E', 'x', 'i', 'f', 0, 0, 'M', 'M', 0, 42, 0, 0, 0, 8};
+    const auto zwei = [&s](unsigned w) { s.insert(s.end(), {uint8_t(w >> 8), uint8_t(w)}); };
+    const auto vier = [&](uint32_t w) { zwei(w >> 16), zwei(w & 0xFFFF); };
+    const uint32_t n0 = orientierung > 0 ? 3 : 2;
+    const uint32_t exif = 8 + 2 + 12 * n0 + 4, gps = exif + 2 + 12 + 4 + 20;
+    zwei(n0);
+    if (orientierung > 0) zwei(0x0112), zwei(3), vier(1), zwei(static_cast<unsigned>(orientierung)), zwei(0);
+    zwei(0x8769), zwei(4), vier(1), vier(exif);
+    zwei(0x8825), zwei(4), vier(1), vier(gps);
+    vier(0);
+    zwei(1), zwei(0x9003), zwei(2), vier(20), vier(exif + 18), vier(0);
+    s.insert(s.end(), kAufnahmezeit, kAufnahmezeit + 20);
+    zwei(2), zwei(0x0000), zwei(1), vier(4), s.insert(s.end(), {2, 3, 0, 0});
+    zwei(0x0001), zwei(2), vier(2), s.insert(s.end(), {'N', 0, 0, 0});
+    vier(0);
+    return s;
+}
+
 }  // namespace
 
 void MusterFarbe(Muster m, int x, int y, int breite, int hoehe, uint32_t saat, uint8_t rgb[3]) {
@@ -96,8 +118,8 @@ std::vector<uint8_t> ErzeugeJpeg(const JpegOptionen& o) {
     c.restart_in_rows = o.restartZeilen;
 
     jpeg_start_compress(&c, TRUE);
-    if (o.orientierung > 0) {
-        auto seg = ExifSegment(o.orientierung);
+    if (o.orientierung > 0 || o.aufnahmeUndOrt) {
+        auto seg = o.aufnahmeUndOrt ? ExifMitOrt(o.orientierung) : ExifSegment(o.orientierung);
         jpeg_write_marker(&c, JPEG_APP0 + 1, seg.data(), static_cast<unsigned>(seg.size()));
     }
     std::vector<JSAMPLE> zeile(static_cast<std::size_t>(o.breite) * o.komponenten);

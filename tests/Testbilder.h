@@ -23,10 +23,16 @@ struct JpegOptionen {
     int restartZeilen = 0;    // restart interval in MCU rows, 0 for none
     int qualitaet = 90;
     int orientierung = 0;     // 0: no EXIF segment; 1 to 8: APP1 with that tag
+    // An EXIF segment (with the orientation, if any) as a phone writes one:
+    // the capture time kAufnahmezeit and a GPS position.
+    bool aufnahmeUndOrt = false;
     Muster muster = Muster::Verlauf;
     uint32_t saat = 1;        // for Rauschen
     int abtastung = 420;      // chroma sampling of colour: 420, 422 or 444
 };
+
+// DateTimeOriginal of JpegOptionen::aufnahmeUndOrt.
+inline constexpr const char* kAufnahmezeit = "2024:05:17 14:03:22";
 
 // A complete JPEG file.
 std::vector<uint8_t> ErzeugeJpeg(const JpegOptionen& o);

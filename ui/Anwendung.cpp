@@ -230,6 +230,17 @@ Antwort Anwendung::Warnfrage(const QString& text) {
     return box.clickedButton() == ja ? Antwort::Ja : Antwort::Nein;
 }
 
+Antwort Anwendung::Frage(const QString& text) {
+    Meldungsbox box(QMessageBox::Question, titel_, text, QMessageBox::NoButton);
+    QPushButton* ja = box.addButton(Text(texte::kJa), QMessageBox::ActionRole);
+    QPushButton* nein = box.addButton(Text(texte::kNein), QMessageBox::ActionRole);
+    box.setDefaultButton(ja);
+    box.setEscapeButton(nein);
+    ZeigeBox(box, true);
+    if (box.DurchSchliessfeld() || box.clickedButton() == nullptr) return Antwort::Abbrechen;
+    return box.clickedButton() == ja ? Antwort::Ja : Antwort::Nein;
+}
+
 void Anwendung::ZeigeFehler(const QString& text) {
     QMessageBox box(QMessageBox::Critical, titel_, text, QMessageBox::Ok);
     box.setDefaultButton(QMessageBox::Ok);

@@ -98,6 +98,9 @@ public:
     // The warning question: caption "Warnung", "&Nein" default and on Esc,
     // Abbrechen for the close box.
     Antwort Warnfrage(const QString& text);
+    // A question that risks nothing: caption the title, "&Ja" default,
+    // "&Nein" on Esc, Abbrechen for the close box.
+    Antwort Frage(const QString& text);
     // The error box: caption the title, error icon, OK. Waits also after the
     // quit request.
     void ZeigeFehler(const QString& text);

@@ -7,6 +7,7 @@
 
 #include "Ganzzahlfeld.h"
 #include "Umwandlung.h"
+#include "cli/Optionsliste.h"
 #include "platform/Dateisystem.h"
 
 namespace quendrix::ui {
@@ -20,6 +21,11 @@ const QString kLinks = QStringLiteral("Hauptfenster/Links");
 const QString kOben = QStringLiteral("Hauptfenster/Oben");
 const QString kBreite = QStringLiteral("Hauptfenster/Breite");
 const QString kHoehe = QStringLiteral("Hauptfenster/Hoehe");
+const QString kMetadaten = QStringLiteral("Hauptfenster/Metadaten");
+const QString kUnterordner = QStringLiteral("Hauptfenster/Unterordner");
+
+// The words of quendrix-batch --metadaten, in the order of Metadatenwahl.
+const char* const* Metadatenwoerter() { return FindeOption("--metadaten")->auswahl; }
 
 // A whole number as the window's fields read one; nothing for anything
 // else (a list, an empty value, words).
@@ -81,6 +87,14 @@ Erinnerung Fenstergedaechtnis::Lies() const {
         const QRect lage(*links, *oben, *breite, *hoehe);
         if (IstBrauchbareLage(lage)) e.lage = lage;
     }
+    const QVariant metadaten = s.value(kMetadaten);
+    if (metadaten.typeId() == QMetaType::QString)
+        for (int k = 0; Metadatenwoerter()[k]; ++k)
+            if (metadaten.toString() == QLatin1String(Metadatenwoerter()[k])) e.metadaten = static_cast<Metadatenwahl>(k);
+    const QVariant unterordner = s.value(kUnterordner);
+    if (unterordner.typeId() == QMetaType::QString && (unterordner.toString() == QLatin1String("true") ||
+                                                       unterordner.toString() == QLatin1String("false")))
+        e.mitUnterordnern = unterordner.toString() == QLatin1String("true");
     return e;
 }
 
@@ -104,6 +118,14 @@ void Fenstergedaechtnis::Schreibe(const Erinnerung& e) {
     SchreibeOderEntferne(s, kOben, teil(&QRect::y));
     SchreibeOderEntferne(s, kBreite, teil(&QRect::width));
     SchreibeOderEntferne(s, kHoehe, teil(&QRect::height));
+    if (e.metadaten)
+        s.setValue(kMetadaten, QLatin1String(Metadatenwoerter()[static_cast<int>(*e.metadaten)]));
+    else
+        s.remove(kMetadaten);
+    if (e.mitUnterordnern)
+        s.setValue(kUnterordner, *e.mitUnterordnern ? QStringLiteral("true") : QStringLiteral("false"));
+    else
+        s.remove(kUnterordner);
     // A settings folder that cannot be written leaves the file as it was:
     // the window then starts with what it had, nothing else is lost.
     s.sync();

@@ -2,8 +2,8 @@
 #pragma once
 // What the main window keeps between starts, in the desktop's usual
 // settings file (~/.config/Quendrix/Quendrix.conf, or under
-// $XDG_CONFIG_HOME): the last folder, the pixel size and target size, and
-// the window's place and size. The file may have been edited by hand: every
+// $XDG_CONFIG_HOME): the last folder, the pixel size and target size, the
+// metadata kept and the run over subfolders, and the window's place and size. The file may have been edited by hand: every
 // value is checked as it is read, and one that is missing or unusable is
 // left out, so the window keeps its default for it.
 #include <QRect>
@@ -12,6 +12,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+
+#include "engine/Vorgaben.h"
 
 class QSettings;
 
@@ -25,6 +27,10 @@ struct Erinnerung {
     std::optional<int32_t> kB;
     // The frame's top left corner and the window's size.
     std::optional<QRect> lage;
+    // What the outputs keep of the metadata (written as the word of
+    // quendrix-batch --metadaten), and the run over every folder below.
+    std::optional<Metadatenwahl> metadaten;
+    std::optional<bool> mitUnterordnern;
 };
 
 // Whether a window's place and size are worth taking: each side from

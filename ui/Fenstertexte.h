@@ -2,6 +2,7 @@
 #pragma once
 // The texts only the window shows; those it shares with the command are in
 // platform/Texte.h.
+#include <cstdint>
 #include <string>
 
 #include "platform/Texte.h"
@@ -74,10 +75,10 @@ inline constexpr const char* kInfotext[] = {
     "",
     "Außerdem:",
     "-\tAuch Dateien mit der Endung .jpeg oder .jpe zählen als JPG-Dateien.",
-    "-\tDas Programm merkt sich für den nächsten Start den Ordner, die beiden Werte und das Fenster.",
+    "-\tDas Programm merkt sich für den nächsten Start den Ordner, die beiden Werte, die beiden Wahlen und das Fenster.",
     "-\tEinen Ordner oder ein Foto kann man aus dem Dateimanager auf das Fenster ziehen.",
-    "-\tDer Befehl quendrix-batch bearbeitet auf Wunsch auch alle Unterordner (-r) und behält das "
-    "Aufnahmedatum (--metadaten datum).",
+    "-\tMit \"mit Unterordnern\" wird auch jeder Ordner darunter bearbeitet, jeder mit eigenem \"Komprimiert\"; "
+    "unter \"Metadaten\" wählt man, ob die Fotos ihr Aufnahmedatum behalten.",
     "",
     "KEINE GARANTIE FÜR DIE KORREKTHEIT DES PROGRAMMS - ",
 };
@@ -126,6 +127,25 @@ inline constexpr const char* kSchliessen = "Schließen";
 // the nearest folder above it that is still there.
 inline std::string OrdnerNichtMehrVorhanden(const std::string& pfad) {
     return "Der Ordner " + pfad + " ist nicht mehr vorhanden";
+}
+// The strip under the folder chooser: what the outputs keep of the photos'
+// metadata (the choices in the order of Metadatenwahl, each with one line
+// on what it does to shrunk and to copied photos), and the run over every
+// folder below the chosen one; the question when the chosen folder has no
+// JPG file but its subfolders do.
+inline constexpr const char* kMetadatenBeschriftung = "&Metadaten:";
+inline constexpr const char* kMetadatenwahl[] = {"Keine Metadaten", "Nur Aufnahmedatum (ohne Ort)", "Alle außer dem Ort"};
+inline constexpr const char* kMetadatenErklaerung[] = {
+    "Verkleinerte Fotos ohne Metadaten; kleine Fotos werden unverändert kopiert und behalten alles, auch den Ort.",
+    "Alle Fotos behalten nur Aufnahmezeit und Ausrichtung, keinen Ort; kleine Fotos werden nur umgeschrieben "
+    "und behalten ihr Farbprofil.",
+    "Alle Fotos behalten Kamera, Aufnahmewerte, Zeiten und Urheber; Ort, Seriennummern und freie Texte fallen weg.",
+};
+inline constexpr const char* kMitUnterordnern = "mit &Unterordnern";
+inline constexpr const char* kNameMetadaten = "Metadaten";
+inline std::string KeineJpgAberInUnterordnern(int64_t anzahl) {
+    return "Keine JPG-Dateien in diesem Ordner; " + std::to_string(anzahl) +
+           " in Unterordnern – mit Unterordnern verkleinern?";
 }
 
 }  // namespace quendrix::texte

@@ -2,6 +2,8 @@
 #include "Hauptfenster.h"
 
 #include <QAbstractItemModel>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCloseEvent>
 #include <QDropEvent>
 #include <QItemSelectionModel>
@@ -27,6 +29,7 @@
 #include "Fenstertexte.h"
 #include "Flaeche.h"
 #include "Ordnerwahl.h"
+#include "Optionsleiste.h"
 #include "Eintragsliste.h"
 #include "Eintragsmodell.h"
 #include "Bildknopf.h"
@@ -34,7 +37,9 @@
 #include "Umwandlung.h"
 #include "Infofenster.h"
 #include "Vorschaufenster.h"
+#include "engine/Baumlauf.h"
 #include "engine/JpgName.h"
+#include "engine/Ordnerbaum.h"
 #include "engine/Plan.h"
 #include "engine/Restzeit.h"
 #include "platform/Dateisystem.h"
@@ -98,7 +103,9 @@ Hauptfenster::Hauptfenster(const Vorgaben& vorgaben, QWidget* eltern)
     Vorschauknopf = Erzeuge<QPushButton>(Wahlleiste, "Vorschauknopf", 349, 7, 84, 27);
     Vorschauknopf->setText(AlsText(texte::kVorschauknopf));
     Vorschauknopf->setEnabled(false);
-    Dateiliste = Erzeuge<Eintragsliste>(Ordnerseite, "Dateiliste", 1, 41, 445, 389);
+    Dateiliste = Erzeuge<Eintragsliste>(Ordnerseite, "Dateiliste", 1, 117, 445, 313);
+    // Under the chooser's bar: a row of controls and two lines of text.
+    Laufoptionen = Erzeuge<Optionsleiste>(Ordnerseite, "Laufoptionen", 1, 41, 445, 76);
     Laufnamen = Erzeuge<QListWidget>(this, "Laufnamen", 56, 271, 169, 74);
     Laufnamen->setVisible(false);
     Bedienseite = Erzeuge<Flaeche>(this, "Bedienseite", 0, 0, 233, 431);
@@ -144,6 +151,7 @@ Hauptfenster::Hauptfenster(const Vorgaben& vorgaben, QWidget* eltern)
     SetzeFuellart(Bedienseite, Fuellart::Links);
     SetzeFuellart(Ordnerseite, Fuellart::Rest);
     SetzeFuellart(Wahlleiste, Fuellart::Oben);
+    SetzeFuellart(Laufoptionen, Fuellart::Oben);
     SetzeFuellart(Dateiliste, Fuellart::Rest);
 
     // Names for assistive technology where no caption gives one. The two
@@ -164,7 +172,9 @@ Hauptfenster::Hauptfenster(const Vorgaben& vorgaben, QWidget* eltern)
     // Top down: the folder, then the control column (the stop sign only
     // while it shows).
     setTabOrder(Ordnerauswahl, Vorschauknopf);
-    setTabOrder(Vorschauknopf, Dateiliste);
+    setTabOrder(Vorschauknopf, Laufoptionen->Metadatenauswahl);
+    setTabOrder(Laufoptionen->Metadatenauswahl, Laufoptionen->Unterordnerwahl);
+    setTabOrder(Laufoptionen->Unterordnerwahl, Dateiliste);
     setTabOrder(Dateiliste, Startknopf);
     setTabOrder(Startknopf, Stoppknopf);
     setTabOrder(Stoppknopf, Endeknopf);
@@ -181,6 +191,7 @@ Hauptfenster::Hauptfenster(const Vorgaben& vorgaben, QWidget* eltern)
     connect(Startknopf, &QPushButton::clicked, this, [this] { Behandle([this] { StartGeklickt(); }); });
     for (Ganzzahlfeld* feld : {Pixelfeld, Zielgroessenfeld})
         connect(feld, &QLineEdit::textChanged, this, [this] { VeroeffentlicheFelder(); });
+    connect(Laufoptionen, &Optionsleiste::Geaendert, this, [this] { VeroeffentlicheFelder(); });
     VeroeffentlicheFelder();
     connect(Stoppknopf, &QAbstractButton::clicked, this, [this] { Behandle([this] { StoppGeklickt(); }); });
     connect(Endeknopf, &QPushButton::clicked, this, [this] { Behandle([this] { EndeGeklickt(); }); });
@@ -245,6 +256,8 @@ void Hauptfenster::Erinnere(Fenstergedaechtnis& gedaechtnis, bool mitOrdner) {
     const Erinnerung e = gedaechtnis.Lies();
     if (e.pixel) Pixelfeld->setText(QString::number(*e.pixel));
     if (e.kB) Zielgroessenfeld->setText(QString::number(*e.kB));
+    if (e.metadaten) Laufoptionen->SetzeMetadaten(*e.metadaten);
+    if (e.mitUnterordnern) Laufoptionen->SetzeMitUnterordnern(*e.mitUnterordnern);
     if (e.lage) {
         // Kept on the screen's area when shown (a screen may be gone since).
         move(e.lage->topLeft());
@@ -263,6 +276,8 @@ void Hauptfenster::Merke() {
         e.ordner.reset();
     if (Pixelfeld->Value() >= 1) e.pixel = Pixelfeld->Value();
     if (Zielgroessenfeld->Value() >= 1) e.kB = Zielgroessenfeld->Value();
+    e.metadaten = Laufoptionen->Metadaten();
+    e.mitUnterordnern = Laufoptionen->MitUnterordnern();
     if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))) {
         const QRect lage(pos(), size());
         if (IstBrauchbareLage(lage)) e.lage = lage;
@@ -277,15 +292,34 @@ void Hauptfenster::PruefeFelder() const {
     if (Pixelfeld->Value() < 1) throw EEingabeFehler(texte::UngueltigePixelgroesse(Pixelfeld->Value()));
 }
 
+std::optional<bool> Hauptfenster::MitUnterordnern(const Laufdateien& dateien) const {
+    // A place that is no folder of the file system has no tree: the run
+    // over it says so.
+    if (!IstAbsolut(dateien.ordner)) return false;
+    if (Laufoptionen->MitUnterordnern()) return true;
+    if (ZaehleJPGDateien(dateien.eintraege) > 0) return false;
+    std::size_t unten = 0;
+    for (const Baumordner& b : LiesOrdnerbaum(Quellordner(dateien.ordner))) unten += b.jpgNamen.size();
+    if (unten == 0) return false;
+    Anwendung* a = Anwendung::Instanz();
+    if (!a || a->Frage(AlsText(texte::KeineJpgAberInUnterordnern(static_cast<int64_t>(unten)))) != Antwort::Ja)
+        return std::nullopt;
+    return true;
+}
+
 void Hauptfenster::StartGeklickt() {
     if (LaeuftEinLauf()) return;  // one run at a time
     PruefeFelder();
+    Laufdateien dateien = Dateien();
+    const std::optional<bool> baum = MitUnterordnern(dateien);
+    if (!baum) return;
     Merke();
     stop_ = false;
+    geloescht_ = false;
     // Until the run's end (and its clean-up) has been shown.
     Startknopf->setEnabled(false);
-    Laufdateien dateien = Dateien();
-    zielOrdner_ = PlaneOrdner(dateien.ordner).ZielOrdner;
+    baum_ = *baum;
+    zielOrdner_ = baum_ ? dateien.ordner : PlaneOrdner(dateien.ordner).ZielOrdner;
     quellOrdner_ = dateien.ordner;
     statusOrdner_ = Ordnerauswahl->GewaehlterOrdnerpfad();
     jpgDateien_ = ZaehleJPGDateien(dateien.eintraege);
@@ -297,11 +331,18 @@ void Hauptfenster::StartGeklickt() {
     // The quit request waits for the run's end, as for a running handler.
     haelt_ = Anwendung::Instanz();
     if (haelt_) haelt_->HalteSchleife();
-    laufFaden_ = std::thread([this, weise] {
+    laufFaden_ = std::thread([this, weise, baum = baum_, ordner = quellOrdner_] {
         Ausgang ausgang;
         std::exception_ptr fehler;
         try {
-            ausgang = lauf_.Starte(vorgaben_, weise);
+            if (baum) {
+                // The tree's run shows as one run over all its files.
+                Gesamtlauf gesamt(bruecke_, weise.weiterNachFehler);
+                const Baumausgang b = FuehreBaumlaufAus(Quellordner(ordner, weise.alleLinksFolgen), vorgaben_, weise, gesamt);
+                ausgang = {b.ende, b.fehler};
+            } else {
+                ausgang = lauf_.Starte(vorgaben_, weise);
+            }
         } catch (...) {
             // An error outside any file (no memory): shown like a file's.
             fehler = std::current_exception();
@@ -399,6 +440,7 @@ Vorgaben Hauptfenster::VorgabenFuerDatei(const Vorgaben& lauf) {
     Vorgaben v = lauf;
     v.pixel = Pixelfeld->Value();
     v.kB = Zielgroessenfeld->Value();
+    v.metadaten = Laufoptionen->Metadaten();
     return v;
 }
 
@@ -416,7 +458,8 @@ void Hauptfenster::Information(const std::string& text) {
 
 bool Hauptfenster::AusgabenLoeschen(const std::string& zielOrdner) {
     Anwendung* a = Anwendung::Instanz();
-    geloescht_ = a && a->Warnfrage(AlsText(texte::LoeschFrage(zielOrdner))) == Antwort::Ja;
+    const std::string frage = baum_ ? texte::LoeschFrageBaum(quellOrdner_) : texte::LoeschFrage(zielOrdner);
+    geloescht_ = a && a->Warnfrage(AlsText(frage)) == Antwort::Ja;
     return geloescht_;
 }
 
@@ -481,7 +524,7 @@ void Hauptfenster::LaufFertig(const Bilanz& bilanz) {
     ZeigeStopKnopf(false);
     // A folder without JPG files got no "Komprimiert" to open.
     if (ohneJpg_)
-        Information(texte::KeineJpgImOrdner(quellOrdner_));
+        Information(baum_ ? texte::KeineJpgImBaum(quellOrdner_) : texte::KeineJpgImOrdner(quellOrdner_));
     else
         ZeigeBilanz(bilanz, Laufende::Fertig, {});
 }

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window: the control column on the left (start and stop, progress,
-// status, quit, JPG count, the two fields, info button) and the folder view
-// on the right. Its run goes on a thread of its own; the window renders the
+// status, quit, JPG count, the two fields, info button) and on the right
+// the folder chooser, the strip with the metadata and subfolder choices and
+// the folder view. Its run (over the folder, or over it and every folder
+// below) goes on a thread of its own; the window renders the
 // run's events, which the bridge hands it on its own thread, and asks the
 // clean-up question. Every handler runs inside the application's handler
 // boundary.
@@ -35,6 +37,7 @@ class Ordnerwahl;
 class Eintragsliste;
 class Bildknopf;
 class Ganzzahlfeld;
+class Optionsleiste;
 class Umbruchknopf;
 class Vorschaufenster;
 
@@ -56,7 +59,8 @@ public:
     // can be shown.
     bool ZeigeStartordner(const std::string& pfad);
 
-    // Takes from the memory the two fields and the window's place and size,
+    // Takes from the memory the two fields, the metadata and subfolder
+    // choices and the window's place and size,
     // and the folder unless mitOrdner is false (a folder given at start
     // wins), each only where it is usable: a remembered folder that is no
     // folder any more leaves the view at its start. From then on the window
@@ -73,6 +77,8 @@ public:
     Flaeche* Bedienseite;
     Flaeche* Wahlleiste;
     Ordnerwahl* Ordnerauswahl;
+    // Under the folder chooser: the metadata kept, and subfolders.
+    Optionsleiste* Laufoptionen;
     Eintragsliste* Dateiliste;
     QLabel* ZielgroessenBeschriftung;
     QLabel* PixelBeschriftung;
@@ -162,6 +168,10 @@ private:
     void VeroeffentlicheFelder();
     // Refuses fields that hold no valid size, before a run.
     void PruefeFelder() const;
+    // Whether the run goes over every folder below the chosen one too: as
+    // chosen, or, for a chosen folder without JPG files whose subfolders
+    // hold some, as the user answers. Nothing when no run is to start.
+    std::optional<bool> MitUnterordnern(const Laufdateien& dateien) const;
     // The run's end, after all its events: the thread is joined, the
     // window made ready for the next run, a file's error shown.
     void LaufBeendet(const Ausgang& ausgang, std::exception_ptr fehler);
@@ -199,8 +209,10 @@ private:
     bool geloescht_ = false;
     Infofenster* infofenster_ = nullptr;
     Fenstergedaechtnis* gedaechtnis_ = nullptr;
-    // The target folder of the current or last run.
+    // The target folder of the current or last run; for a run over the
+    // chosen folder and every folder below, the chosen folder.
     std::string zielOrdner_;
+    bool baum_ = false;
     // The chosen folder of the current or last run, and whether its name
     // list held no JPG file.
     std::string quellOrdner_;

@@ -3,8 +3,9 @@
 // The run's host in the desktop program. The run goes on a thread of its
 // own, so the window's thread only renders and never waits for a file. The
 // bridge answers the run on its thread from values the window published
-// (the files, the settings of its two fields) and passes every event on to
-// the window's thread, queued and in the order told. The one question, the
+// (the files, the settings of its two fields and its metadata choice) and
+// passes every event on to the window's thread, queued and in the order
+// told. The one question, the
 // clean-up after a stop, is asked on the window's thread; the run's thread
 // waits for the answer.
 #include <QObject>

@@ -17,6 +17,10 @@
 #include "Umwandlung.h"
 #include "Hauptfenster.h"
 #include "Infofenster.h"
+#include "Ganzzahlfeld.h"
+#include "Optionsleiste.h"
+#include "cli/Optionen.h"
+#include "cli/Optionsliste.h"
 #include "engine/Vorgaben.h"
 #include "platform/Dateisystem.h"
 #include "platform/Fehler.h"
@@ -117,6 +121,42 @@ bool ErzeugeFenster(Anwendung& anwendung, const QString& modul, const std::funct
     return false;
 }
 
+Startangaben LiesStartangaben(int argc, char** argv) {
+    Startangaben angaben;
+    Optionen gelesen;
+    bool nurNoch = false;  // after "--" every word is a folder
+    for (int i = 1; i < argc; ++i) {
+        const char* wort = argv[i];
+        if (nurNoch || wort[0] != '-' || wort[1] == '\0') {
+            if (!angaben.ordner) angaben.ordner = wort;
+            continue;
+        }
+        const auto [option, wert] = LiesOptionswort(argc, argv, i);
+        const std::string name = option->name;
+        if (name == "--") {
+            nurNoch = true;
+        } else if (name == "--rekursiv") {
+            angaben.mitUnterordnern = true;
+        } else if (name == "--pixel" || name == "--kb" || name == "--metadaten") {
+            SetzeWert(*option, wert, gelesen);
+            if (name == "--pixel") angaben.pixel = gelesen.vorgaben.pixel;
+            if (name == "--kb") angaben.kB = gelesen.vorgaben.kB;
+            if (name == "--metadaten") angaben.metadaten = gelesen.vorgaben.metadaten;
+        } else {
+            // The command's other options have no control in the window.
+            throw Nutzungsfehler{texte::UnbekannteOption(wort)};
+        }
+    }
+    return angaben;
+}
+
+void StelleVor(Hauptfenster& haupt, const Startangaben& angaben) {
+    if (angaben.pixel) haupt.Pixelfeld->setText(QString::number(*angaben.pixel));
+    if (angaben.kB) haupt.Zielgroessenfeld->setText(QString::number(*angaben.kB));
+    if (angaben.metadaten) haupt.Laufoptionen->SetzeMetadaten(*angaben.metadaten);
+    if (angaben.mitUnterordnern) haupt.Laufoptionen->SetzeMitUnterordnern(true);
+}
+
 void RichteStartEin(Hauptfenster& haupt, Fenstergedaechtnis& gedaechtnis, const char* startordner) {
     bool gezeigt = false;
     if (startordner) {
@@ -133,15 +173,15 @@ int Hauptroutine(int argc, char** argv) {
     QApplication app(argc, argv);
     qInstallMessageHandler(vorigerHandler);
     GibStartmeldungenWeiter();
-    // Qt has taken its own options out of argv: a word left that starts
-    // with "-" is no option of ours either (a folder so named is given as
-    // ./-name).
-    for (int i = 1; i < argc; ++i) {
-        if (argv[i][0] == '-' && argv[i][1] != '\0') {
-            std::fprintf(stderr, "%s\n%s%s", texte::Programmzeile(texte::UnbekannteOption(argv[i])).c_str(),
-                         texte::kProgrammAufruf, texte::kMehrMitHilfe);
-            return 2;
-        }
+    // Qt has taken its own options out of argv: what is left is ours (a
+    // folder whose name starts with "-" is given as ./-name or after "--").
+    Startangaben angaben;
+    try {
+        angaben = LiesStartangaben(argc, argv);
+    } catch (const Nutzungsfehler& f) {
+        std::fprintf(stderr, "%s\n%s%s", texte::Programmzeile(f.text).c_str(), texte::kProgrammAufruf,
+                     texte::kMehrMitHilfe);
+        return 2;
     }
     // Only the main window's closing ends the program (through the quit request).
     app.setQuitOnLastWindowClosed(false);
@@ -166,8 +206,10 @@ int Hauptroutine(int argc, char** argv) {
         }))
         return 1;
 
-    // Qt has taken its own options out of argv: what is left is ours.
-    Behandle([&] { RichteStartEin(*haupt, gedaechtnis, argc > 1 ? argv[1] : nullptr); });
+    Behandle([&] {
+        RichteStartEin(*haupt, gedaechtnis, angaben.ordner);
+        StelleVor(*haupt, angaben);
+    });
     haupt->show();
     const int code = app.exec();
     haupt.reset();

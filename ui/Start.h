@@ -3,7 +3,11 @@
 // Start-up of the desktop program: the application object with its title,
 // the two windows, the event loop.
 #include <QString>
+#include <cstdint>
 #include <functional>
+#include <optional>
+
+#include "engine/Vorgaben.h"
 
 namespace quendrix::ui {
 
@@ -24,5 +28,23 @@ bool ErzeugeFenster(Anwendung& anwendung, const QString& modul, const std::funct
 // given that cannot be shown is told on stderr, and the remembered one
 // shows instead.
 void RichteStartEin(Hauptfenster& haupt, Fenstergedaechtnis& gedaechtnis, const char* startordner);
+
+// What the words left after Qt's own options ask of the window: the
+// presets of its controls, from the options of quendrix-batch it offers
+// (--pixel, --kb, --metadaten, --rekursiv or -r), read by the command's own
+// list and with its messages, and the folder to show (the first word that
+// is no option; every word after "--" is one). Nutzungsfehler for another
+// option or a wrong value.
+struct Startangaben {
+    std::optional<int32_t> pixel;
+    std::optional<int32_t> kB;
+    std::optional<Metadatenwahl> metadaten;
+    bool mitUnterordnern = false;
+    const char* ordner = nullptr;
+};
+Startangaben LiesStartangaben(int argc, char** argv);
+
+// Sets the controls the start asked for; they win over the remembered values.
+void StelleVor(Hauptfenster& haupt, const Startangaben& angaben);
 
 }  // namespace quendrix::ui

@@ -182,7 +182,7 @@ private slots:
         Fenstergedaechtnis g(AlsText(datei_.string()));
         const fs::path weg = tmp_->Pfad() / "weg";
         const std::string ordner[] = {weg.string(), weg.string(), "Fotos/Sommer", ""};
-        g.Schreibe({ordner[art], 640, 70, std::nullopt});
+        g.Schreibe({ordner[art], 640, 70, std::nullopt, std::nullopt, std::nullopt});
         if (art == 1) SchreibeText(weg, "kein Ordner");
         Fenster f;
         RichteStartEin(f.haupt, g, nullptr);
@@ -205,7 +205,7 @@ private slots:
         QFETCH(bool, gewinnt);
         gegeben.replace(QStringLiteral("ANDERER"), AlsText(anderer_.string()));
         Fenstergedaechtnis g(AlsText(datei_.string()));
-        g.Schreibe({ordner_.string(), 700, std::nullopt, std::nullopt});
+        g.Schreibe({ordner_.string(), 700, std::nullopt, std::nullopt, std::nullopt, std::nullopt});
         Fenster f;
         RichteStartEin(f.haupt, g, AlsBytes(gegeben).c_str());
         QCOMPARE(Sieh(f.haupt).ordner, (gewinnt ? anderer_ : ordner_).string());
@@ -297,7 +297,8 @@ private slots:
     void ordnernamenBleibenGanz() {
         QFETCH(QByteArray, name);
         const std::string pfad = (tmp_->Pfad() / name.toStdString()).string();
-        Fenstergedaechtnis(AlsText(datei_.string())).Schreibe({pfad, std::nullopt, std::nullopt, std::nullopt});
+        Fenstergedaechtnis(AlsText(datei_.string()))
+            .Schreibe({pfad, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt});
         QCOMPARE(Fenstergedaechtnis(AlsText(datei_.string())).Lies().ordner, std::optional<std::string>(pfad));
     }
 

@@ -2,6 +2,8 @@
 // The main window and the info window: layout, the JPG count, a run started
 // by the start button, stop with each answer, closing during a run, errors
 // of a run, the info window.
+#include <QCheckBox>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
@@ -20,6 +22,7 @@
 #include <random>
 
 #include "Ganzzahlfeld.h"
+#include "Optionsleiste.h"
 #include "Ordnerwahl.h"
 #include "Eintragsliste.h"
 #include "Aussehen.h"
@@ -101,7 +104,8 @@ private slots:
         QTest::newRow("Ordnerseite") << "Ordnerseite" << QRect(233, 0, 447, 431);
         QTest::newRow("Wahlleiste") << "Wahlleiste" << QRect(1, 1, 445, 40);
         QTest::newRow("Ordnerauswahl") << "Ordnerauswahl" << QRect(8, 8, 335, 25);
-        QTest::newRow("Dateiliste") << "Dateiliste" << QRect(1, 41, 445, 389);
+        QTest::newRow("Laufoptionen") << "Laufoptionen" << QRect(1, 41, 445, 76);
+        QTest::newRow("Dateiliste") << "Dateiliste" << QRect(1, 117, 445, 313);
         QTest::newRow("Laufnamen") << "Laufnamen" << QRect(56, 271, 169, 74);
         QTest::newRow("Bedienseite") << "Bedienseite" << QRect(0, 0, 233, 431);
         QTest::newRow("Anzahlanzeige") << "Anzahlanzeige" << QRect(8, 205, 220, 31);
@@ -174,6 +178,11 @@ private slots:
         QTest::newRow("Pixelfeld") << "Pixelfeld" << "";
         QTest::newRow("Zielgroessenfeld") << "Zielgroessenfeld" << "";
         QTest::newRow("Vorschauknopf") << "Vorschauknopf" << "";
+        QTest::newRow("MetadatenBeschriftung") << "MetadatenBeschriftung" << "";
+        QTest::newRow("Metadatenauswahl") << "Metadatenauswahl" << "";
+        QTest::newRow("Unterordnerwahl") << "Unterordnerwahl" << "";
+        for (const char* erklaerung : texte::kMetadatenErklaerung)
+            QTest::newRow("MetadatenErklaerung") << "MetadatenErklaerung" << QString::fromUtf8(erklaerung);
     }
     void beschriftungenPassen() {
         QFETCH(QString, name);
@@ -196,6 +205,47 @@ private slots:
             const QSize noetig = QFontMetrics(feld->font()).size(Qt::TextSingleLine, feld->text());
             QVERIFY2(noetig.width() <= platz.width() && noetig.height() <= platz.height(),
                      qPrintable(QStringLiteral("%1: %2 x %3 in %4 x %5").arg(feld->text()).arg(noetig.width()).arg(noetig.height())
+                                    .arg(platz.width()).arg(platz.height())));
+            return;
+        }
+        // The controls laid out in a strip of their own: none over another,
+        // each inside the strip, off its bevel.
+        if (w->parentWidget() == f.haupt.Laufoptionen) {
+            QVERIFY(w->isVisible());
+            QVERIFY2(w->parentWidget()->contentsRect().adjusted(kRand, kRand, -kRand, -kRand).contains(w->geometry()),
+                     qPrintable(name));
+            for (QWidget* nachbar : w->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                QVERIFY2(nachbar == w || !nachbar->isVisible() || !nachbar->geometry().intersects(w->geometry()),
+                         qPrintable(name + " / " + nachbar->objectName()));
+        }
+        if (auto* c = qobject_cast<QComboBox*>(w)) {
+            // Every choice fits the box's field beside the arrow.
+            QStyleOptionComboBox o;
+            o.initFrom(c);
+            const QRect platz = c->style()->subControlRect(QStyle::CC_ComboBox, &o, QStyle::SC_ComboBoxEditField, c);
+            for (int i = 0; i < c->count(); ++i)
+                QVERIFY2(QFontMetrics(c->font()).horizontalAdvance(c->itemText(i)) <= platz.width(),
+                         qPrintable(c->itemText(i)));
+            return;
+        }
+        if (auto* k = qobject_cast<QCheckBox*>(w)) {
+            QStyleOptionButton o;
+            o.initFrom(k);
+            o.text = k->text();
+            const QRect platz = k->style()->subElementRect(QStyle::SE_CheckBoxContents, &o, k);
+            const QSize noetig = QFontMetrics(k->font()).size(Qt::TextShowMnemonic, k->text());
+            QVERIFY2(noetig.width() <= platz.width() && noetig.height() <= platz.height(), qPrintable(k->text()));
+            return;
+        }
+        if (auto* l = qobject_cast<QLabel*>(w); l && w->parentWidget() == f.haupt.Laufoptionen) {
+            // Wrapped at spaces where it wraps, every line within the label;
+            // a caption's "&" marks its key and takes no room.
+            if (!text.isEmpty()) l->setText(text);
+            const QRect platz = l->contentsRect();
+            const int art = (l->wordWrap() ? Qt::TextWordWrap : Qt::TextSingleLine) | (l->buddy() ? Qt::TextShowMnemonic : 0);
+            const QRect noetig = QFontMetrics(l->font()).boundingRect(platz, art | l->alignment(), l->text());
+            QVERIFY2(noetig.width() <= platz.width() && noetig.height() <= platz.height(),
+                     qPrintable(QStringLiteral("%1: %2 x %3 in %4 x %5").arg(l->text()).arg(noetig.width()).arg(noetig.height())
                                     .arg(platz.width()).arg(platz.height())));
             return;
         }
@@ -261,7 +311,8 @@ private slots:
         QCOMPARE(f.haupt.Bedienseite->geometry(), QRect(0, 0, 233, 600));
         QCOMPARE(f.haupt.Ordnerseite->geometry(), QRect(233, 0, 667, 600));
         QCOMPARE(f.haupt.Wahlleiste->geometry(), QRect(1, 1, 665, 40));
-        QCOMPARE(f.haupt.Dateiliste->geometry(), QRect(1, 41, 665, 558));
+        QCOMPARE(f.haupt.Laufoptionen->geometry(), QRect(1, 41, 665, 76));
+        QCOMPARE(f.haupt.Dateiliste->geometry(), QRect(1, 117, 665, 482));
         QCOMPARE(f.haupt.Ordnerauswahl->geometry(), QRect(8, 8, 335, 25));
         QCOMPARE(f.haupt.Infoknopf->geometry(), QRect(8, 344, 217, 81));
         // No minimum size.
@@ -272,8 +323,11 @@ private slots:
     void tabulatorReihenfolge() {
         Fenster f;
         Hauptfenster& w = f.haupt;
-        const QList<QWidget*> erwartet{w.Ordnerauswahl, w.Dateiliste, w.Startknopf,       w.Endeknopf,
-                                       w.Pixelfeld,     w.Zielgroessenfeld, w.Infoknopf};
+        const QList<QWidget*> erwartet{w.Ordnerauswahl,    w.Laufoptionen->Metadatenauswahl,
+                                       w.Laufoptionen->Unterordnerwahl, w.Dateiliste,
+                                       w.Startknopf,       w.Endeknopf,
+                                       w.Pixelfeld,        w.Zielgroessenfeld,
+                                       w.Infoknopf};
         QList<QWidget*> kette;
         QWidget* x = w.Ordnerauswahl;
         do {

@@ -156,11 +156,33 @@ TEST(StartMitOrdner, UnbekannteOptionIstEinNutzungsfehler) {
     test::TempOrdner tmp;
     std::filesystem::create_directories(tmp / "heim");
     const std::vector<std::string> umgebung = {"QT_QPA_PLATFORM=offscreen", "HOME=" + (tmp / "heim").string()};
-    for (const char* option : {"--hilfe", "--pixel"}) {
+    for (const char* option : {"--hilfe", "--jobs"}) {
         const Ausgang a = Starte(umgebung, {option, "800"});
         EXPECT_EQ(a.code, 2) << option;
         EXPECT_NE(a.err.find(texte::Programmzeile(texte::UnbekannteOption(option)) + "\n" + texte::kProgrammAufruf),
                   std::string::npos)
+            << a.err;
+    }
+}
+
+// The command's options the window takes are read as the command reads
+// them: a wrong value gives the command's message, the usage and exit code
+// 2, without a window.
+TEST(StartMitOrdner, FalscherWertEinerOptionIstEinNutzungsfehler) {
+    test::TempOrdner tmp;
+    std::filesystem::create_directories(tmp / "heim");
+    const std::vector<std::string> umgebung = {"QT_QPA_PLATFORM=offscreen", "HOME=" + (tmp / "heim").string()};
+    const struct {
+        std::vector<std::string> argumente;
+        std::string meldung;
+    } faelle[] = {
+        {{"--metadaten", "ort", tmp.Str()}, texte::KeineAuswahl("--metadaten", "keine|datum|alle", "ort")},
+        {{"--pixel=0"}, texte::KeineGanzeZahl("--pixel", INT32_MAX, "0")},
+    };
+    for (const auto& fall : faelle) {
+        const Ausgang a = Starte(umgebung, fall.argumente);
+        EXPECT_EQ(a.code, 2) << fall.meldung;
+        EXPECT_NE(a.err.find(texte::Programmzeile(fall.meldung) + "\n" + texte::kProgrammAufruf), std::string::npos)
             << a.err;
     }
 }

@@ -6,6 +6,8 @@
 #include <QAccessible>
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QListWidget>
 #include <QPushButton>
@@ -15,6 +17,7 @@
 #include <set>
 
 #include "Ganzzahlfeld.h"
+#include "Optionsleiste.h"
 #include "Testfenster.h"
 #include "Flaeche.h"
 #include "UiTest.h"
@@ -150,7 +153,8 @@ private slots:
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.Ordnerauswahl));
-        QList<QWidget*> vor{w.Dateiliste, w.Startknopf};
+        QList<QWidget*> vor{w.Laufoptionen->Metadatenauswahl, w.Laufoptionen->Unterordnerwahl, w.Dateiliste,
+                            w.Startknopf};
         if (stopSichtbar) vor << w.Stoppknopf;
         vor << w.Endeknopf << w.Pixelfeld << w.Zielgroessenfeld << w.Infoknopf << w.Ordnerauswahl;
         QList<QWidget*> gesehen;
