@@ -47,7 +47,7 @@ inline std::string OrdnerOeffnenFehlgeschlagen(const std::string& pfad) {
 // two paragraphs, are broken by hand; "\t" follows a step's number or dash).
 inline constexpr const char* kInfofensterTitel = "Informationen zum Programm";
 inline constexpr const char* kInfotext[] = {
-    "Informationen zum JPG - Dateiformat",
+    "Informationen zum JPG-Dateiformat",
     "",
     "JPG ist ein Bildformat, das im Internet weit verbreitet ist, weil es bei guter ",
     "Bildqualität verhältnismäßig wenig Speicherplatz braucht. JPG-Dateien sind ",
@@ -62,10 +62,16 @@ inline constexpr const char* kInfotext[] = {
     "Was macht das aufgerufene Programm?",
     "",
     "Das Programm verkleinert - wenn nötig - JPG-Dateien auf eine vorgewählte Bild- und Dateigröße.",
+    "-\tEin verkleinertes Foto wird aufrecht gedreht, seine Farben in sRGB gespeichert. Welche Metadaten "
+    "(Aufnahmedatum, Kamera, Ort ...) es behält, wählt man im Fenster: „Keine Metadaten“ (voreingestellt), "
+    "„Nur Aufnahmedatum (ohne Ort)“ oder „Alle außer dem Ort“.",
+    "-\tEin Foto, das nicht größer als die Zielgröße ist, wird nur kopiert - auch in seiner Pixelgröße, "
+    "wenn diese größer als die gewählte ist. Bei „Keine Metadaten“ ist die Kopie unverändert und behält alle "
+    "Metadaten des Originals, auch den Ort; sonst behält sie nur die gewählten.",
     "",
     "Wie wird das Programm bedient?",
     "1.\tMan wählt einen Ordner, der JPG-Dateien enthält. Die Anzahl der JPG-Dateien wird angezeigt.",
-    "2.\tMan klickt auf den Schalter 'Erstelle komprimierte JPGs'",
+    "2.\tMan klickt auf den Schalter 'Erstelle komprimierte JPGs'.",
     "3.\tDas Programm erzeugt nun im gewählten Ordner den Unterordner 'Komprimiert' und speichert ",
     "dort alle JPG-Dateien - eventuell verkleinert - unter fast demselben Namen - mit vorangestelltem 'klein_' ",
     "ab. ",
@@ -79,7 +85,7 @@ inline constexpr const char* kInfotext[] = {
     "-\tDer Befehl quendrix-batch bearbeitet auf Wunsch auch alle Unterordner (-r) und behält das "
     "Aufnahmedatum (--metadaten datum).",
     "",
-    "KEINE GARANTIE FÜR DIE KORREKTHEIT DES PROGRAMMS - ",
+    "KEINE GARANTIE FÜR DIE KORREKTHEIT DES PROGRAMMS.",
 };
 
 // Names of the windows' controls for assistive technology: the controls
@@ -103,5 +109,11 @@ inline constexpr const char* kBeispielordnerNichtAbsolut =
 inline std::string BildKannNichtGeschriebenWerden(const std::string& datei) {
     return "quendrix-bildschirmfoto: " + datei + " kann nicht geschrieben werden.";
 }
+
+// A run keeps to what it started with; the number fields.
+inline constexpr const char* kLaufBeendenFrage = "Ein Lauf ist im Gange. Anhalten und das Programm beenden?";
+inline std::string KeineGanzeZahl(const std::string& text) { return "„" + text + "“ ist keine ganze Zahl"; }
+// The status at a first start, with no folder remembered or given.
+inline constexpr const char* kOrdnerWaehlen = "Bitte oben einen Ordner wählen";
 
 }  // namespace quendrix::texte

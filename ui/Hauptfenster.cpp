@@ -4,18 +4,21 @@
 #include <QAbstractItemModel>
 #include <QCloseEvent>
 #include <QDropEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QScopeGuard>
 #include <QUrl>
 
 #include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <initializer_list>
 #include <thread>
 #include <utility>
 
@@ -83,6 +86,10 @@ Hauptfenster::Hauptfenster(const Vorgaben& vorgaben, QWidget* eltern)
     SetzeHintergrund(this, Knopfgrund());
     move(570, 125);
     resize(680, 431);
+    // The controls have fixed places: the window never gets smaller than
+    // the size they are laid out for, the control column's height and the
+    // folder chooser's width.
+    setMinimumSize(680, 431);
     HalteAufDemSchirm(this);
 
     // The panels fill the window (the control column left, the folder view
@@ -128,8 +135,10 @@ Hauptfenster::Hauptfenster(const Vorgaben& vorgaben, QWidget* eltern)
     Fortschrittsbalken->setTextVisible(false);
     Fortschrittsbalken->setFocusPolicy(Qt::NoFocus);
 
+    // Enter on a focused button presses it, as Space does; none is the
+    // window's default.
     for (QPushButton* k : {static_cast<QPushButton*>(Infoknopf), Endeknopf, Startknopf}) {
-        k->setAutoDefault(false);
+        k->setAutoDefault(true);
         k->setDefault(false);
     }
 
@@ -170,14 +179,11 @@ Hauptfenster::Hauptfenster(const Vorgaben& vorgaben, QWidget* eltern)
     Dateiliste->ZeigeOrdner({});
 
     connect(Startknopf, &QPushButton::clicked, this, [this] { Behandle([this] { StartGeklickt(); }); });
-    for (Ganzzahlfeld* feld : {Pixelfeld, Zielgroessenfeld})
-        connect(feld, &QLineEdit::textChanged, this, [this] { VeroeffentlicheFelder(); });
-    VeroeffentlicheFelder();
     connect(Stoppknopf, &QAbstractButton::clicked, this, [this] { Behandle([this] { StoppGeklickt(); }); });
     connect(Endeknopf, &QPushButton::clicked, this, [this] { Behandle([this] { EndeGeklickt(); }); });
     connect(Infoknopf, &QPushButton::clicked, this, [this] { Behandle([this] { InfoGeklickt(); }); });
-    connect(Ordnerauswahl, &Ordnerwahl::Gewechselt, this, [this] { Behandle([this] { ZaehleJpgDateien(); }); });
-    connect(Dateiliste, &Eintragsliste::Doppelgeklickt, this, [this] { Behandle([this] { ZaehleJpgDateien(); }); });
+    connect(Ordnerauswahl, &Ordnerwahl::Gewechselt, this, [this] { Behandle([this] { OrdnerGewechselt(); }); });
+    connect(Dateiliste, &Eintragsliste::Doppelgeklickt, this, [this] { Behandle([this] { OrdnerGewechselt(); }); });
     // The count follows the list: moves, refreshes, renames and deletions.
     const auto zaehle = [this] { Behandle([this] { ZaehleJpgDateien(); }); };
     QAbstractItemModel* eintraege = Dateiliste->model();
@@ -220,15 +226,23 @@ bool Hauptfenster::ZeigeStartordner(const std::string& pfad) {
 
 void Hauptfenster::Erinnere(Fenstergedaechtnis& gedaechtnis, bool mitOrdner) {
     gedaechtnis_ = &gedaechtnis;
-    const Erinnerung e = gedaechtnis.Lies();
+    const Erinnerung e = gedaechtnis.Lies(minimumSize());
     if (e.pixel) Pixelfeld->setText(QString::number(*e.pixel));
     if (e.kB) Zielgroessenfeld->setText(QString::number(*e.kB));
     if (e.lage) {
         // Kept on the screen's area when shown (a screen may be gone since).
         move(e.lage->topLeft());
         resize(e.lage->size());
+    } else if (const QScreen* schirm = screen()) {
+        // Nothing remembered: in the middle of the screen.
+        move(schirm->availableGeometry().center() - rect().center());
     }
-    if (mitOrdner && e.ordner && IstOrdner(*e.ordner)) ZeigeStartordner(*e.ordner);
+    if (!mitOrdner) return;
+    if (e.ordner && IstOrdner(*e.ordner) && ZeigeStartordner(*e.ordner)) return;
+    // No folder to start with: the status says where to choose one, until
+    // the folder changes.
+    ZeigeStatus(AlsText(texte::kOrdnerWaehlen), kSilber, false);
+    ordnerHinweis_ = true;
 }
 
 void Hauptfenster::Merke() {
@@ -251,8 +265,23 @@ void Hauptfenster::Merke() {
 void Hauptfenster::EndeGeklickt() { close(); }
 
 void Hauptfenster::PruefeFelder() const {
+    for (const Ganzzahlfeld* feld : {Zielgroessenfeld, Pixelfeld})
+        if (!feld->IstGanzeZahl()) throw EEingabeFehler(texte::KeineGanzeZahl(AlsBytes(feld->text())));
     if (Zielgroessenfeld->Value() < 1) throw EEingabeFehler(texte::UngueltigeZielgroesse(Zielgroessenfeld->Value()));
     if (Pixelfeld->Value() < 1) throw EEingabeFehler(texte::UngueltigePixelgroesse(Pixelfeld->Value()));
+}
+
+Vorgaben Hauptfenster::Laufvorgaben() const {
+    Vorgaben v = vorgaben_;
+    v.pixel = Pixelfeld->Value();
+    v.kB = Zielgroessenfeld->Value();
+    return v;
+}
+
+void Hauptfenster::SperreFuerDenLauf(bool gesperrt) {
+    for (QWidget* w : std::initializer_list<QWidget*>{Startknopf, Ordnerauswahl, Pixelfeld, Zielgroessenfeld})
+        w->setEnabled(!gesperrt);
+    Dateiliste->HalteOrdner(gesperrt);
 }
 
 void Hauptfenster::StartGeklickt() {
@@ -260,24 +289,25 @@ void Hauptfenster::StartGeklickt() {
     PruefeFelder();
     Merke();
     stop_ = false;
+    ordnerHinweis_ = false;
+    const Vorgaben vorgaben = Laufvorgaben();
     // Until the run's end (and its clean-up) has been shown.
-    Startknopf->setEnabled(false);
+    SperreFuerDenLauf(true);
     Laufdateien dateien = Dateien();
     zielOrdner_ = PlaneOrdner(dateien.ordner).ZielOrdner;
     quellOrdner_ = dateien.ordner;
     bruecke_.SetzeDateien(std::move(dateien));
-    VeroeffentlicheFelder();
     Laufweise weise;
     weise.threads = threads_;
     weise.stop = &stop_;
     // The quit request waits for the run's end, as for a running handler.
     haelt_ = Anwendung::Instanz();
     if (haelt_) haelt_->HalteSchleife();
-    laufFaden_ = std::thread([this, weise] {
+    laufFaden_ = std::thread([this, vorgaben, weise] {
         Ausgang ausgang;
         std::exception_ptr fehler;
         try {
-            ausgang = lauf_.Starte(vorgaben_, weise);
+            ausgang = lauf_.Starte(vorgaben, weise);
         } catch (...) {
             // An error outside any file (no memory): shown like a file's.
             fehler = std::current_exception();
@@ -292,7 +322,7 @@ void Hauptfenster::LaufBeendet(const Ausgang& ausgang, std::exception_ptr fehler
     // status that no longer says the run is at work, the focus off start
     // (one Enter too many would start the next run).
     ZeigeStopKnopf(false);
-    Startknopf->setEnabled(true);
+    SperreFuerDenLauf(false);
     if (ausgang.ende == Laufende::Fehlgeschlagen || ausgang.ende == Laufende::OhneZielordner ||
         ausgang.ende == Laufende::Belegt || fehler) {
         ZeigeStatus(AlsText(texte::kMitFehlerBeendet), Knopfgrund(), true);
@@ -314,16 +344,16 @@ void Hauptfenster::LaufBeendet(const Ausgang& ausgang, std::exception_ptr fehler
     if (fehler) Behandle([&] { std::rethrow_exception(fehler); });
 }
 
-void Hauptfenster::VeroeffentlicheFelder() {
-    const Vorgaben v = VorgabenFuerDatei(vorgaben_);
-    if (v.pixel >= 1 && v.kB >= 1) bruecke_.SetzeVorgaben(v);
-}
-
 void Hauptfenster::InfoGeklickt() {
     if (!infofenster_) return;
     infofenster_->show();
     infofenster_->raise();
     infofenster_->activateWindow();
+}
+
+void Hauptfenster::OrdnerGewechselt() {
+    if (std::exchange(ordnerHinweis_, false)) ZeigeStatus(AlsText(texte::kStatusAnfang), kSilber, false);
+    ZaehleJpgDateien();
 }
 
 void Hauptfenster::ZaehleJpgDateien() {
@@ -345,12 +375,6 @@ Laufdateien Hauptfenster::Dateien() {
     for (int32_t i = 0; i < n; ++i) dateien.eintraege.push_back(Dateiliste->Eintragspfad(i));
     return dateien;
 }
-Vorgaben Hauptfenster::VorgabenFuerDatei(const Vorgaben& lauf) {
-    Vorgaben v = lauf;
-    v.pixel = Pixelfeld->Value();
-    v.kB = Zielgroessenfeld->Value();
-    return v;
-}
 
 void Hauptfenster::ZeigeStatus(const QString& text, const QColor& farbe, bool sofortZeichnen) {
     Statuszeile->setText(text);
@@ -365,6 +389,8 @@ void Hauptfenster::Information(const std::string& text) {
 }
 
 bool Hauptfenster::AusgabenLoeschen(const std::string& zielOrdner) {
+    // The program ends: what is done is kept, without asking.
+    if (beendenAngefordert_) return geloescht_ = false;
     Anwendung* a = Anwendung::Instanz();
     geloescht_ = a && a->Warnfrage(AlsText(texte::LoeschFrage(zielOrdner))) == Antwort::Ja;
     return geloescht_;
@@ -455,11 +481,24 @@ void Hauptfenster::NachDemStopp(const Bilanz& bilanz) {
 // the run's end is shown.
 void Hauptfenster::LaufFehlgeschlagen(const Fehlschlag& /*fehlschlag*/, const Bilanz& bilanz) { ZeigeBilanz(bilanz); }
 
+bool Hauptfenster::DarfBeenden() {
+    // A stop already asked for, and the end of the session, do not wait
+    // for an answer.
+    if (!LaeuftEinLauf() || stop_ || (qGuiApp && qGuiApp->isSavingSession())) return true;
+    Anwendung* a = Anwendung::Instanz();
+    return a && a->Warnfrage(AlsText(texte::kLaufBeendenFrage)) == Antwort::Ja;
+}
+
 void Hauptfenster::closeEvent(QCloseEvent* e) {
     // Closing never hides the main window: it stops a run as the stop sign
-    // does and asks the application to end, which happens once no handler
-    // and no run is going any more (the question closes by itself then).
+    // does, keeping what is done (no clean-up question; one already open
+    // closes by itself, answered no), and asks the application to end,
+    // which happens once no handler and no run is going any more.
     e->ignore();
+    bool beenden = false;
+    Behandle([&] { beenden = DarfBeenden(); });
+    if (!beenden) return;
+    beendenAngefordert_ = true;
     Behandle([this] { Merke(); });
     StoppGeklickt();
     if (Anwendung* a = Anwendung::Instanz()) a->FordereBeendenAn();

@@ -53,10 +53,11 @@ public:
     // can be shown.
     bool ZeigeStartordner(const std::string& pfad);
 
-    // Takes from the memory the two fields and the window's place and size,
-    // and the folder unless mitOrdner is false (a folder given at start
-    // wins), each only where it is usable: a remembered folder that is no
-    // folder any more leaves the view at its start. From then on the window
+    // Takes from the memory the two fields and the window's place and size
+    // (none: the window is centred on its screen), and the folder unless
+    // mitOrdner is false (a folder given at start wins), each only where it
+    // is usable: a remembered folder that is no folder any more leaves the
+    // view at its start, and the status says where to choose one. From then on the window
     // writes to the memory when a run starts and when it is closed.
     void Erinnere(Fenstergedaechtnis& gedaechtnis, bool mitOrdner = true);
     // Writes the folder, the fields and the place and size as they are now.
@@ -88,6 +89,9 @@ public:
     void StartGeklickt();
     void InfoGeklickt();
     void ZaehleJpgDateien();
+    // A folder picked or opened: the JPG count follows, the hint where to
+    // choose one goes.
+    void OrdnerGewechselt();
     void StoppGeklickt();
 
     // The run with its state (QuellOrdner, ZielOrdner, the name list); read
@@ -103,11 +107,10 @@ public:
     void ZeigeStatus(const QString& text, const QColor& farbe, bool sofortZeichnen);
     void ZeigeStopKnopf(bool sichtbar);
 
-    // IGastgeber, on the window's thread: the files of the folder view and
-    // the fields as they are now (the bridge hands them to the run), and
-    // the run's events as the bridge passes them on.
+    // IGastgeber, on the window's thread: the files of the folder view as
+    // they are now (the bridge hands them to the run), and the run's events
+    // as the bridge passes them on.
     Laufdateien Dateien() override;
-    Vorgaben VorgabenFuerDatei(const Vorgaben& lauf) override;
     bool AusgabenLoeschen(const std::string& zielOrdner) override;
     void LaufBeginnt(int32_t eintraege) override;
     void OrdnerProblem(const std::string& grund) override;
@@ -137,12 +140,18 @@ private:
     void ZeigeFertig();
     // One box per list of the balance that is not empty.
     void ZeigeBilanz(const Bilanz& bilanz);
-    // The fields as the run reads them, each time one changes; a field
-    // holding no valid size is not taken (the run keeps the last valid
-    // values).
-    void VeroeffentlicheFelder();
-    // Refuses fields that hold no valid size, before a run.
+    // Refuses fields that hold no whole number or no valid size, before a
+    // run.
     void PruefeFelder() const;
+    // The run's settings: those without a field and the fields as they are
+    // at its start, for all its files.
+    Vorgaben Laufvorgaben() const;
+    // What would change the run's settings or its folder is locked from its
+    // start until its end has been shown; the list stays scrollable and
+    // selectable, it only keeps its folder.
+    void SperreFuerDenLauf(bool gesperrt);
+    // Closing during a run asks first; true when the program is to end.
+    bool DarfBeenden();
     // The run's end, after all its events: the thread is joined, the
     // window made ready for the next run, a file's error shown.
     void LaufBeendet(const Ausgang& ausgang, std::exception_ptr fehler);
@@ -173,6 +182,8 @@ private:
     std::vector<int> positionen_;
     // The answer to the last clean-up question.
     bool geloescht_ = false;
+    // The program is to end: a run stopped for it keeps what it has done.
+    bool beendenAngefordert_ = false;
     Infofenster* infofenster_ = nullptr;
     Fenstergedaechtnis* gedaechtnis_ = nullptr;
     // The target folder of the current or last run.
@@ -181,6 +192,8 @@ private:
     // list held no JPG file.
     std::string quellOrdner_;
     bool ohneJpg_ = false;
+    // The status says where to choose a folder (a start without one).
+    bool ordnerHinweis_ = false;
 };
 
 }  // namespace quendrix::ui

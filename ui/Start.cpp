@@ -4,7 +4,10 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QScreen>
+#include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -117,6 +120,11 @@ bool ErzeugeFenster(Anwendung& anwendung, const QString& modul, const std::funct
     return false;
 }
 
+bool LadeQtTexte(QTranslator& uebersetzer, const QLocale& sprache) {
+    return uebersetzer.load(sprache, QStringLiteral("qtbase"), QStringLiteral("_"),
+                            QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+}
+
 void RichteStartEin(Hauptfenster& haupt, Fenstergedaechtnis& gedaechtnis, const char* startordner) {
     bool gezeigt = false;
     if (startordner) {
@@ -133,6 +141,9 @@ int Hauptroutine(int argc, char** argv) {
     QApplication app(argc, argv);
     qInstallMessageHandler(vorigerHandler);
     GibStartmeldungenWeiter();
+    // Qt's own texts in the desktop's language, as ours are German anyway.
+    QTranslator qtTexte;
+    if (LadeQtTexte(qtTexte, QLocale())) QCoreApplication::installTranslator(&qtTexte);
     // Qt has taken its own options out of argv: a word left that starts
     // with "-" is no option of ours either (a folder so named is given as
     // ./-name).

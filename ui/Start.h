@@ -2,8 +2,11 @@
 #pragma once
 // Start-up of the desktop program: the application object with its title,
 // the two windows, the event loop.
+#include <QLocale>
 #include <QString>
 #include <functional>
+
+class QTranslator;
 
 namespace quendrix::ui {
 
@@ -24,5 +27,11 @@ bool ErzeugeFenster(Anwendung& anwendung, const QString& modul, const std::funct
 // given that cannot be shown is told on stderr, and the remembered one
 // shows instead.
 void RichteStartEin(Hauptfenster& haupt, Fenstergedaechtnis& gedaechtnis, const char* startordner);
+
+// Loads Qt's own texts (the fields' context menus, its dialogs) for the
+// language of sprache, from Qt's translations folder, into uebersetzer:
+// false where that language's file is not installed (the texts stay
+// English).
+bool LadeQtTexte(QTranslator& uebersetzer, const QLocale& sprache);
 
 }  // namespace quendrix::ui
