@@ -94,6 +94,9 @@ public:
     // The warning question: caption "Warnung", "&Nein" default and on Esc,
     // Abbrechen for the close box.
     Antwort Warnfrage(const QString& text);
+    // Closes the warning questions open now as if by their close box
+    // (Abbrechen): for a question that no longer applies.
+    void SchliesseWarnfragen();
     // The error box: caption the title, error icon, OK. Waits also after the
     // quit request.
     void ZeigeFehler(const QString& text);

@@ -317,6 +317,7 @@ void Hauptfenster::StartGeklickt() {
 }
 
 void Hauptfenster::LaufBeendet(const Ausgang& ausgang, std::exception_ptr fehler) {
+    LaufEndet();
     if (laufFaden_.joinable()) laufFaden_.join();
     // Every end leaves the window ready: no stop sign, start enabled, a
     // status that no longer says the run is at work, the focus off start
@@ -428,6 +429,7 @@ void Hauptfenster::ZeigeFertig() {
 }
 
 void Hauptfenster::LaufFertig(const Bilanz& bilanz) {
+    LaufEndet();
     ZeigeFertig();
     Anwendung* a = Anwendung::Instanz();
     // An error opening the folder has a box of its own; the lists follow.
@@ -479,14 +481,27 @@ void Hauptfenster::NachDemStopp(const Bilanz& bilanz) {
 
 // The lists of the files before it come first; the error box follows when
 // the run's end is shown.
-void Hauptfenster::LaufFehlgeschlagen(const Fehlschlag& /*fehlschlag*/, const Bilanz& bilanz) { ZeigeBilanz(bilanz); }
+void Hauptfenster::LaufFehlgeschlagen(const Fehlschlag& /*fehlschlag*/, const Bilanz& bilanz) {
+    LaufEndet();
+    ZeigeBilanz(bilanz);
+}
 
 bool Hauptfenster::DarfBeenden() {
     // A stop already asked for, and the end of the session, do not wait
     // for an answer.
     if (!LaeuftEinLauf() || stop_ || (qGuiApp && qGuiApp->isSavingSession())) return true;
     Anwendung* a = Anwendung::Instanz();
-    return a && a->Warnfrage(AlsText(texte::kLaufBeendenFrage)) == Antwort::Ja;
+    if (!a) return true;  // nobody to ask
+    beendenFrage_ = true;
+    const auto gefragt = qScopeGuard([this] { beendenFrage_ = false; });
+    // A run that ends while the question is open closes it (LaufEndet): the
+    // window stays.
+    return a->Warnfrage(AlsText(texte::kLaufBeendenFrage)) == Antwort::Ja;
+}
+
+void Hauptfenster::LaufEndet() {
+    if (!beendenFrage_) return;
+    if (Anwendung* a = Anwendung::Instanz()) a->SchliesseWarnfragen();
 }
 
 void Hauptfenster::closeEvent(QCloseEvent* e) {

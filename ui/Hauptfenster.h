@@ -152,6 +152,9 @@ private:
     void SperreFuerDenLauf(bool gesperrt);
     // Closing during a run asks first; true when the program is to end.
     bool DarfBeenden();
+    // The run's end has come: a question about stopping it no longer
+    // applies and is closed.
+    void LaufEndet();
     // The run's end, after all its events: the thread is joined, the
     // window made ready for the next run, a file's error shown.
     void LaufBeendet(const Ausgang& ausgang, std::exception_ptr fehler);
@@ -184,6 +187,8 @@ private:
     bool geloescht_ = false;
     // The program is to end: a run stopped for it keeps what it has done.
     bool beendenAngefordert_ = false;
+    // The question whether to stop the run and end is open.
+    bool beendenFrage_ = false;
     Infofenster* infofenster_ = nullptr;
     Fenstergedaechtnis* gedaechtnis_ = nullptr;
     // The target folder of the current or last run.

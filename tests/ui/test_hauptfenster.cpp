@@ -15,6 +15,7 @@
 #include <QTextLayout>
 #include <QTextEdit>
 #include <atomic>
+#include <chrono>
 #include <fstream>
 #include <future>
 #include <initializer_list>
@@ -499,6 +500,35 @@ private slots:
             QCOMPARE(eigene.boxen[1].text, QString::fromUtf8(texte::kKomprimiert));
             QCOMPARE(eigene.beendet, 0);
         }
+    }
+
+    // The question left open while the run goes on to its end: it closes by
+    // itself as the end is shown, and the window stays.
+    void beendenFrageSchliesstSichAmEnde() {
+        test::TestAnwendung eigene;
+        Fenster f;
+        f.Gehe(ordner_);
+        std::promise<void> imLauf, weiter;
+        std::shared_future<void> darf = weiter.get_future().share();
+        f.haupt.Bruecke().BeiDateiBeginnt = [&](std::size_t k) {
+            if (k != 1) return;
+            imLauf.set_value();
+            darf.wait();
+        };
+        QTest::mouseClick(f.haupt.Startknopf, Qt::LeftButton);
+        std::future<void> angekommen = imLauf.get_future();
+        QTRY_VERIFY(angekommen.wait_for(std::chrono::seconds(0)) == std::future_status::ready);
+        // The run waits in its second file; it goes on once the question shows.
+        eigene.antworten.push_back([&](QMessageBox&) { weiter.set_value(); });
+        f.haupt.close();
+        QTRY_VERIFY_WITH_TIMEOUT(!f.haupt.LaeuftEinLauf(), 120000);
+        QCOMPARE(eigene.boxen.size(), std::size_t{2});
+        QCOMPARE(eigene.boxen[0].text, QString::fromUtf8(texte::kLaufBeendenFrage));
+        QCOMPARE(eigene.boxen[1].text, QString::fromUtf8(texte::kKomprimiert));
+        QCOMPARE(eigene.haengend, 0);
+        QVERIFY(fs::exists(ziel_ / "klein_c.jpg"));
+        QCoreApplication::processEvents();
+        QCOMPARE(eigene.beendet, 0);
     }
 
     // Stopped, then closed while the question is open: the question closes
