@@ -682,21 +682,29 @@ private slots:
             bool felder, auswahl, start, liste;
         };
         std::vector<Stand> staende;
+        // Looked at after the run: a failure in the run's hook would hold it.
+        QString getippt;
+        bool ordnerGehalten = false;
+        QString anzahlImLauf;
         f.haupt.beiEreignissen = [&](int aufruf) {
             Hauptfenster& w = f.haupt;
             staende.push_back({w.Pixelfeld->isEnabled() || w.Zielgroessenfeld->isEnabled(), w.Ordnerauswahl->isEnabled(),
                                w.Startknopf->isEnabled(), w.Dateiliste->isEnabled()});
             if (aufruf != 2) return;
             QTest::keyClicks(w.Pixelfeld, QStringLiteral("0"));
-            QCOMPARE(w.Pixelfeld->text(), QStringLiteral("100"));
+            getippt = w.Pixelfeld->text();
             w.Pixelfeld->setText(QStringLiteral("50"));
             w.Dateiliste->setFocus();
             QTest::keyClick(w.Dateiliste, Qt::Key_Backspace);
-            f.Doppelklick(f.Zeile("unter"));
-            QVERIFY(w.Dateiliste->Ordner() == weg);
-            QCOMPARE(f.Anzahl(), anzahl);
+            const int unter = f.Zeile("unter");
+            if (unter >= 0) f.Doppelklick(unter);
+            ordnerGehalten = w.Dateiliste->Ordner() == weg;
+            anzahlImLauf = f.Anzahl();
         };
         f.Starte();
+        QCOMPARE(getippt, QStringLiteral("100"));
+        QVERIFY(ordnerGehalten);
+        QCOMPARE(anzahlImLauf, anzahl);
         QCOMPARE(staende.size(), std::size_t{3});
         for (const Stand& s : staende) {
             QVERIFY(!s.felder && !s.auswahl && !s.start);
