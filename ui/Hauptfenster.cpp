@@ -291,8 +291,10 @@ void Hauptfenster::StartGeklickt() {
     stop_ = false;
     ordnerHinweis_ = false;
     const Vorgaben vorgaben = Laufvorgaben();
-    // Until the run's end (and its clean-up) has been shown.
+    // Until the run's end (and its clean-up) has been shown. The focus goes
+    // to the list, which stays usable, not on to "Ende" beside start.
     SperreFuerDenLauf(true);
+    Dateiliste->setFocus();
     Laufdateien dateien = Dateien();
     zielOrdner_ = PlaneOrdner(dateien.ordner).ZielOrdner;
     quellOrdner_ = dateien.ordner;

@@ -751,7 +751,8 @@ private slots:
         QVERIFY(f.haupt.Startknopf->isEnabled() && f.haupt.Pixelfeld->isEnabled());
     }
 
-    // Enter on the focused start button starts a run, as Space does.
+    // Enter on the focused start button starts a run, as Space does; the
+    // focus leaves the locked button for the list.
     void enterAufDemStartknopf() {
         Fenster f;
         f.Gehe(ordner_);
@@ -759,7 +760,10 @@ private slots:
         f.haupt.Startknopf->setFocus();
         QTest::keyClick(f.haupt.Startknopf, Qt::Key_Return);
         QVERIFY(f.haupt.LaeuftEinLauf());
+        // A second Enter goes to the list, not to "Ende".
+        const bool listeHatFokus = f.haupt.focusWidget() == f.haupt.Dateiliste;
         QTRY_VERIFY_WITH_TIMEOUT(!f.haupt.LaeuftEinLauf(), 120000);
+        QVERIFY(listeHatFokus);
         QVERIFY(fs::exists(ziel_ / "klein_c.jpg"));
     }
 
