@@ -90,10 +90,10 @@ public:
     // The run's files, asked for once at its start.
     virtual Laufdateien Dateien() = 0;
 
-    // The settings for the next file: the run's settings with what the user
-    // may change during a run read anew (the main window's pixel size and
-    // target size fields, 0 for unreadable text). A host without such
-    // fields hands the run's settings back.
+    // The settings for the next file: the run's settings with what the host
+    // changes during a run. The program's front ends change nothing (the
+    // window takes its fields once at the start and locks them for the
+    // run) and hand the run's settings back.
     virtual Vorgaben VorgabenFuerDatei(const Vorgaben& lauf) { return lauf; }
 
     // The question after a stop: true when the outputs this run put in

@@ -40,6 +40,8 @@ set(CPACK_COMPONENT_DESKTOP_DEPENDS befehl)
 # Qt finds no screen without its platform plugins, which libqt6gui6 only
 # recommends; Wayland without XWayland needs qt6-wayland.
 set(CPACK_DEBIAN_DESKTOP_PACKAGE_DEPENDS "qt6-qpa-plugins")
+# Qt's own German texts (the fields' context menus).
+set(CPACK_DEBIAN_DESKTOP_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 set(CPACK_DEBIAN_DESKTOP_PACKAGE_SUGGESTS "qt6-wayland")
 # notify-send and a service that shows its notifications (a virtual
 # package: the desktops' own provide it) for the file-manager helper's

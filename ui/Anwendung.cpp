@@ -241,6 +241,11 @@ Antwort Anwendung::Frage(const QString& text) {
     return box.clickedButton() == ja ? Antwort::Ja : Antwort::Nein;
 }
 
+void Anwendung::SchliesseWarnfragen() {
+    for (QMessageBox* box : offeneBoxen_)
+        if (box->icon() == QMessageBox::Warning) box->done(-1);
+}
+
 void Anwendung::ZeigeFehler(const QString& text) {
     QMessageBox box(QMessageBox::Critical, titel_, text, QMessageBox::Ok);
     box.setDefaultButton(QMessageBox::Ok);

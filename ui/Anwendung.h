@@ -101,6 +101,9 @@ public:
     // A question that risks nothing: caption the title, "&Ja" default,
     // "&Nein" on Esc, Abbrechen for the close box.
     Antwort Frage(const QString& text);
+    // Closes the warning questions open now as if by their close box
+    // (Abbrechen): for a question that no longer applies.
+    void SchliesseWarnfragen();
     // The error box: caption the title, error icon, OK. Waits also after the
     // quit request.
     void ZeigeFehler(const QString& text);

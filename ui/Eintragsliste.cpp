@@ -18,6 +18,7 @@
 #include <QStyle>
 #include <QDir>
 #include <QUrl>
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
@@ -94,9 +95,11 @@ Eintragsliste::Eintragsliste(QWidget* eltern)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setAllColumnsShowFocus(true);
     setEditTriggers(QAbstractItemView::EditKeyPressed);
-    setSortingEnabled(false);
     setIconSize(QSize(16, 16));
-    header()->setSectionsClickable(false);
+    // A click on a heading sorts by that column; until then the folder's
+    // own order stands.
+    header()->setSortIndicator(-1, Qt::AscendingOrder);
+    setSortingEnabled(true);
     header()->setSectionsMovable(false);
     header()->setStretchLastSection(false);
     setContextMenuPolicy(Qt::CustomContextMenu);
@@ -148,6 +151,7 @@ bool Eintragsliste::Bewacht() const { return !bewachterPfad_.isEmpty(); }
 void Eintragsliste::ZeigeOrdner(const Ordnerweg& weg, bool auffrischen) {
     if (bewegt_) return;  // a move asked for during a move is ignored
     if (!auffrischen && gezeigt_ && weg == weg_) return;
+    if (gehalten_ && gezeigt_ && !(weg == weg_)) return;
     {
         bewegt_ = true;
         const auto bewegtEnde = qScopeGuard([this] { bewegt_ = false; });
@@ -184,6 +188,8 @@ void Eintragsliste::Fuelle(std::vector<Eintrag> eintraege) {
     const int rand = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
     for (int s = 0; s < modell_->columnCount(); ++s)
         setColumnWidth(s, Spaltenbreite(kSpalten[static_cast<std::size_t>(s)], fontMetrics(), rand));
+    namensbreite_ = columnWidth(0);
+    PasseNamensspalteAn();
 
     if (!gewaehlt.isEmpty() || !aktuell.isEmpty()) {
         QItemSelection auswahl;
@@ -195,6 +201,17 @@ void Eintragsliste::Fuelle(std::vector<Eintrag> eintraege) {
         selectionModel()->select(auswahl, QItemSelectionModel::ClearAndSelect);
     }
     ++fuellungen_;
+}
+
+void Eintragsliste::PasseNamensspalteAn() {
+    int andere = 0;
+    for (int s = 1; s < modell_->columnCount(); ++s) andere += columnWidth(s);
+    setColumnWidth(0, std::max(namensbreite_, viewport()->width() - andere));
+}
+
+bool Eintragsliste::viewportEvent(QEvent* e) {
+    if (e->type() == QEvent::Resize) PasseNamensspalteAn();
+    return QTreeView::viewportEvent(e);
 }
 
 void Eintragsliste::StarteWaechter() {
@@ -241,6 +258,7 @@ void Eintragsliste::Nachlesen() {
         return;
     }
     // Sizes, contents and times do not count: only names coming and going.
+    modell_->Ordne(neu);
     const std::vector<Eintrag>& alt = modell_->Eintraege();
     const bool gleich = std::equal(neu.begin(), neu.end(), alt.begin(), alt.end(),
                                    [](const Eintrag& a, const Eintrag& b) { return a.name == b.name && a.art == b.art; });
@@ -347,7 +365,11 @@ void Eintragsliste::ZeigeKontextmenue(const QPoint& ort) {
     menue.setDefaultAction(oeffnen);
     QAction* vorschau = nullptr;
     if (ZeigeVorschau && e.art == Eintragsart::Datei && IstJPGName(e.name))
+    {
         vorschau = menue.addAction(QString::fromUtf8(texte::kMenueVorschau));
+        // While a run holds the folder, its settings are locked, the preview's too.
+        vorschau->setEnabled(!gehalten_);
+    }
     QAction* umbenennen = nullptr;
     QAction* papierkorb = nullptr;
     if (e.IstDateisystemeintrag()) {

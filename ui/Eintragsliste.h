@@ -29,6 +29,10 @@ public:
     void ZeigeOrdner(const Ordnerweg& weg, bool auffrischen = false);
     void Auffrischen() { ZeigeOrdner(weg_, true); }
     const Ordnerweg& Ordner() const { return weg_; }
+    // While held, the list shows no other folder (a run reads this one):
+    // moves are ignored, a refresh of it still reads it again.
+    void HalteOrdner(bool halten) { gehalten_ = halten; }
+    bool HaeltOrdner() const { return gehalten_; }
 
     int32_t Eintragsanzahl() const;
     std::string Eintragspfad(int32_t index) const;
@@ -75,9 +79,12 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
+    bool viewportEvent(QEvent* e) override;
 
 private:
     void Fuelle(std::vector<Eintrag> eintraege);
+    // The name column takes the width the others leave, at least its own.
+    void PasseNamensspalteAn();
     // The watcher is stopped before every fill and started after it.
     void StarteWaechter();
     void StoppeWaechter();
@@ -97,9 +104,11 @@ private:
     Ordnerweg weg_;
     bool gezeigt_ = false;
     bool bewegt_ = false;  // a move or fill is running
+    bool gehalten_ = false;
     bool nachlesenGeplant_ = false;
     QFileSystemWatcher* waechter_;
     QString bewachterPfad_;  // empty when nothing is watched
+    int namensbreite_ = 0;   // the name column's own width
     int fuellungen_ = 0;
     int wachmeldungen_ = 0;
     // A click on the already selected entry's name starts renaming once the

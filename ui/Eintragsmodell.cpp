@@ -5,9 +5,11 @@
 #include <QFontMetrics>
 #include <QLocale>
 #include <algorithm>
+#include <numeric>
 
 #include "Symbole.h"
 #include "Umwandlung.h"
+#include "platform/Ordnerliste.h"
 #include "platform/Texte.h"
 
 namespace quendrix::ui {
@@ -68,8 +70,88 @@ int Spaltenbreite(const Spalte& spalte, const QFontMetrics& schrift, int rand) {
 
 Eintragsmodell::Eintragsmodell(QObject* eltern) : QAbstractTableModel(eltern) {}
 
+namespace {
+
+// The computer's places (computer, drives, home) before the folders, the
+// folders before the files, whichever way a column is sorted.
+int Rang(const Eintrag& e) {
+    switch (e.art) {
+    case Eintragsart::Computer:
+    case Eintragsart::Laufwerk:
+    case Eintragsart::Heim: return 0;
+    case Eintragsart::Ordner: return 1;
+    case Eintragsart::Datei: break;
+    }
+    return 2;
+}
+
+// -1, 0 or 1 as a comes before, beside or after b.
+template <class T>
+int Vergleiche(const T& a, const T& b) {
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+int VergleicheNamen(const std::string& a, const std::string& b) {
+    return NatuerlichVor(a, b) ? -1 : (NatuerlichVor(b, a) ? 1 : 0);
+}
+
+// Compares by the column's value; entries without one (folders) compare
+// equal there.
+int VergleicheInSpalte(int spalte, const Eintrag& a, const Eintrag& b) {
+    const bool dateien = a.art == Eintragsart::Datei && b.art == Eintragsart::Datei;
+    switch (spalte) {
+    case 0: return VergleicheNamen(a.name, b.name);
+    case 1: return dateien ? Vergleiche(a.groesse, b.groesse) : 0;
+    case 2: return VergleicheNamen(AlsBytes(TypText(a).toLower()), AlsBytes(TypText(b).toLower()));
+    case 3: return dateien ? Vergleiche(a.geaendert, b.geaendert) : 0;
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+// Whether a comes before b in the list's order, sorted by spalte.
+bool Eintragsmodell::Vor(const Eintrag& a, const Eintrag& b) const {
+    if (Rang(a) != Rang(b)) return Rang(a) < Rang(b);
+    int c = VergleicheInSpalte(sortierspalte_, a, b);
+    if (c == 0 && sortierspalte_ != 0) c = VergleicheNamen(a.name, b.name);
+    return ordnung_ == Qt::DescendingOrder ? c > 0 : c < 0;
+}
+
+void Eintragsmodell::Ordne(std::vector<Eintrag>& eintraege) const {
+    if (sortierspalte_ < 0) return;
+    std::stable_sort(eintraege.begin(), eintraege.end(), [this](const Eintrag& a, const Eintrag& b) { return Vor(a, b); });
+}
+
+void Eintragsmodell::sort(int spalte, Qt::SortOrder ordnung) {
+    if (spalte >= static_cast<int>(kSpalten.size())) return;
+    sortierspalte_ = spalte;
+    ordnung_ = ordnung;
+    if (spalte < 0) return;  // the order stays as it is until the next folder
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    std::vector<std::size_t> reihe(eintraege_.size());
+    std::iota(reihe.begin(), reihe.end(), std::size_t{0});
+    std::stable_sort(reihe.begin(), reihe.end(),
+                     [this](std::size_t a, std::size_t b) { return Vor(eintraege_[a], eintraege_[b]); });
+    // The rows the view holds (selection, current row) follow their entries.
+    std::vector<int> neueZeile(reihe.size());
+    std::vector<Eintrag> geordnet;
+    geordnet.reserve(reihe.size());
+    for (std::size_t neu = 0; neu < reihe.size(); ++neu) {
+        neueZeile[reihe[neu]] = static_cast<int>(neu);
+        geordnet.push_back(std::move(eintraege_[reihe[neu]]));
+    }
+    const QModelIndexList vorher = persistentIndexList();
+    QModelIndexList nachher;
+    for (const QModelIndex& i : vorher) nachher << index(neueZeile[static_cast<std::size_t>(i.row())], i.column());
+    changePersistentIndexList(vorher, nachher);
+    eintraege_ = std::move(geordnet);
+    symbole_.assign(eintraege_.size(), QIcon());
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
 void Eintragsmodell::Setze(std::vector<Eintrag> eintraege, int spalten) {
     beginResetModel();
+    Ordne(eintraege);
     eintraege_ = std::move(eintraege);
     spalten_ = std::clamp(spalten, 1, static_cast<int>(kSpalten.size()));
     symbole_.assign(eintraege_.size(), QIcon());

@@ -43,7 +43,14 @@ class Eintragsmodell : public QAbstractTableModel {
 public:
     explicit Eintragsmodell(QObject* eltern);
 
+    // The entries in the order the list shows (see Ordne).
     void Setze(std::vector<Eintrag> eintraege, int spalten);
+    // Puts entries into the list's order: as the folder listed them until a
+    // column is sorted; then by that column (names in German natural order,
+    // ties by name), either way, within each group: the computer's places
+    // first, then the folders, then the files.
+    void Ordne(std::vector<Eintrag>& eintraege) const;
+    void sort(int spalte, Qt::SortOrder ordnung = Qt::AscendingOrder) override;
     const std::vector<Eintrag>& Eintraege() const { return eintraege_; }
     const Eintrag& EintragBei(int zeile) const { return eintraege_.at(static_cast<std::size_t>(zeile)); }
     // After a successful rename: the entry's names are replaced in place.
@@ -60,8 +67,12 @@ public:
     bool setData(const QModelIndex& index, const QVariant& wert, int rolle) override;
 
 private:
+    bool Vor(const Eintrag& a, const Eintrag& b) const;
+
     std::vector<Eintrag> eintraege_;
     int spalten_ = static_cast<int>(kSpalten.size());
+    int sortierspalte_ = -1;  // none: the folder's own order
+    Qt::SortOrder ordnung_ = Qt::AscendingOrder;
     mutable std::vector<QIcon> symbole_;  // asked for when a row is drawn
 };
 

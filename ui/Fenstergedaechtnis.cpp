@@ -66,7 +66,7 @@ Fenstergedaechtnis::~Fenstergedaechtnis() = default;
 
 QString Fenstergedaechtnis::Datei() const { return einstellungen_->fileName(); }
 
-Erinnerung Fenstergedaechtnis::Lies() const {
+Erinnerung Fenstergedaechtnis::Lies(const QSize& kleinste) const {
     QSettings& s = *einstellungen_;
     // Another start of the program may have written meanwhile.
     s.sync();
@@ -85,7 +85,8 @@ Erinnerung Fenstergedaechtnis::Lies() const {
                                  hoehe = Zahl(s, kHoehe);
     if (links && oben && breite && hoehe) {
         const QRect lage(*links, *oben, *breite, *hoehe);
-        if (IstBrauchbareLage(lage)) e.lage = lage;
+        if (IstBrauchbareLage(lage) && lage.width() >= kleinste.width() && lage.height() >= kleinste.height())
+            e.lage = lage;
     }
     const QVariant metadaten = s.value(kMetadaten);
     if (metadaten.typeId() == QMetaType::QString)

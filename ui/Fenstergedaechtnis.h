@@ -51,8 +51,9 @@ public:
     Fenstergedaechtnis(const Fenstergedaechtnis&) = delete;
     Fenstergedaechtnis& operator=(const Fenstergedaechtnis&) = delete;
 
-    // The usable values of the file.
-    Erinnerung Lies() const;
+    // The usable values of the file; a size smaller than kleinste (the
+    // window's minimum) is taken as broken, like one below kKleinsteSeite.
+    Erinnerung Lies(const QSize& kleinste = {}) const;
     // Writes the values given; one left out is removed from the file. On
     // disk before returning (as far as the folder can be written).
     void Schreibe(const Erinnerung& erinnerung);

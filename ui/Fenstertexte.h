@@ -48,7 +48,7 @@ inline std::string OrdnerOeffnenFehlgeschlagen(const std::string& pfad) {
 // two paragraphs, are broken by hand; "\t" follows a step's number or dash).
 inline constexpr const char* kInfofensterTitel = "Informationen zum Programm";
 inline constexpr const char* kInfotext[] = {
-    "Informationen zum JPG - Dateiformat",
+    "Informationen zum JPG-Dateiformat",
     "",
     "JPG ist ein Bildformat, das im Internet weit verbreitet ist, weil es bei guter ",
     "Bildqualität verhältnismäßig wenig Speicherplatz braucht. JPG-Dateien sind ",
@@ -63,10 +63,16 @@ inline constexpr const char* kInfotext[] = {
     "Was macht das aufgerufene Programm?",
     "",
     "Das Programm verkleinert - wenn nötig - JPG-Dateien auf eine vorgewählte Bild- und Dateigröße.",
+    "-\tEin verkleinertes Foto wird aufrecht gedreht, seine Farben in sRGB gespeichert. Welche Metadaten "
+    "(Aufnahmedatum, Kamera, Ort ...) es behält, wählt man im Fenster: „Keine Metadaten“ (voreingestellt), "
+    "„Nur Aufnahmedatum (ohne Ort)“ oder „Alle außer dem Ort“.",
+    "-\tEin Foto, das nicht größer als die Zielgröße ist, wird nur kopiert - auch in seiner Pixelgröße, "
+    "wenn diese größer als die gewählte ist. Bei „Keine Metadaten“ ist die Kopie unverändert und behält alle "
+    "Metadaten des Originals, auch den Ort; sonst behält sie nur die gewählten.",
     "",
     "Wie wird das Programm bedient?",
     "1.\tMan wählt einen Ordner, der JPG-Dateien enthält. Die Anzahl der JPG-Dateien wird angezeigt.",
-    "2.\tMan klickt auf den Schalter 'Erstelle komprimierte JPGs'",
+    "2.\tMan klickt auf den Schalter 'Erstelle komprimierte JPGs'.",
     "3.\tDas Programm erzeugt nun im gewählten Ordner den Unterordner 'Komprimiert' und speichert ",
     "dort alle JPG-Dateien - eventuell verkleinert - unter fast demselben Namen - mit vorangestelltem 'klein_' ",
     "ab. ",
@@ -80,7 +86,7 @@ inline constexpr const char* kInfotext[] = {
     "-\tMit \"mit Unterordnern\" wird auch jeder Ordner darunter bearbeitet, jeder mit eigenem \"Komprimiert\"; "
     "unter \"Metadaten\" wählt man, ob die Fotos ihr Aufnahmedatum behalten.",
     "",
-    "KEINE GARANTIE FÜR DIE KORREKTHEIT DES PROGRAMMS - ",
+    "KEINE GARANTIE FÜR DIE KORREKTHEIT DES PROGRAMMS.",
 };
 
 // Names of the windows' controls for assistive technology: the controls
@@ -147,5 +153,10 @@ inline std::string KeineJpgAberInUnterordnern(int64_t anzahl) {
     return "Keine JPG-Dateien in diesem Ordner; " + std::to_string(anzahl) +
            " in Unterordnern – mit Unterordnern verkleinern?";
 }
+// A run keeps to what it started with; the number fields.
+inline constexpr const char* kLaufBeendenFrage = "Ein Lauf ist im Gange. Anhalten und das Programm beenden?";
+inline std::string KeineGanzeZahl(const std::string& text) { return "„" + text + "“ ist keine ganze Zahl"; }
+// The status at a first start, with no folder remembered or given.
+inline constexpr const char* kOrdnerWaehlen = "Bitte oben einen Ordner wählen";
 
 }  // namespace quendrix::texte

@@ -2,7 +2,6 @@
 #include "Ganzzahlfeld.h"
 
 #include <QKeyEvent>
-#include <QLocale>
 #include <QStyle>
 #include <QStyleOption>
 #include <algorithm>
@@ -12,46 +11,17 @@
 
 namespace quendrix::ui {
 
-namespace {
-
-int HexZiffer(QChar c) {
-    const char16_t u = c.unicode();
-    if (u >= '0' && u <= '9') return u - '0';
-    if (u >= 'a' && u <= 'f') return u - 'a' + 10;
-    if (u >= 'A' && u <= 'F') return u - 'A' + 10;
-    return -1;
-}
-
-}  // namespace
-
 std::optional<int32_t> LiesGanzzahl(const QString& text) {
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    while (i < n && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t'))) ++i;
-    bool negativ = false;
-    if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
-        negativ = text[i] == QLatin1Char('-');
-        ++i;
-    }
-    int basis = 10;
-    if (i < n && text[i] == QLatin1Char('$')) {
-        basis = 16;
-        ++i;
-    } else if (i < n && (text[i] == QLatin1Char('x') || text[i] == QLatin1Char('X'))) {
-        basis = 16;
-        ++i;
-    } else if (i + 1 < n && text[i] == QLatin1Char('0') && (text[i + 1] == QLatin1Char('x') || text[i + 1] == QLatin1Char('X'))) {
-        basis = 16;
-        i += 2;
-    }
-    if (i >= n) return std::nullopt;
+    const bool negativ = text.startsWith(QLatin1Char('-'));
+    const qsizetype anfang = negativ ? 1 : 0;
+    if (text.size() <= anfang) return std::nullopt;
     // Magnitude limit: one more on the negative side.
     const int64_t grenze = negativ ? int64_t{1} << 31 : (int64_t{1} << 31) - 1;
     int64_t betrag = 0;
-    for (; i < n; ++i) {
-        const int z = basis == 16 ? HexZiffer(text[i]) : (text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9') ? text[i].unicode() - '0' : -1);
-        if (z < 0) return std::nullopt;
-        betrag = betrag * basis + z;
+    for (qsizetype i = anfang; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9') return std::nullopt;
+        betrag = betrag * 10 + (c - u'0');
         if (betrag > grenze) return std::nullopt;
     }
     return static_cast<int32_t>(negativ ? -betrag : betrag);
@@ -66,6 +36,8 @@ int64_t Ganzzahlfeld::Begrenzt(int64_t wert) const {
     return std::clamp<int64_t>(wert, MinValue, MaxValue);
 }
 
+bool Ganzzahlfeld::IstGanzeZahl() const { return LiesGanzzahl(text()).has_value(); }
+
 int32_t Ganzzahlfeld::Value() const {
     const std::optional<int32_t> wert = LiesGanzzahl(text());
     return static_cast<int32_t>(Begrenzt(wert.value_or(MinValue)));
@@ -77,8 +49,7 @@ void Ganzzahlfeld::Schritt(int richtung) { SetValue(int64_t{Value()} + int64_t{r
 
 bool Ganzzahlfeld::IstErlaubtesZeichen(QChar c) const {
     if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) return true;
-    if (c == QLatin1Char('+') || c == QLatin1Char('-')) return true;
-    if (QLocale().decimalPoint() == QString(c)) return true;
+    if (c == QLatin1Char('-')) return true;
     // Control characters (Backspace, clipboard, undo), but not Enter.
     return c.unicode() < 0x20 && c != QLatin1Char('\r') && c != QLatin1Char('\n');
 }

@@ -9,9 +9,10 @@
 
 namespace quendrix::ui {
 
-// The text read as a whole number: optional leading blanks, an optional
-// sign, then decimal digits, or hexadecimal digits after "$", "x" or "0x".
-// Nothing for any other text and for numbers outside the signed 32-bit range.
+// The text read as a whole number: decimal digits, after a minus sign for
+// a negative one (the down arrow writes those). Nothing for any other text
+// (blanks, a plus sign, a thousands point, hexadecimal) and for numbers
+// outside the signed 32-bit range.
 std::optional<int32_t> LiesGanzzahl(const QString& text);
 
 class Pfeilknoepfe;
@@ -24,6 +25,8 @@ public:
     // The text's value; 0 (MinValue) for unreadable text. Equal bounds mean
     // no range.
     int32_t Value() const;
+    // Whether the text is a whole number at all, as LiesGanzzahl reads one.
+    bool IstGanzeZahl() const;
     void SetValue(int64_t wert);
     // The up arrow (+1) or the down arrow (-1): the value plus or minus
     // Increment, written as plain decimal.

@@ -7,18 +7,21 @@
 #include <QCloseEvent>
 #include <QDropEvent>
 #include <QItemSelectionModel>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QScopeGuard>
 #include <QUrl>
 
 #include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <initializer_list>
 #include <thread>
 #include <utility>
 
@@ -92,6 +95,10 @@ Hauptfenster::Hauptfenster(const Vorgaben& vorgaben, QWidget* eltern)
     SetzeHintergrund(this, Knopfgrund());
     move(570, 125);
     resize(680, 431);
+    // The controls have fixed places: the window never gets smaller than
+    // the size they are laid out for, the control column's height and the
+    // folder chooser's width.
+    setMinimumSize(680, 431);
     HalteAufDemSchirm(this);
 
     // The panels fill the window (the control column left, the folder view
@@ -143,8 +150,10 @@ Hauptfenster::Hauptfenster(const Vorgaben& vorgaben, QWidget* eltern)
     Fortschrittsbalken->setTextVisible(false);
     Fortschrittsbalken->setFocusPolicy(Qt::NoFocus);
 
+    // Enter on a focused button presses it, as Space does; none is the
+    // window's default.
     for (QPushButton* k : {static_cast<QPushButton*>(Infoknopf), Endeknopf, Startknopf, Vorschauknopf}) {
-        k->setAutoDefault(false);
+        k->setAutoDefault(true);
         k->setDefault(false);
     }
 
@@ -189,15 +198,11 @@ Hauptfenster::Hauptfenster(const Vorgaben& vorgaben, QWidget* eltern)
     Dateiliste->ZeigeOrdner({});
 
     connect(Startknopf, &QPushButton::clicked, this, [this] { Behandle([this] { StartGeklickt(); }); });
-    for (Ganzzahlfeld* feld : {Pixelfeld, Zielgroessenfeld})
-        connect(feld, &QLineEdit::textChanged, this, [this] { VeroeffentlicheFelder(); });
-    connect(Laufoptionen, &Optionsleiste::Geaendert, this, [this] { VeroeffentlicheFelder(); });
-    VeroeffentlicheFelder();
     connect(Stoppknopf, &QAbstractButton::clicked, this, [this] { Behandle([this] { StoppGeklickt(); }); });
     connect(Endeknopf, &QPushButton::clicked, this, [this] { Behandle([this] { EndeGeklickt(); }); });
     connect(Infoknopf, &QPushButton::clicked, this, [this] { Behandle([this] { InfoGeklickt(); }); });
-    connect(Ordnerauswahl, &Ordnerwahl::Gewechselt, this, [this] { Behandle([this] { ZaehleJpgDateien(); }); });
-    connect(Dateiliste, &Eintragsliste::Doppelgeklickt, this, [this] { Behandle([this] { ZaehleJpgDateien(); }); });
+    connect(Ordnerauswahl, &Ordnerwahl::Gewechselt, this, [this] { Behandle([this] { OrdnerGewechselt(); }); });
+    connect(Dateiliste, &Eintragsliste::Doppelgeklickt, this, [this] { Behandle([this] { OrdnerGewechselt(); }); });
     // Queued: the list has finished its move before the box opens.
     connect(
         Dateiliste, &Eintragsliste::Verschwunden, this,
@@ -210,8 +215,8 @@ Hauptfenster::Hauptfenster(const Vorgaben& vorgaben, QWidget* eltern)
     connect(eintraege, &QAbstractItemModel::rowsInserted, this, zaehle);
     connect(eintraege, &QAbstractItemModel::rowsRemoved, this, zaehle);
     connect(eintraege, &QAbstractItemModel::dataChanged, this, zaehle);
-    // The preview is there for a JPG file selected in the list.
-    const auto vorschauFrei = [this] { Vorschauknopf->setEnabled(GewaehltesJpg().has_value()); };
+    // The preview is there for a JPG file selected in the list, outside a run.
+    const auto vorschauFrei = [this] { Vorschauknopf->setEnabled(!LaeuftEinLauf() && GewaehltesJpg().has_value()); };
     connect(Dateiliste->selectionModel(), &QItemSelectionModel::selectionChanged, this, vorschauFrei);
     connect(eintraege, &QAbstractItemModel::modelReset, this, vorschauFrei);
     connect(eintraege, &QAbstractItemModel::rowsRemoved, this, vorschauFrei);
@@ -253,7 +258,7 @@ bool Hauptfenster::ZeigeStartordner(const std::string& pfad) {
 
 void Hauptfenster::Erinnere(Fenstergedaechtnis& gedaechtnis, bool mitOrdner) {
     gedaechtnis_ = &gedaechtnis;
-    const Erinnerung e = gedaechtnis.Lies();
+    const Erinnerung e = gedaechtnis.Lies(minimumSize());
     if (e.pixel) Pixelfeld->setText(QString::number(*e.pixel));
     if (e.kB) Zielgroessenfeld->setText(QString::number(*e.kB));
     if (e.metadaten) Laufoptionen->SetzeMetadaten(*e.metadaten);
@@ -262,8 +267,16 @@ void Hauptfenster::Erinnere(Fenstergedaechtnis& gedaechtnis, bool mitOrdner) {
         // Kept on the screen's area when shown (a screen may be gone since).
         move(e.lage->topLeft());
         resize(e.lage->size());
+    } else if (const QScreen* schirm = screen()) {
+        // Nothing remembered: in the middle of the screen.
+        move(schirm->availableGeometry().center() - rect().center());
     }
-    if (mitOrdner && e.ordner && IstOrdner(*e.ordner)) ZeigeStartordner(*e.ordner);
+    if (!mitOrdner) return;
+    if (e.ordner && IstOrdner(*e.ordner) && ZeigeStartordner(*e.ordner)) return;
+    // No folder to start with: the status says where to choose one, until
+    // the folder changes.
+    ZeigeStatus(AlsText(texte::kOrdnerWaehlen), kSilber, false);
+    ordnerHinweis_ = true;
 }
 
 void Hauptfenster::Merke() {
@@ -288,6 +301,8 @@ void Hauptfenster::Merke() {
 void Hauptfenster::EndeGeklickt() { close(); }
 
 void Hauptfenster::PruefeFelder() const {
+    for (const Ganzzahlfeld* feld : {Zielgroessenfeld, Pixelfeld})
+        if (!feld->IstGanzeZahl()) throw EEingabeFehler(texte::KeineGanzeZahl(AlsBytes(feld->text())));
     if (Zielgroessenfeld->Value() < 1) throw EEingabeFehler(texte::UngueltigeZielgroesse(Zielgroessenfeld->Value()));
     if (Pixelfeld->Value() < 1) throw EEingabeFehler(texte::UngueltigePixelgroesse(Pixelfeld->Value()));
 }
@@ -307,6 +322,22 @@ std::optional<bool> Hauptfenster::MitUnterordnern(const Laufdateien& dateien) co
     return true;
 }
 
+Vorgaben Hauptfenster::Laufvorgaben() const {
+    Vorgaben v = vorgaben_;
+    v.pixel = Pixelfeld->Value();
+    v.kB = Zielgroessenfeld->Value();
+    v.metadaten = Laufoptionen->Metadaten();
+    return v;
+}
+
+void Hauptfenster::SperreFuerDenLauf(bool gesperrt) {
+    for (QWidget* w : std::initializer_list<QWidget*>{Startknopf, Ordnerauswahl, Pixelfeld, Zielgroessenfeld, Laufoptionen})
+        w->setEnabled(!gesperrt);
+    // The preview reads the fields too; after the run it follows the selection again.
+    Vorschauknopf->setEnabled(!gesperrt && GewaehltesJpg().has_value());
+    Dateiliste->HalteOrdner(gesperrt);
+}
+
 void Hauptfenster::StartGeklickt() {
     if (LaeuftEinLauf()) return;  // one run at a time
     PruefeFelder();
@@ -316,32 +347,35 @@ void Hauptfenster::StartGeklickt() {
     Merke();
     stop_ = false;
     geloescht_ = false;
-    // Until the run's end (and its clean-up) has been shown.
-    Startknopf->setEnabled(false);
+    ordnerHinweis_ = false;
+    const Vorgaben vorgaben = Laufvorgaben();
+    // Until the run's end (and its clean-up) has been shown. The focus goes
+    // to the list, which stays usable, not on to "Ende" beside start.
+    SperreFuerDenLauf(true);
+    Dateiliste->setFocus();
     baum_ = *baum;
     zielOrdner_ = baum_ ? dateien.ordner : PlaneOrdner(dateien.ordner).ZielOrdner;
     quellOrdner_ = dateien.ordner;
     statusOrdner_ = Ordnerauswahl->GewaehlterOrdnerpfad();
     jpgDateien_ = ZaehleJPGDateien(dateien.eintraege);
     bruecke_.SetzeDateien(std::move(dateien));
-    VeroeffentlicheFelder();
     Laufweise weise;
     weise.threads = threads_;
     weise.stop = &stop_;
     // The quit request waits for the run's end, as for a running handler.
     haelt_ = Anwendung::Instanz();
     if (haelt_) haelt_->HalteSchleife();
-    laufFaden_ = std::thread([this, weise, baum = baum_, ordner = quellOrdner_] {
+    laufFaden_ = std::thread([this, vorgaben, weise, baum = baum_, ordner = quellOrdner_] {
         Ausgang ausgang;
         std::exception_ptr fehler;
         try {
             if (baum) {
                 // The tree's run shows as one run over all its files.
                 Gesamtlauf gesamt(bruecke_, weise.weiterNachFehler);
-                const Baumausgang b = FuehreBaumlaufAus(Quellordner(ordner, weise.alleLinksFolgen), vorgaben_, weise, gesamt);
+                const Baumausgang b = FuehreBaumlaufAus(Quellordner(ordner, weise.alleLinksFolgen), vorgaben, weise, gesamt);
                 ausgang = {b.ende, b.fehler};
             } else {
-                ausgang = lauf_.Starte(vorgaben_, weise);
+                ausgang = lauf_.Starte(vorgaben, weise);
             }
         } catch (...) {
             // An error outside any file (no memory): shown like a file's.
@@ -352,12 +386,13 @@ void Hauptfenster::StartGeklickt() {
 }
 
 void Hauptfenster::LaufBeendet(const Ausgang& ausgang, std::exception_ptr fehler) {
+    LaufEndet();
     if (laufFaden_.joinable()) laufFaden_.join();
     // Every end leaves the window ready: no stop sign, start enabled, a
     // status that no longer says the run is at work, the focus off start
     // (one Enter too many would start the next run).
     ZeigeStopKnopf(false);
-    Startknopf->setEnabled(true);
+    SperreFuerDenLauf(false);
     Fortschrittsbalken->setTextVisible(false);
     if (ausgang.ende == Laufende::Fehlgeschlagen || ausgang.ende == Laufende::OhneZielordner ||
         ausgang.ende == Laufende::Belegt || fehler) {
@@ -375,16 +410,16 @@ void Hauptfenster::LaufBeendet(const Ausgang& ausgang, std::exception_ptr fehler
     if (fehler) Behandle([&] { std::rethrow_exception(fehler); });
 }
 
-void Hauptfenster::VeroeffentlicheFelder() {
-    const Vorgaben v = VorgabenFuerDatei(vorgaben_);
-    if (v.pixel >= 1 && v.kB >= 1) bruecke_.SetzeVorgaben(v);
-}
-
 void Hauptfenster::InfoGeklickt() {
     if (!infofenster_) return;
     infofenster_->show();
     infofenster_->raise();
     infofenster_->activateWindow();
+}
+
+void Hauptfenster::OrdnerGewechselt() {
+    if (std::exchange(ordnerHinweis_, false)) ZeigeStatus(AlsText(texte::kStatusAnfang), kSilber, false);
+    ZaehleJpgDateien();
 }
 
 void Hauptfenster::ZaehleJpgDateien() {
@@ -424,7 +459,7 @@ Vorschaufenster* Hauptfenster::OffeneVorschau() const { return vorschau_; }
 void Hauptfenster::ZeigeVorschau(const std::string& pfad) {
     // The last one ends its computation as it goes.
     delete vorschau_;
-    vorschau_ = new Vorschaufenster(pfad, VorgabenFuerDatei(vorgaben_), this);
+    vorschau_ = new Vorschaufenster(pfad, Laufvorgaben(), this);
     vorschau_->setAttribute(Qt::WA_DeleteOnClose);
     vorschau_->show();
 }
@@ -435,13 +470,6 @@ Laufdateien Hauptfenster::Dateien() {
     dateien.eintraege.reserve(static_cast<std::size_t>(n));
     for (int32_t i = 0; i < n; ++i) dateien.eintraege.push_back(Dateiliste->Eintragspfad(i));
     return dateien;
-}
-Vorgaben Hauptfenster::VorgabenFuerDatei(const Vorgaben& lauf) {
-    Vorgaben v = lauf;
-    v.pixel = Pixelfeld->Value();
-    v.kB = Zielgroessenfeld->Value();
-    v.metadaten = Laufoptionen->Metadaten();
-    return v;
 }
 
 void Hauptfenster::ZeigeStatus(const QString& text, const QColor& farbe, bool sofortZeichnen) {
@@ -457,6 +485,8 @@ void Hauptfenster::Information(const std::string& text) {
 }
 
 bool Hauptfenster::AusgabenLoeschen(const std::string& zielOrdner) {
+    // The program ends: what is done is kept, without asking.
+    if (beendenAngefordert_) return geloescht_ = false;
     Anwendung* a = Anwendung::Instanz();
     const std::string frage = baum_ ? texte::LoeschFrageBaum(quellOrdner_) : texte::LoeschFrage(zielOrdner);
     geloescht_ = a && a->Warnfrage(AlsText(frage)) == Antwort::Ja;
@@ -520,6 +550,7 @@ void Hauptfenster::ZeigeFertig() {
 }
 
 void Hauptfenster::LaufFertig(const Bilanz& bilanz) {
+    LaufEndet();
     ZeigeFertig();
     ZeigeStopKnopf(false);
     // A folder without JPG files got no "Komprimiert" to open.
@@ -606,6 +637,7 @@ void Hauptfenster::NachDemStopp(const Bilanz& bilanz) {
 
 // The error, naming the file, above what the files before it gave.
 void Hauptfenster::LaufFehlgeschlagen(const Fehlschlag& fehlschlag, const Bilanz& bilanz) {
+    LaufEndet();
     ZeigeStopKnopf(false);
     ZeigeStatus(AlsText(texte::kMitFehlerBeendet), Knopfgrund(), true);
     Fortschrittsbalken->setValue(0);
@@ -613,11 +645,34 @@ void Hauptfenster::LaufFehlgeschlagen(const Fehlschlag& fehlschlag, const Bilanz
     ZeigeBilanz(bilanz, Laufende::Fehlgeschlagen, texte::MitDateiname(Fehlertext(fehlschlag.fehler), fehlschlag.name));
 }
 
+bool Hauptfenster::DarfBeenden() {
+    // A stop already asked for, and the end of the session, do not wait
+    // for an answer.
+    if (!LaeuftEinLauf() || stop_ || (qGuiApp && qGuiApp->isSavingSession())) return true;
+    Anwendung* a = Anwendung::Instanz();
+    if (!a) return true;  // nobody to ask
+    beendenFrage_ = true;
+    const auto gefragt = qScopeGuard([this] { beendenFrage_ = false; });
+    // A run that ends while the question is open closes it (LaufEndet): the
+    // window stays.
+    return a->Warnfrage(AlsText(texte::kLaufBeendenFrage)) == Antwort::Ja;
+}
+
+void Hauptfenster::LaufEndet() {
+    if (!beendenFrage_) return;
+    if (Anwendung* a = Anwendung::Instanz()) a->SchliesseWarnfragen();
+}
+
 void Hauptfenster::closeEvent(QCloseEvent* e) {
     // Closing never hides the main window: it stops a run as the stop sign
-    // does and asks the application to end, which happens once no handler
-    // and no run is going any more (the question closes by itself then).
+    // does, keeping what is done (no clean-up question; one already open
+    // closes by itself, answered no), and asks the application to end,
+    // which happens once no handler and no run is going any more.
     e->ignore();
+    bool beenden = false;
+    Behandle([&] { beenden = DarfBeenden(); });
+    if (!beenden) return;
+    beendenAngefordert_ = true;
     Behandle([this] { Merke(); });
     StoppGeklickt();
     if (Anwendung* a = Anwendung::Instanz()) a->FordereBeendenAn();

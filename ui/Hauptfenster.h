@@ -60,10 +60,11 @@ public:
     bool ZeigeStartordner(const std::string& pfad);
 
     // Takes from the memory the two fields, the metadata and subfolder
-    // choices and the window's place and size,
-    // and the folder unless mitOrdner is false (a folder given at start
-    // wins), each only where it is usable: a remembered folder that is no
-    // folder any more leaves the view at its start. From then on the window
+    // choices and the window's place and size (none: the window is centred
+    // on its screen), and the folder unless mitOrdner is false (a folder
+    // given at start wins), each only where it is usable: a remembered
+    // folder that is no folder any more leaves the view at its start, and
+    // the status says where to choose one. From then on the window
     // writes to the memory when a run starts and when it is closed.
     void Erinnere(Fenstergedaechtnis& gedaechtnis, bool mitOrdner = true);
     // Writes the folder, the fields and the place and size as they are now.
@@ -98,6 +99,9 @@ public:
     void StartGeklickt();
     void InfoGeklickt();
     void ZaehleJpgDateien();
+    // A folder picked or opened: the JPG count follows, the hint where to
+    // choose one goes.
+    void OrdnerGewechselt();
     void StoppGeklickt();
     // The preview of the JPG file selected in the list, or of the photo
     // `pfad`, at the fields' values now; one preview at a time.
@@ -118,11 +122,10 @@ public:
     void ZeigeStatus(const QString& text, const QColor& farbe, bool sofortZeichnen);
     void ZeigeStopKnopf(bool sichtbar);
 
-    // IGastgeber, on the window's thread: the files of the folder view and
-    // the fields as they are now (the bridge hands them to the run), and
-    // the run's events as the bridge passes them on.
+    // IGastgeber, on the window's thread: the files of the folder view as
+    // they are now (the bridge hands them to the run), and the run's events
+    // as the bridge passes them on.
     Laufdateien Dateien() override;
-    Vorgaben VorgabenFuerDatei(const Vorgaben& lauf) override;
     bool AusgabenLoeschen(const std::string& zielOrdner) override;
     void LaufBeginnt(int32_t eintraege) override;
     void OrdnerProblem(const std::string& grund) override;
@@ -162,16 +165,25 @@ private:
     void ZeigeBilanz(const Bilanz& bilanz, Laufende ende, const std::string& kopf, bool mitSatz = true);
     // The time left, estimated as the command does, as the bar's text.
     void ZeigeRestzeit();
-    // The fields as the run reads them, each time one changes; a field
-    // holding no valid size is not taken (the run keeps the last valid
-    // values).
-    void VeroeffentlicheFelder();
-    // Refuses fields that hold no valid size, before a run.
-    void PruefeFelder() const;
     // Whether the run goes over every folder below the chosen one too: as
     // chosen, or, for a chosen folder without JPG files whose subfolders
     // hold some, as the user answers. Nothing when no run is to start.
     std::optional<bool> MitUnterordnern(const Laufdateien& dateien) const;
+    // Refuses fields that hold no whole number or no valid size, before a
+    // run.
+    void PruefeFelder() const;
+    // The run's settings: those without a field and the fields as they are
+    // at its start, for all its files.
+    Vorgaben Laufvorgaben() const;
+    // What would change the run's settings or its folder is locked from its
+    // start until its end has been shown; the list stays scrollable and
+    // selectable, it only keeps its folder.
+    void SperreFuerDenLauf(bool gesperrt);
+    // Closing during a run asks first; true when the program is to end.
+    bool DarfBeenden();
+    // The run's end has come: a question about stopping it no longer
+    // applies and is closed.
+    void LaufEndet();
     // The run's end, after all its events: the thread is joined, the
     // window made ready for the next run, a file's error shown.
     void LaufBeendet(const Ausgang& ausgang, std::exception_ptr fehler);
@@ -207,6 +219,10 @@ private:
     std::string statusOrdner_;
     // The answer to the last clean-up question.
     bool geloescht_ = false;
+    // The program is to end: a run stopped for it keeps what it has done.
+    bool beendenAngefordert_ = false;
+    // The question whether to stop the run and end is open.
+    bool beendenFrage_ = false;
     Infofenster* infofenster_ = nullptr;
     Fenstergedaechtnis* gedaechtnis_ = nullptr;
     // The target folder of the current or last run; for a run over the
@@ -220,6 +236,8 @@ private:
     // The path of the JPG file selected in the list, if one is.
     std::optional<std::string> GewaehltesJpg() const;
     QPointer<Vorschaufenster> vorschau_;
+    // The status says where to choose a folder (a start without one).
+    bool ordnerHinweis_ = false;
 };
 
 }  // namespace quendrix::ui

@@ -14,11 +14,6 @@ void Laufbruecke::SetzeDateien(Laufdateien dateien) {
     dateien_ = std::move(dateien);
 }
 
-void Laufbruecke::SetzeVorgaben(const Vorgaben& vorgaben) {
-    const std::lock_guard<std::mutex> sperre(sperre_);
-    vorgaben_ = vorgaben;
-}
-
 void Laufbruecke::Melde(std::function<void()> aufgabe) {
     const std::lock_guard<std::mutex> sperre(sperre_);
     warteschlange_.push_back(std::move(aufgabe));
@@ -56,13 +51,6 @@ void Laufbruecke::Schliesse() {
 Laufdateien Laufbruecke::Dateien() {
     const std::lock_guard<std::mutex> sperre(sperre_);
     return dateien_;
-}
-
-// The settings the window has no field for came with the run; the window
-// publishes them with its fields.
-Vorgaben Laufbruecke::VorgabenFuerDatei(const Vorgaben& /*lauf*/) {
-    const std::lock_guard<std::mutex> sperre(sperre_);
-    return vorgaben_;
 }
 
 bool Laufbruecke::AusgabenLoeschen(const std::string& zielOrdner) {

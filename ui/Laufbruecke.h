@@ -2,10 +2,10 @@
 #pragma once
 // The run's host in the desktop program. The run goes on a thread of its
 // own, so the window's thread only renders and never waits for a file. The
-// bridge answers the run on its thread from values the window published
-// (the files, the settings of its two fields and its metadata choice) and
-// passes every event on to the window's thread, queued and in the order
-// told. The one question, the
+// bridge answers the run on its thread from the files the window published
+// at the start (the settings, the metadata choice among them, travel with
+// the run) and passes every event on to the window's thread, queued and in
+// the order told. The one question, the
 // clean-up after a stop, is asked on the window's thread; the run's thread
 // waits for the answer.
 #include <QObject>
@@ -24,10 +24,8 @@ public:
     // the window's thread that outlives the bridge's runs).
     Laufbruecke(IGastgeber& fenster, QObject& empfaenger);
 
-    // On the window's thread: the files of the next run, and the settings
-    // each file from the next one on is treated with.
+    // On the window's thread: the files of the next run.
     void SetzeDateien(Laufdateien dateien);
-    void SetzeVorgaben(const Vorgaben& vorgaben);
     // Runs aufgabe on the window's thread after every event told before it,
     // inside the handler boundary. From any thread.
     void Melde(std::function<void()> aufgabe);
@@ -42,7 +40,6 @@ public:
 
     // IGastgeber, on the run's thread.
     Laufdateien Dateien() override;
-    Vorgaben VorgabenFuerDatei(const Vorgaben& lauf) override;
     bool AusgabenLoeschen(const std::string& zielOrdner) override;
     void LaufBeginnt(int32_t eintraege) override;
     void OrdnerProblem(const std::string& grund) override;
@@ -68,7 +65,6 @@ private:
 
     std::mutex sperre_;
     Laufdateien dateien_;
-    Vorgaben vorgaben_;
     std::deque<std::function<void()>> warteschlange_;
     bool geplant_ = false;  // a call of Arbeite is posted or running
     bool geschlossen_ = false;

@@ -146,6 +146,7 @@ void Ordnerwahl::Waehle(int index) {
 }
 
 void Ordnerwahl::WaehleOrdner(const Ordnerweg& weg) {
+    if (liste_ && liste_->HaeltOrdner()) return;  // the list keeps its folder
     const Ordnerweg ziel = weg;  // weg may be one of the items about to go
     BaueAuf(ziel);
     if (liste_) liste_->ZeigeOrdner(ziel);

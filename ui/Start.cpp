@@ -4,7 +4,10 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QScreen>
+#include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -157,6 +160,11 @@ void StelleVor(Hauptfenster& haupt, const Startangaben& angaben) {
     if (angaben.mitUnterordnern) haupt.Laufoptionen->SetzeMitUnterordnern(true);
 }
 
+bool LadeQtTexte(QTranslator& uebersetzer, const QLocale& sprache) {
+    return uebersetzer.load(sprache, QStringLiteral("qtbase"), QStringLiteral("_"),
+                            QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+}
+
 void RichteStartEin(Hauptfenster& haupt, Fenstergedaechtnis& gedaechtnis, const char* startordner) {
     bool gezeigt = false;
     if (startordner) {
@@ -183,6 +191,9 @@ int Hauptroutine(int argc, char** argv) {
                      texte::kMehrMitHilfe);
         return 2;
     }
+    // Qt's own texts in the desktop's language, as ours are German anyway.
+    QTranslator qtTexte;
+    if (LadeQtTexte(qtTexte, QLocale())) QCoreApplication::installTranslator(&qtTexte);
     // Only the main window's closing ends the program (through the quit request).
     app.setQuitOnLastWindowClosed(false);
     // The desktop entry and icon the package installs, for docks and window lists.

@@ -2,12 +2,15 @@
 #pragma once
 // Start-up of the desktop program: the application object with its title,
 // the two windows, the event loop.
+#include <QLocale>
 #include <QString>
 #include <cstdint>
 #include <functional>
 #include <optional>
 
 #include "engine/Vorgaben.h"
+
+class QTranslator;
 
 namespace quendrix::ui {
 
@@ -46,5 +49,10 @@ Startangaben LiesStartangaben(int argc, char** argv);
 
 // Sets the controls the start asked for; they win over the remembered values.
 void StelleVor(Hauptfenster& haupt, const Startangaben& angaben);
+// Loads Qt's own texts (the fields' context menus, its dialogs) for the
+// language of sprache, from Qt's translations folder, into uebersetzer:
+// false where that language's file is not installed (the texts stay
+// English).
+bool LadeQtTexte(QTranslator& uebersetzer, const QLocale& sprache);
 
 }  // namespace quendrix::ui

@@ -10,6 +10,7 @@
 #include <system_error>
 #include <thread>
 
+#include "Fenstertexte.h"
 #include "Testfenster.h"
 #include "UiTest.h"
 #include "engine/Lauf.h"
@@ -138,12 +139,13 @@ private slots:
 
     // Closing in the middle of the run, while the folder keeps changing: the
     // view follows the folder between the files, the run keeps to its own
-    // list and count, stops at the next turn as the stop sign does (its
-    // question closes by itself, nothing is deleted), and the program is
-    // told to end only once the run has ended.
+    // list and count, and, the question to end answered "Ja", stops at the
+    // next turn as the stop sign does (without the clean-up question,
+    // nothing is deleted), and the program is told to end only once the
+    // run has ended.
     void schliessenMittenImLauf() {
         test::TestAnwendung umgebung;
-        umgebung.antworten.push_back(test::NurAnsehen());
+        umgebung.antworten.push_back(test::Knopf(QString::fromUtf8(texte::kJa)));
         Fenster f;
         f.Gehe(quelle_);
         Wirbel wirbel(quelle_);
@@ -162,7 +164,7 @@ private slots:
         QCOMPARE(beendetImLauf, 0);
         QCOMPARE(umgebung.beendet, 1);
         QCOMPARE(umgebung.boxen.size(), std::size_t{1});
-        QCOMPARE(umgebung.boxen[0].titel, QString::fromUtf8(texte::kWarnung));
+        QCOMPARE(umgebung.boxen[0].text, QString::fromUtf8(texte::kLaufBeendenFrage));
         QCOMPARE(umgebung.haengend, 0);
         PruefeAusgaben(kDateien / 2 - 1);
     }

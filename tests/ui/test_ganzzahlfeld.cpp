@@ -43,18 +43,19 @@ private slots:
         QTest::newRow("leer") << "" << 0 << false;
         QTest::newRow("Zahl") << "600" << 600 << true;
         QTest::newRow("negativ") << "-5" << -5 << true;
-        QTest::newRow("Plus") << "+7" << 7 << true;
-        QTest::newRow("fuehrende Blanks") << "  42" << 42 << true;
+        QTest::newRow("Plus") << "+7" << 0 << false;
+        QTest::newRow("fuehrende Blanks") << "  42" << 0 << false;
         QTest::newRow("folgender Blank") << "42 " << 0 << false;
         QTest::newRow("Buchstabe dahinter") << "12a" << 0 << false;
         QTest::newRow("nur Vorzeichen") << "-" << 0 << false;
         QTest::newRow("Komma") << "1,5" << 0 << false;
         QTest::newRow("nur Komma") << "," << 0 << false;
         QTest::newRow("fuehrende Nullen") << "00012" << 12 << true;
-        QTest::newRow("Dollar hex") << "$1F" << 31 << true;
-        QTest::newRow("x hex") << "x10" << 16 << true;
-        QTest::newRow("0x hex") << "0x10" << 16 << true;
-        QTest::newRow("negativ hex") << "-$10" << -16 << true;
+        QTest::newRow("Tausenderpunkt") << "1.200" << 0 << false;
+        QTest::newRow("Dollar hex") << "$1F" << 0 << false;
+        QTest::newRow("x hex") << "x10" << 0 << false;
+        QTest::newRow("0x hex") << "0x258" << 0 << false;
+        QTest::newRow("negativ hex") << "-$10" << 0 << false;
         QTest::newRow("nur Dollar") << "$" << 0 << false;
         QTest::newRow("0x ohne Ziffern") << "0x" << 0 << false;
         QTest::newRow("hex Ziffer dezimal") << "1F" << 0 << false;
@@ -87,8 +88,8 @@ private slots:
         QTest::addColumn<int>("piepser");
         QTest::newRow("Ziffer") << "6" << int(Qt::Key_0) << "0" << "60" << 0;
         QTest::newRow("Minus") << "" << int(Qt::Key_Minus) << "-" << "-" << 0;
-        QTest::newRow("Plus") << "" << int(Qt::Key_Plus) << "+" << "+" << 0;
-        QTest::newRow("Komma") << "1" << int(Qt::Key_Comma) << "," << "1," << 0;
+        QTest::newRow("Plus") << "" << int(Qt::Key_Plus) << "+" << "" << 1;
+        QTest::newRow("Komma") << "1" << int(Qt::Key_Comma) << "," << "1" << 1;
         QTest::newRow("Punkt") << "1" << int(Qt::Key_Period) << "." << "1" << 1;
         QTest::newRow("Buchstabe") << "1" << int(Qt::Key_A) << "a" << "1" << 1;
         QTest::newRow("Blank") << "1" << int(Qt::Key_Space) << " " << "1" << 1;
@@ -127,8 +128,8 @@ private slots:
         QTest::newRow("Ziel ab unter null") << 1 << "0" << int(Qt::Key_Down) << "-1";
         QTest::newRow("unlesbar auf") << 20 << "abc" << int(Qt::Key_Up) << "20";
         QTest::newRow("negativ auf") << 1 << "-5" << int(Qt::Key_Up) << "-4";
-        QTest::newRow("hex auf") << 1 << "$10" << int(Qt::Key_Up) << "17";
-        QTest::newRow("Blanks ab") << 20 << "  100" << int(Qt::Key_Down) << "80";
+        QTest::newRow("hex auf") << 1 << "$10" << int(Qt::Key_Up) << "1";
+        QTest::newRow("Blanks ab") << 20 << "  100" << int(Qt::Key_Down) << "-20";
     }
     void schrittMitPfeiltasten() {
         QFETCH(int, increment);

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
+#include <QScreen>
 #include <QUrl>
 #include <fstream>
 
@@ -95,7 +96,9 @@ class TestGedaechtnis : public test::Fenstertest {
     // The window as it stands without any memory (its defaults, placed on
     // the test's screen).
     Anblick Vorgabe() {
+        Fenstergedaechtnis leer(AlsText((tmp_->Pfad() / "leer.conf").string()));
         Fenster f;
+        RichteStartEin(f.haupt, leer, nullptr);
         return Sieh(f.haupt);
     }
 
@@ -116,7 +119,7 @@ private slots:
         // The quit request of closing cannot be taken back.
         test::TestAnwendung eigene;
         const Anblick vorgabe = Vorgabe();
-        const QRect lage(40, 30, 620, 450);
+        const QRect lage(40, 30, 700, 450);
         {
             Fenster f;
             RichteStartEin(f.haupt, g, nullptr);
@@ -222,7 +225,8 @@ private slots:
         const QString lage = QStringLiteral("Links=10\nOben=20\nBreite=500\nHoehe=400\n");
         const QRect gut(10, 20, 500, 400);
         QTest::newRow("alles gut") << QStringLiteral("Pixel=800\nZielgroesse=45\n") + lage << 800 << 45 << gut;
-        QTest::newRow("wie im Feld") << QStringLiteral("Pixel= $320\nZielgroesse=+45\n") << 800 << 45 << QRect();
+        QTest::newRow("wie im Feld") << QStringLiteral("Pixel=0800\nZielgroesse=45\n") << 800 << 45 << QRect();
+        QTest::newRow("keine Ziffern") << QStringLiteral("Pixel=$320\nZielgroesse=+45\n") << 0 << 0 << QRect();
         QTest::newRow("Wörter") << QStringLiteral("Pixel=groß\nZielgroesse=45 kB\n") + lage << 0 << 0 << gut;
         QTest::newRow("null und weniger") << QStringLiteral("Pixel=0\nZielgroesse=-60\n") << 0 << 0 << QRect();
         QTest::newRow("zu groß") << QStringLiteral("Pixel=99999999999\nZielgroesse=2147483648\n") << 0 << 0 << QRect();
@@ -262,6 +266,35 @@ private slots:
             QCOMPARE(a.lage, vorgabe.lage);
             SchreibeText(datei_, "[Hauptfenster]\nOrdner=@Rect(1 2 3 4)\nPixel=@Size(1 2)\nBreite=@Invalid()\n");
         }
+    }
+
+    // A first start, nothing remembered: the window in the middle of its
+    // screen, the status saying where to choose a folder until one is
+    // chosen. A remembered size below the window's minimum (a window once
+    // shrunk to almost nothing) is no usable size: the default stands.
+    void ersterStart() {
+        Fenstergedaechtnis g(AlsText(datei_.string()));
+        {
+            Fenster f;
+            const QSize vorgabe = f.haupt.size();
+            RichteStartEin(f.haupt, g, nullptr);
+            const QRect flaeche = f.haupt.screen()->availableGeometry();
+            const QPoint mitte = QRect(f.haupt.pos(), f.haupt.size()).center();
+            QVERIFY2((mitte - flaeche.center()).manhattanLength() <= 2, qPrintable(QStringLiteral("%1,%2").arg(mitte.x()).arg(mitte.y())));
+            QCOMPARE(f.haupt.size(), vorgabe);
+            QCOMPARE(f.haupt.Statuszeile->text(), Text(texte::kOrdnerWaehlen));
+            f.Gehe(ordner_);
+            QCOMPARE(f.haupt.Statuszeile->text(), Text(texte::kStatusAnfang));
+        }
+        g.Schreibe({ordner_.string(), std::nullopt, std::nullopt, QRect(40, 30, 170, 120), std::nullopt, std::nullopt});
+        Fenster f;
+        const QSize vorgabe = f.haupt.size();
+        RichteStartEin(f.haupt, g, nullptr);
+        QCOMPARE(f.haupt.size(), vorgabe);
+        QVERIFY(f.haupt.pos() != QPoint(40, 30));
+        // A remembered folder needs no hint.
+        QCOMPARE(f.haupt.Statuszeile->text(), Text(texte::kStatusAnfang));
+        QVERIFY(!Fenstergedaechtnis(AlsText(datei_.string())).Lies(f.haupt.minimumSize()).lage);
     }
 
     // A settings folder that cannot be written (here a file stands where it

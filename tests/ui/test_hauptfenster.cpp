@@ -17,8 +17,10 @@
 #include <QTextLayout>
 #include <QTextEdit>
 #include <atomic>
+#include <chrono>
 #include <fstream>
 #include <future>
+#include <initializer_list>
 #include <random>
 
 #include "Ganzzahlfeld.h"
@@ -35,6 +37,7 @@
 #include "Infofenster.h"
 #include "engine/Lauf.h"
 #include "engine/Verkleinern.h"
+#include "referenz/Codec.h"
 #include "referenz/Pfade.h"
 #include "platform/Fehler.h"
 #include "platform/Texte.h"
@@ -175,6 +178,7 @@ private slots:
         QTest::newRow("Statuszeile") << "Statuszeile" << "";
         QTest::newRow("Statuszeile Lauf") << "Statuszeile" << QString::fromStdString(texte::Arbeitet(9999, 9999));
         QTest::newRow("Statuszeile Abbruch") << "Statuszeile" << QString::fromUtf8(texte::kAbbruch);
+        QTest::newRow("Statuszeile Ordner wählen") << "Statuszeile" << QString::fromUtf8(texte::kOrdnerWaehlen);
         QTest::newRow("Pixelfeld") << "Pixelfeld" << "";
         QTest::newRow("Zielgroessenfeld") << "Zielgroessenfeld" << "";
         QTest::newRow("Vorschauknopf") << "Vorschauknopf" << "";
@@ -315,9 +319,35 @@ private slots:
         QCOMPARE(f.haupt.Dateiliste->geometry(), QRect(1, 117, 665, 482));
         QCOMPARE(f.haupt.Ordnerauswahl->geometry(), QRect(8, 8, 335, 25));
         QCOMPARE(f.haupt.Infoknopf->geometry(), QRect(8, 344, 217, 81));
-        // No minimum size.
+        // Never smaller than what the controls need.
         f.haupt.resize(100, 50);
-        QCOMPARE(f.haupt.size(), QSize(100, 50));
+        QCOMPARE(f.haupt.size(), f.haupt.minimumSize());
+        QVERIFY(f.haupt.minimumWidth() > 100 && f.haupt.minimumHeight() > 50);
+    }
+
+    // At its smallest size every control of the window is shown whole:
+    // visible, inside the window, none covering another; also at 200 %.
+    void kleinsteGroesseZeigtAlles() {
+        Fenster f;
+        f.haupt.resize(1, 1);
+        QVERIFY(QTest::qWaitForWindowExposed(&f.haupt));
+        const QRect fenster = f.haupt.rect();
+        Hauptfenster& w = f.haupt;
+        const std::vector<QWidget*> bedienelemente{w.Startknopf, w.Fortschrittsbalken, w.Statuszeile, w.Endeknopf,
+                                                   w.Anzahlanzeige, w.PixelBeschriftung, w.Pixelfeld,
+                                                   w.ZielgroessenBeschriftung, w.Zielgroessenfeld, w.Infoknopf,
+                                                   w.Ordnerauswahl, w.Vorschauknopf, w.Laufoptionen, w.Dateiliste};
+        std::vector<QRect> orte;
+        for (QWidget* x : bedienelemente) {
+            QVERIFY2(x->isVisible(), qPrintable(x->objectName()));
+            const QRect ort(x->mapTo(&w, QPoint()), x->size());
+            QVERIFY2(fenster.contains(ort), qPrintable(x->objectName()));
+            for (std::size_t i = 0; i < orte.size(); ++i)
+                QVERIFY2(!orte[i].intersects(ort), qPrintable(bedienelemente[i]->objectName() + QStringLiteral(" / ") + x->objectName()));
+            orte.push_back(ort);
+        }
+        // The list shows a few rows, and its name column whole.
+        QVERIFY(w.Dateiliste->viewport()->height() >= 5 * w.Dateiliste->fontMetrics().height());
     }
 
     void tabulatorReihenfolge() {
@@ -518,10 +548,20 @@ private slots:
         QVERIFY(fs::exists(ordner_ / "b.JPG"));
     }
 
-    // Closing during a run stops it as the stop sign does: the files ahead
-    // are dropped, the question closes by itself (nothing is deleted), and
-    // the loop ends once the run has ended.
+    // Closing during a run asks first, "Nein" the default. "Ja" stops the
+    // run as the stop sign does but keeps what is done without the clean-up
+    // question, and the loop ends once the run has ended; "Nein" and the
+    // question's close box let the run go on to its end.
+    void schliessenWaehrendDesLaufs_data() {
+        QTest::addColumn<int>("antwort");  // 0 Ja, 1 Nein, 2 close box
+        QTest::addColumn<bool>("endet");
+        QTest::newRow("Ja") << 0 << true;
+        QTest::newRow("Nein") << 1 << false;
+        QTest::newRow("Schliessfeld") << 2 << false;
+    }
     void schliessenWaehrendDesLaufs() {
+        QFETCH(int, antwort);
+        QFETCH(bool, endet);
         test::TestAnwendung eigene;
         Fenster f;
         f.Gehe(ordner_);
@@ -530,17 +570,59 @@ private slots:
             beendetBeiAufruf.push_back(eigene.beendet);
             if (aufruf == 2) f.haupt.close();
         };
-        eigene.antworten.push_back(test::NurAnsehen());
+        const test::Antwort antworten[] = {test::Knopf(QString::fromUtf8(texte::kJa)),
+                                           test::Knopf(QString::fromUtf8(texte::kNein)), test::Schliessfeld()};
+        eigene.antworten.push_back(antworten[antwort]);
         f.Starte();
-        QCOMPARE(f.haupt.staende.size(), std::size_t{2});
-        QVERIFY(fs::exists(ziel_ / "klein_a.jpg"));
-        QVERIFY(!fs::exists(ziel_ / "klein_b.JPG"));
-        QVERIFY(!fs::exists(ziel_ / "klein_c.jpg"));
-        QCOMPARE(eigene.boxen.size(), std::size_t{1});
-        QCOMPARE(eigene.boxen[0].titel, QString::fromUtf8(texte::kWarnung));
+        QVERIFY(eigene.boxen.size() >= 1);
+        QCOMPARE(eigene.boxen[0].text, QString::fromUtf8(texte::kLaufBeendenFrage));
+        QCOMPARE(eigene.boxen[0].standard, QString::fromUtf8(texte::kNein));
         QCOMPARE(eigene.haengend, 0);
-        QCOMPARE(beendetBeiAufruf, (std::vector<int>{0, 0}));
-        QCOMPARE(eigene.beendet, 1);
+        QVERIFY(fs::exists(ziel_ / "klein_a.jpg"));
+        if (endet) {
+            // Only the question: no clean-up question, no end box.
+            QCOMPARE(eigene.boxen.size(), std::size_t{1});
+            QCOMPARE(f.haupt.staende.size(), std::size_t{2});
+            QVERIFY(!fs::exists(ziel_ / "klein_c.jpg"));
+            QCOMPARE(beendetBeiAufruf, (std::vector<int>{0, 0}));
+            QCOMPARE(eigene.beendet, 1);
+        } else {
+            QCOMPARE(f.haupt.staende.size(), std::size_t{3});
+            QVERIFY(fs::exists(ziel_ / "klein_c.jpg"));
+            QCOMPARE(eigene.boxen.size(), std::size_t{2});
+            // The run went to its end: its summary box.
+            QCOMPARE(eigene.boxen[1].titel, QString::fromUtf8(texte::kTitelFertig));
+            QCOMPARE(eigene.beendet, 0);
+        }
+    }
+
+    // The question left open while the run goes on to its end: it closes by
+    // itself as the end is shown, and the window stays.
+    void beendenFrageSchliesstSichAmEnde() {
+        test::TestAnwendung eigene;
+        Fenster f;
+        f.Gehe(ordner_);
+        std::promise<void> imLauf, weiter;
+        std::shared_future<void> darf = weiter.get_future().share();
+        f.haupt.Bruecke().BeiDateiBeginnt = [&](std::size_t k) {
+            if (k != 1) return;
+            imLauf.set_value();
+            darf.wait();
+        };
+        QTest::mouseClick(f.haupt.Startknopf, Qt::LeftButton);
+        std::future<void> angekommen = imLauf.get_future();
+        QTRY_VERIFY(angekommen.wait_for(std::chrono::seconds(0)) == std::future_status::ready);
+        // The run waits in its second file; it goes on once the question shows.
+        eigene.antworten.push_back([&](QMessageBox&) { weiter.set_value(); });
+        f.haupt.close();
+        QTRY_VERIFY_WITH_TIMEOUT(!f.haupt.LaeuftEinLauf(), 120000);
+        QCOMPARE(eigene.boxen.size(), std::size_t{2});
+        QCOMPARE(eigene.boxen[0].text, QString::fromUtf8(texte::kLaufBeendenFrage));
+        QCOMPARE(eigene.boxen[1].titel, QString::fromUtf8(texte::kTitelFertig));
+        QCOMPARE(eigene.haengend, 0);
+        QVERIFY(fs::exists(ziel_ / "klein_c.jpg"));
+        QCoreApplication::processEvents();
+        QCOMPARE(eigene.beendet, 0);
     }
 
     // Stopped, then closed while the question is open: the question closes
@@ -562,8 +644,8 @@ private slots:
         QCOMPARE(eigene.beendet, 1);
     }
 
-    // With the real event loop: "Ende" during a run stops it, then the loop
-    // ends with code 0.
+    // With the real event loop: "Ende" during a run, answered "Ja", stops
+    // it, then the loop ends with code 0.
     void echteSchleifeEndetNachDemLauf() {
         test::TestAnwendung eigene;
         eigene.anwendung.BeendeSchleife = nullptr;
@@ -573,6 +655,7 @@ private slots:
         f.haupt.beiEreignissen = [&](int aufruf) {
             if (aufruf == 2) QTest::mouseClick(f.haupt.Endeknopf, Qt::LeftButton);
         };
+        eigene.antworten.front() = test::Knopf(QString::fromUtf8(texte::kJa));
         QTimer::singleShot(0, &f.haupt, [&] { QTest::mouseClick(f.haupt.Startknopf, Qt::LeftButton); });
         QTimer notbremse;
         notbremse.setSingleShot(true);
@@ -677,43 +760,123 @@ private slots:
                  QString::fromStdString(texte::OrdnerProblemMitGrund(texte::kKeinOrdnerImDateisystem)));
     }
 
-    // The target size is read anew for every file: a change between two
-    // files applies from the next file on; a value that is no valid size is
-    // refused (the run keeps the last valid one), and before a run it is
-    // named in a box without a file name, the window left ready.
-    void felderWerdenJeDateiGelesen_data() {
-        QTest::addColumn<QString>("vorher");
-        QTest::addColumn<QString>("nachAufruf2");
-        QTest::addColumn<bool>("laeuft");
-        QTest::newRow("geändert") << "60" << "1" << true;
-        QTest::newRow("unbrauchbar im Lauf") << "60" << "-3" << true;
-        QTest::newRow("unbrauchbar vorher") << "0" << "60" << false;
-    }
-    void felderWerdenJeDateiGelesen() {
-        QFETCH(QString, vorher);
-        QFETCH(QString, nachAufruf2);
-        QFETCH(bool, laeuft);
+    // A run takes the fields at its start: during the run they, the
+    // folder chooser and start are locked, and a value that reaches a
+    // field all the same (as a remembered value would) changes no file of
+    // the run; the list stays usable but keeps its folder (Backspace, a
+    // double click on a folder). After the run everything is free again.
+    void laufHaeltSichAnSeinenStart() {
+        const fs::path gross = tmp_->Pfad() / "gross";
+        const fs::path ziel = gross / "Komprimiert";
+        fs::create_directories(gross / "unter");
+        for (uint32_t i = 1; i <= 3; ++i)
+            test::SchreibeBytes(gross / ("f" + std::to_string(i) + ".jpg"),
+                                test::ErzeugeJpeg({.breite = 400, .hoehe = 300, .muster = test::Muster::Rauschen, .saat = i}));
         Fenster f;
-        f.Gehe(ordner_);
-        f.haupt.Zielgroessenfeld->setText(vorher);
-        std::vector<int32_t> kB;
-        f.haupt.Bruecke().BeiDateiBeginnt = [&](std::size_t) { kB.push_back(f.haupt.Bruecke().VorgabenFuerDatei({}).kB); };
+        f.Gehe(gross);
+        const Ordnerweg weg = f.haupt.Dateiliste->Ordner();
+        const QString anzahl = f.Anzahl();
+        f.haupt.Pixelfeld->setText(QStringLiteral("100"));
+        // A photo selected: the preview could be asked for before the run.
+        f.haupt.Dateiliste->setCurrentIndex(f.haupt.Dateiliste->model()->index(f.Zeile("f1.jpg"), 0));
+        QVERIFY(f.haupt.Vorschauknopf->isEnabled());
+        struct Stand {
+            bool felder, auswahl, start, liste;
+        };
+        std::vector<Stand> staende;
+        // Looked at after the run: a failure in the run's hook would hold it.
+        QString getippt;
+        bool ordnerGehalten = false;
+        QString anzahlImLauf;
         f.haupt.beiEreignissen = [&](int aufruf) {
-            if (aufruf == 2) f.haupt.Zielgroessenfeld->setText(nachAufruf2);
+            Hauptfenster& w = f.haupt;
+            staende.push_back({w.Pixelfeld->isEnabled() || w.Zielgroessenfeld->isEnabled() ||
+                                   w.Laufoptionen->Metadatenauswahl->isEnabled() ||
+                                   w.Laufoptionen->Unterordnerwahl->isEnabled() || w.Vorschauknopf->isEnabled(),
+                               w.Ordnerauswahl->isEnabled(),
+                               w.Startknopf->isEnabled(), w.Dateiliste->isEnabled()});
+            if (aufruf != 2) return;
+            // Another photo selected in the run: the preview stays locked.
+            w.Dateiliste->setCurrentIndex(w.Dateiliste->model()->index(f.Zeile("f2.jpg"), 0));
+            QTest::keyClicks(w.Pixelfeld, QStringLiteral("0"));
+            getippt = w.Pixelfeld->text();
+            w.Pixelfeld->setText(QStringLiteral("50"));
+            w.Dateiliste->setFocus();
+            QTest::keyClick(w.Dateiliste, Qt::Key_Backspace);
+            const int unter = f.Zeile("unter");
+            if (unter >= 0) f.Doppelklick(unter);
+            ordnerGehalten = w.Dateiliste->Ordner() == weg;
+            anzahlImLauf = f.Anzahl();
         };
         f.Starte();
-        QCOMPARE(umgebung_->boxen.size(), std::size_t{1});
-        if (!laeuft) {
-            QCOMPARE(umgebung_->boxen[0].symbol, QMessageBox::Critical);
-            QCOMPARE(umgebung_->boxen[0].text, QString::fromStdString(texte::UngueltigeZielgroesse(0)));
-            QVERIFY(f.haupt.staende.empty());
-            QVERIFY(f.haupt.Startknopf->isEnabled());
-            return;
+        QCOMPARE(getippt, QStringLiteral("100"));
+        QVERIFY(ordnerGehalten);
+        QCOMPARE(anzahlImLauf, anzahl);
+        QCOMPARE(staende.size(), std::size_t{3});
+        for (const Stand& s : staende) {
+            QVERIFY(!s.felder && !s.auswahl && !s.start);
+            QVERIFY(s.liste);
         }
-        QVERIFY(umgebung_->boxen[0].symbol != QMessageBox::Critical);
-        QCOMPARE(f.haupt.staende.size(), std::size_t{3});
-        const int32_t danach = nachAufruf2.toInt() >= 1 ? nachAufruf2.toInt() : 60;
-        QCOMPARE(kB, (std::vector<int32_t>{60, danach, danach}));
+        for (const char* n : {"klein_f1.jpg", "klein_f2.jpg", "klein_f3.jpg"}) {
+            const TJPEGImage bild = LoadJpeg((ziel / n).string());
+            QCOMPARE(PixelWidth(bild), 100);
+        }
+        Hauptfenster& w = f.haupt;
+        for (QWidget* x : std::initializer_list<QWidget*>{w.Pixelfeld, w.Zielgroessenfeld, w.Ordnerauswahl, w.Startknopf,
+                                                          w.Laufoptionen->Metadatenauswahl,
+                                                          w.Laufoptionen->Unterordnerwahl})
+            QVERIFY2(x->isEnabled(), qPrintable(x->objectName()));
+        // The preview follows the selection again.
+        w.Dateiliste->setCurrentIndex(w.Dateiliste->model()->index(f.Zeile("f3.jpg"), 0));
+        QVERIFY(w.Vorschauknopf->isEnabled());
+        f.Doppelklick(f.Zeile("unter"));
+        QVERIFY(!(w.Dateiliste->Ordner() == weg));
+    }
+
+    // Before a run: text that is no whole number is named as typed (the
+    // box ends its sentence), a number out of range as before; no run
+    // starts, the window stays ready.
+    void felderVorDemLauf_data() {
+        QTest::addColumn<QString>("pixel");
+        QTest::addColumn<QString>("kB");
+        QTest::addColumn<QString>("meldung");
+        QTest::newRow("Tausenderpunkt") << "1.200" << "60" << QString::fromUtf8("„1.200“ ist keine ganze Zahl.");
+        QTest::newRow("hex") << "0x258" << "60" << QString::fromUtf8("„0x258“ ist keine ganze Zahl.");
+        QTest::newRow("Ziel leer") << "600" << "" << QString::fromUtf8("„“ ist keine ganze Zahl.");
+        QTest::newRow("Ziel null") << "600" << "0" << QString::fromStdString(texte::UngueltigeZielgroesse(0));
+        QTest::newRow("Pixel negativ") << "-20" << "60" << QString::fromStdString(texte::UngueltigePixelgroesse(-20));
+    }
+    void felderVorDemLauf() {
+        QFETCH(QString, pixel);
+        QFETCH(QString, kB);
+        QFETCH(QString, meldung);
+        Fenster f;
+        f.Gehe(ordner_);
+        f.haupt.Pixelfeld->setText(pixel);
+        f.haupt.Zielgroessenfeld->setText(kB);
+        f.Starte();
+        QCOMPARE(umgebung_->boxen.size(), std::size_t{1});
+        QCOMPARE(umgebung_->boxen[0].symbol, QMessageBox::Critical);
+        QCOMPARE(umgebung_->boxen[0].text, meldung);
+        QVERIFY(f.haupt.staende.empty());
+        QVERIFY(!fs::exists(ziel_));
+        QVERIFY(f.haupt.Startknopf->isEnabled() && f.haupt.Pixelfeld->isEnabled());
+    }
+
+    // Enter on the focused start button starts a run, as Space does; the
+    // focus leaves the locked button for the list.
+    void enterAufDemStartknopf() {
+        Fenster f;
+        f.Gehe(ordner_);
+        f.haupt.activateWindow();
+        f.haupt.Startknopf->setFocus();
+        QTest::keyClick(f.haupt.Startknopf, Qt::Key_Return);
+        QVERIFY(f.haupt.LaeuftEinLauf());
+        // A second Enter goes to the list, not to "Ende".
+        const bool listeHatFokus = f.haupt.focusWidget() == f.haupt.Dateiliste;
+        QTRY_VERIFY_WITH_TIMEOUT(!f.haupt.LaeuftEinLauf(), 120000);
+        QVERIFY(listeHatFokus);
+        QVERIFY(fs::exists(ziel_ / "klein_c.jpg"));
     }
 
     // The run goes on its own thread: while a file is in work the window
@@ -733,8 +896,8 @@ private slots:
         QTest::mouseClick(f.haupt.Startknopf, Qt::LeftButton);
         QTRY_VERIFY(inDatei.load());
         // The run's thread waits inside the file: the window still answers.
-        QTest::keyClicks(f.haupt.Pixelfeld, QStringLiteral("0"));
-        QCOMPARE(f.haupt.Pixelfeld->text(), QStringLiteral("6000"));
+        QTest::mouseClick(f.haupt.Infoknopf, Qt::LeftButton);
+        QVERIFY(f.info.isVisible());
         QVERIFY(!f.haupt.Startknopf->isEnabled());
         QTest::mouseClick(f.haupt.Stoppknopf, Qt::LeftButton);
         QCOMPARE(f.haupt.Statuszeile->text(), QString::fromUtf8(texte::kWirdAngehalten));
@@ -785,16 +948,20 @@ private slots:
     void infotext() {
         Infofenster info;
         const QTextDocument* d = info.Textfeld->document();
-        QCOMPARE(d->blockCount(), 32);
+        QCOMPARE(d->blockCount(), 34);
         auto zeile = [&](int n) { return d->findBlockByNumber(n - 1).text(); };
-        QCOMPARE(zeile(1), QStringLiteral("Informationen zum JPG - Dateiformat"));
+        QCOMPARE(zeile(1), QStringLiteral("Informationen zum JPG-Dateiformat"));
         QCOMPARE(zeile(13), QStringLiteral("Was macht das aufgerufene Programm?"));
-        QCOMPARE(zeile(18), QStringLiteral("1.\tMan wählt einen Ordner, der JPG-Dateien enthält. Die Anzahl der JPG-Dateien wird angezeigt."));
-        QCOMPARE(zeile(22), QStringLiteral("ab. "));
-        QCOMPARE(zeile(23), QStringLiteral("Das kann ein bisschen Zeit dauern ..."));
-        QCOMPARE(zeile(26), QStringLiteral("Außerdem:"));
-        QCOMPARE(zeile(32), QStringLiteral("KEINE GARANTIE FÜR DIE KORREKTHEIT DES PROGRAMMS - "));
-        for (int n : {2, 8, 12, 14, 16, 25, 31}) QVERIFY(zeile(n).isEmpty());
+        // What happens to metadata, chosen in the window, and to photos
+        // small enough to be copied.
+        QVERIFY(zeile(16).contains(QString::fromUtf8("„Keine Metadaten“ (voreingestellt)")));
+        QVERIFY(zeile(17).contains(QStringLiteral("kopiert")) && zeile(17).contains(QString::fromUtf8("Pixelgröße")));
+        QCOMPARE(zeile(20), QStringLiteral("1.\tMan wählt einen Ordner, der JPG-Dateien enthält. Die Anzahl der JPG-Dateien wird angezeigt."));
+        QCOMPARE(zeile(24), QStringLiteral("ab. "));
+        QCOMPARE(zeile(25), QStringLiteral("Das kann ein bisschen Zeit dauern ..."));
+        QCOMPARE(zeile(28), QStringLiteral("Außerdem:"));
+        QCOMPARE(zeile(34), QStringLiteral("KEINE GARANTIE FÜR DIE KORREKTHEIT DES PROGRAMMS."));
+        for (int n : {2, 8, 12, 14, 18, 27, 33}) QVERIFY(zeile(n).isEmpty());
         // The two paragraphs: every line but the last ends with a blank, the last with " ...".
         for (const auto& [von, bis] : {std::pair{3, 7}, std::pair{9, 11}}) {
             for (int n = von; n < bis; ++n) QVERIFY2(zeile(n).endsWith(QLatin1Char(' ')) && zeile(n).size() > 40, qPrintable(zeile(n)));

@@ -116,10 +116,10 @@ private slots:
         QVERIFY(!fs::exists(leer / "Komprimiert"));
     }
 
-    // The pixel size changed between two files, after the window's run had
-    // treated every file ahead: the files from the next one on are made
-    // anew with the new value, the same bytes as the one-file treatment
-    // gives, and nothing treated ahead is left.
+    // A value reaching the pixel size field between two files, after the
+    // window's run had treated every file ahead: the run keeps the value it
+    // started with, every file has the bytes the one-file treatment gives
+    // with it, and nothing treated ahead is left.
     void feldAenderungNachDerVorausarbeit() {
         const fs::path o = tmp_->Pfad() / "fotos";
         fs::create_directories(o);
@@ -143,7 +143,7 @@ private slots:
         fs::create_directories(vergleich);
         for (int i = 0; i < 3; ++i) {
             Vorgaben v;
-            v.pixel = i == 0 ? 600 : 300;
+            v.pixel = 600;
             const std::string ausgabe = (vergleich / (std::string("klein_") + namen[i])).string();
             VerarbeitePfade((o / namen[i]).string(), ausgabe, v);
             QVERIFY2(test::LeseBytes(o / "Komprimiert" / (std::string("klein_") + namen[i])) ==

@@ -9,7 +9,9 @@
 #include <QSignalSpy>
 #include <QScopeGuard>
 #include <atomic>
+#include <chrono>
 #include <fstream>
+#include <tuple>
 #include <thread>
 
 #include "Fenstertexte.h"
@@ -138,6 +140,65 @@ private slots:
         const std::vector<std::string> erwartet{"unter", "Urlaub.jpg", "A.JPG", "b.jpg", "bild2.jpg", "bild10.jpg", "notiz.txt"};
         QCOMPARE(a.Namen(), erwartet);
         QCOMPARE(a.liste->Eintragspfad(2), (ordner_ / "A.JPG").string());
+    }
+
+    // A click on a column's heading sorts by it, a second click the other
+    // way: names in German natural order ("Ä" beside "A", "2" before
+    // "10"), sizes, types, dates, ties by name; the folders stay first. The
+    // selection stays with its entry, and the order with the folder when it
+    // is read again (without filling the list again and again).
+    void kopfSortiert() {
+        const fs::path o = tmp_->Pfad() / "sortiert";
+        fs::create_directories(o / "Zebra");
+        fs::create_directories(o / "alpha");
+        const auto jetzt = fs::file_time_type::clock::now();
+        const std::tuple<const char*, int, int> dateien[] = {{"b10.txt", 300, 3}, {"b2.jpg", 100, 1}, {"Ä.png", 200, 2}};
+        for (const auto& [name, groesse, alter] : dateien) {
+            Datei(o / fs::u8path(name), std::string(static_cast<std::size_t>(groesse), 'x'));
+            fs::last_write_time(o / fs::u8path(name), jetzt - std::chrono::hours(24 * alter));
+        }
+        Ansicht a;
+        a.fenster.resize(900, 431);
+        a.liste->resize(898, 389);
+        a.Gehe(o);
+        using Namen = std::vector<std::string>;
+        // The folder's own order until a heading is clicked.
+        QCOMPARE(a.Namen(), (Namen{"alpha", "Zebra", "Ä.png", "b2.jpg", "b10.txt"}));
+        a.Waehle(a.Zeile("b2.jpg"));
+        QHeaderView* kopf = a.liste->header();
+        const auto klicke = [&](int spalte) {
+            // Apart enough that no two clicks make a double click.
+            QTest::qWait(QApplication::doubleClickInterval() + 50);
+            const QPoint ort(kopf->sectionViewportPosition(spalte) + kopf->sectionSize(spalte) / 2, kopf->height() / 2);
+            QTest::mouseClick(kopf->viewport(), Qt::LeftButton, {}, ort);
+        };
+        klicke(0);
+        klicke(0);
+        QCOMPARE(a.Namen(), (Namen{"Zebra", "alpha", "b10.txt", "b2.jpg", "Ä.png"}));
+        QCOMPARE(a.liste->ErsteAuswahl(), a.Zeile("b2.jpg"));
+        klicke(1);
+        QCOMPARE(a.Namen(), (Namen{"alpha", "Zebra", "b2.jpg", "Ä.png", "b10.txt"}));
+        klicke(2);
+        QCOMPARE(a.Namen(), (Namen{"alpha", "Zebra", "b2.jpg", "Ä.png", "b10.txt"}));
+        klicke(2);
+        QCOMPARE(a.Namen(), (Namen{"Zebra", "alpha", "b10.txt", "Ä.png", "b2.jpg"}));
+        klicke(3);
+        QCOMPARE(a.Namen(), (Namen{"alpha", "Zebra", "b10.txt", "Ä.png", "b2.jpg"}));
+        klicke(3);
+        QCOMPARE(a.Namen(), (Namen{"Zebra", "alpha", "b2.jpg", "Ä.png", "b10.txt"}));
+        QCOMPARE(a.liste->ErsteAuswahl(), a.Zeile("b2.jpg"));
+        // Newest first stays so when the folder changes and is read again.
+        const int fuellungen = a.liste->Fuellungen();
+        Datei(o / "b1.jpg");
+        QTRY_COMPARE(a.Namen(), (Namen{"Zebra", "alpha", "b1.jpg", "b2.jpg", "Ä.png", "b10.txt"}));
+        QTest::qWait(200);
+        QCOMPARE(a.liste->Fuellungen(), fuellungen + 1);
+        a.liste->Auffrischen();
+        QCOMPARE(a.Namen(), (Namen{"Zebra", "alpha", "b1.jpg", "b2.jpg", "Ä.png", "b10.txt"}));
+        // The name column takes the width the others leave.
+        int andere = 0;
+        for (int spalte = 1; spalte < 4; ++spalte) andere += a.liste->columnWidth(spalte);
+        QCOMPARE(a.liste->columnWidth(0), a.liste->viewport()->width() - andere);
     }
 
     // The fixed columns: heading, alignment and a width of so many
