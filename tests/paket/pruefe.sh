@@ -152,6 +152,12 @@ eintraege)
         befehl=$(schluessel "$datei" Exec)
         [[ -n $befehl && $(schluessel "$datei" TryExec) == "${befehl%% *}" ]] || fehlt "$datei: TryExec nennt nicht, was Exec startet."
     done
+    # Thunar sorts its "Send To" entries by their names as the language
+    # sorts words, spaces and punctuation left out: shrinking alone comes
+    # before shrinking with subfolders.
+    wort() { schluessel "$quelle/thunar/$1" "Name[de]" | tr -cd '[:alnum:]' | tr '[:upper:]' '[:lower:]'; }
+    allein=$(wort quendrix-verkleinern.desktop) baum=$(wort quendrix-verkleinern-mit-unterordnern.desktop)
+    [[ $allein < $baum ]] || fehlt "Thunar zeigt „mit Unterordnern“ vor dem Eintrag ohne."
     # Every file manager calls the helper with --dateimanager last, so a
     # folder named like an option (-h, --nautilus, -r) is taken as a folder.
     while IFS= read -r zeile; do
@@ -641,7 +647,7 @@ EOS
         rm -rf "$tmp/nurdas" "$tmp/fenster"
         mkdir -p "$tmp/nurdas"
         # tr and mv for the stand-in.
-        for t in sh sed head wc basename dirname readlink cat tr mv fold; do ln -s "$(command -v "$t")" "$tmp/nurdas/$t"; done
+        for t in sh sed head wc basename dirname readlink cat tr mv fold iconv; do ln -s "$(command -v "$t")" "$tmp/nurdas/$t"; done
         cp "$tmp/bin/notify-send" "$tmp/nurdas/"
         cat >"$tmp/nurdas/$werkzeug" <<'EOS'
 #!/bin/sh
