@@ -671,6 +671,15 @@ EOS
             xmessage) [[ $fenster == "-center|-title|Quendrix: Fertig!|-buttons|OK:0|"* ]] || fehlt "xmessage ohne Titel und Knopf: '$fenster'" ;;
         esac
     done
+    # xmessage reads Latin-1: a folder named with an umlaut reaches it as
+    # such, the last stand-in above still on PATH.
+    mkdir -p "$tmp/Übersee"
+    cp "$tmp/klein/Foto.jpg" "$tmp/Übersee/"
+    rm -f "$tmp/fenster"
+    FENSTER="$tmp/fenster" KEIN_DIENST=1 PATH="$tmp/nurdas" "$helfer" --dateimanager "$tmp/Übersee" >"$tmp/ausgabe" 2>&1 ||
+        fehlt "Übersee: $(cat "$tmp/ausgabe")"
+    for _ in $(seq 50); do [[ -e $tmp/fenster ]] && break; sleep 0.1; done
+    LC_ALL=C grep -q $'\xdcbersee/Komprimiert' "$tmp/fenster" 2>/dev/null || fehlt "xmessage bekommt Übersee nicht in Latin-1: '$(cat "$tmp/fenster" 2>/dev/null)'"
 
     # How the helper calls quendrix-batch, alone and with subfolders: a
     # stand-in beside a copy of the helper notes its arguments. The folder
