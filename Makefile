@@ -5,7 +5,7 @@ BUILD ?= build
 JOBS  ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps build run test bench screenshot sample clean package quellpaket install uninstall symbole fuzz test-asan test-tsan
+.PHONY: all deps build run test texte bench screenshot sample clean package quellpaket install uninstall symbole fuzz test-asan test-tsan
 
 all: build
 
@@ -31,6 +31,13 @@ run: build sample
 test: build
 	@scripts/install-deps.sh pruefen
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# The man page of quendrix-batch and its bash completion, written anew into
+# packaging/erzeugt/ from its list of options after an option changed
+# (`make test` says when they are due).
+texte: deps
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target quendrix_texte
 
 bench: build
 	@scripts/install-deps.sh bench

@@ -365,7 +365,8 @@ std::string BashVervollstaendigung() {
             mitWert += std::string(mitWert.empty() ? "" : "|") + o.name;
         }
     }
-    return "# bash completion for quendrix-batch, made from its list of options.\n"
+    return "# bash completion for quendrix-batch, made from its list of options\n"
+           "# (cli/Optionsliste.cpp) by make texte; not to be edited by hand.\n"
            "_quendrix_batch() {\n"
            "    local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]} i\n"
            "    # A number follows these; nothing to offer. A choice offers its words.\n"

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A tool of the build, not installed: writes the man page of
 // quendrix-batch from its template and the bash completion, both from the
-// list of options.
+// list of options. Both are kept in packaging/erzeugt/, so that a build
+// (also a cross build) installs them without running a program it made;
+// `make texte` writes them anew, and a test holds them to the list.
 //
 //   quendrix-batch-texte handbuch VORLAGE AUSGABE
 //   quendrix-batch-texte vervollstaendigung AUSGABE
@@ -23,7 +25,9 @@ int main(int argc, char** argv) {
             std::cerr << "quendrix-batch-texte: " << argv[2] << " ist nicht lesbar\n";
             return 1;
         }
-        text = quendrix::Handbuchseite(inhalt.str());
+        text = ".\\\" Erzeugt aus packaging/man/quendrix-batch.1.in und der Liste der Optionen;\n"
+               ".\\\" nicht von Hand ändern, sondern mit make texte neu schreiben.\n" +
+               quendrix::Handbuchseite(inhalt.str());
     } else if (modus == "vervollstaendigung" && argc == 3) {
         text = quendrix::BashVervollstaendigung();
     } else {

@@ -10,7 +10,7 @@
 set(QUENDRIX_ZIELORDNER
   bin
   share/applications share/metainfo share/kio/servicemenus
-  share/file-manager/actions share/nemo/actions
+  share/file-manager/actions share/nemo/actions share/Thunar/sendto
   share/icons/hicolor/scalable/apps
   share/icons/hicolor/16x16/apps share/icons/hicolor/22x22/apps
   share/icons/hicolor/24x24/apps share/icons/hicolor/32x32/apps

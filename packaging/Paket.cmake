@@ -43,12 +43,15 @@ set(CPACK_DEBIAN_DESKTOP_PACKAGE_DEPENDS "qt6-qpa-plugins")
 # Qt's own German texts (the fields' context menus).
 set(CPACK_DEBIAN_DESKTOP_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 set(CPACK_DEBIAN_DESKTOP_PACKAGE_SUGGESTS "qt6-wayland")
-# notify-send and a service that shows its notifications (a virtual
-# package: the desktops' own provide it) for the file-manager helper's
-# messages; Caja shows the actions only with caja-actions. The same as in
-# debian/control.
-set(CPACK_DEBIAN_BEFEHL_PACKAGE_RECOMMENDS "libnotify-bin, notification-daemon")
-set(CPACK_DEBIAN_BEFEHL_PACKAGE_SUGGESTS "caja-actions")
+# notify-send and a service that shows its notifications, for the
+# file-manager helper's messages: a desktop's own provides
+# notification-daemon; where none runs, dunst starts when the first
+# message comes (D-Bus activation), and pulls no GTK onto an install of the
+# command alone. Caja shows the actions only with caja-actions, PCManFM
+# only with libfm-modules. The same as in debian/control (the test
+# paket_inhalt holds them to it).
+set(CPACK_DEBIAN_BEFEHL_PACKAGE_RECOMMENDS "libnotify-bin, dunst | notification-daemon")
+set(CPACK_DEBIAN_BEFEHL_PACKAGE_SUGGESTS "caja-actions, libfm-modules")
 
 # First line: the synopsis. CPack indents the other lines and marks the
 # empty ones. No straight double quotes: CPack turns them into ";".
@@ -61,8 +64,9 @@ were. Several files are treated at once.
 
 The package also holds quendrix-verkleinern, which shrinks the folders
 chosen in a file manager and reports the end as a desktop notification, and
-the context-menu entries for Dolphin, Nemo, PCManFM and Caja (Caja shows
-them with caja-actions). The messages are German.")
+the context-menu entries for Dolphin, Nemo, PCManFM (with libfm-modules),
+Caja (with caja-actions) and Thunar (under “Send To”). The messages are
+German.")
 set(CPACK_DEBIAN_DESKTOP_DESCRIPTION "shrink the JPG photos of a folder (desktop program)
 Quendrix shrinks all JPG photos of a folder in one go, for e-mail or the web.
 Choose a folder, set the size in pixels and the target size in kB, and a

@@ -38,11 +38,14 @@ mkdir -p "$ausgabe"
 ausgabe=$(cd "$ausgabe" && pwd)
 git() { command git -C "$quelle" "$@"; }
 
-version=$(git show HEAD:debian/changelog | dpkg-parsechangelog -l - -S Version)
+# The last commit, read once: a commit made while the script runs changes
+# nothing of what it builds.
+kopf=$(git rev-parse HEAD)
+version=$(git show "$kopf":debian/changelog | dpkg-parsechangelog -l - -S Version)
 upstream=${version%-*}
 tag=v$upstream
 if git rev-parse -q --verify "refs/tags/$tag^{commit}" >/dev/null &&
-    git diff --quiet "$tag" HEAD -- . ':(exclude)debian'; then
+    git diff --quiet "$tag" "$kopf" -- . ':(exclude)debian'; then
     commit=$(git rev-parse "$tag^{commit}")
     schnappschuss=
 else
@@ -50,9 +53,9 @@ else
         echo "HEAD ist nicht die Version $upstream (Tag $tag): ein Schnappschuss entsteht nur mit make quellpaket." >&2
         exit 1
     }
-    commit=$(git rev-parse HEAD)
+    commit=$kopf
     if git rev-parse -q --verify "refs/tags/$tag" >/dev/null; then trenner=+; else trenner='~'; fi
-    schnappschuss=$upstream${trenner}git$(TZ=UTC0 git log -1 --format=%cd --date=format-local:%Y%m%d HEAD).$(git rev-parse --short=10 HEAD)
+    schnappschuss=$upstream${trenner}git$(TZ=UTC0 git log -1 --format=%cd --date=format-local:%Y%m%d "$kopf").$(git rev-parse --short=10 "$kopf")
     upstream=$schnappschuss
 fi
 
@@ -72,11 +75,11 @@ if $nur_tarball; then
 fi
 tar -xf "$orig" -C "$arbeit"
 baum="$arbeit/quendrix-$upstream"
-git archive --format=tar HEAD debian | tar -xf - -C "$baum"
+git archive --format=tar "$kopf" debian | tar -xf - -C "$baum"
 
 if [[ -n $schnappschuss ]]; then
     wer=$(dpkg-parsechangelog -l "$baum/debian/changelog" -S Maintainer)
-    wann=$(LC_ALL=C TZ=UTC0 git log -1 --format=%cd --date='format-local:%a, %d %b %Y %H:%M:%S +0000' HEAD)
+    wann=$(LC_ALL=C TZ=UTC0 git log -1 --format=%cd --date='format-local:%a, %d %b %Y %H:%M:%S +0000' "$kopf")
     {
         printf 'quendrix (%s-1) UNRELEASED; urgency=medium\n\n' "$schnappschuss"
         printf '  * Schnappschuss des Commits %s.\n\n' "$commit"

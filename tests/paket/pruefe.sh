@@ -7,6 +7,7 @@
 #   pruefe.sh eintraege    PACKAGING_DIR
 #   pruefe.sh metainfo     PACKAGING_DIR
 #   pruefe.sh versionen    PACKAGING_DIR VERSION (also without Qt)
+#   pruefe.sh texte        QUENDRIX_BATCH_TEXTE PACKAGING_DIR (also without Qt)
 #   pruefe.sh handbuch     MAN_DIR QUENDRIX_BATCH [BASH_COMPLETION]
 #   pruefe.sh installation BUILD_DIR
 #   pruefe.sh bauen        BUILD_DIR DEB_DIR
@@ -135,16 +136,38 @@ eintraege)
         [[ -n $(schluessel "$datei" Exec "$g") ]] || fehlt "$datei ohne Exec."
         [[ $(schluessel "$datei" Extensions "$g") == "dir;" ]] || fehlt "$datei gilt nicht für Ordner."
     done
+    # Nemo shows its actions in the order of their file names: shrinking
+    # alone comes right before shrinking with subfolders.
+    reihe=$(cd "$quelle/nemo" && for datei in $(LC_ALL=C ls -- *.nemo_action); do schluessel "$datei" "Name[de]" "[Nemo Action]"; done)
+    [[ $(grep -A1 -x 'JPG-Fotos verkleinern' <<<"$reihe" | tail -n1) == 'JPG-Fotos verkleinern mit Unterordnern' ]] ||
+        fehlt "Nemo zeigt die Aktionen in dieser Reihe: $(tr '\n' ',' <<<"$reihe")"
+    # Thunar's "Send To" entries: applications for folders, valid as such,
+    # shown only where their program is installed.
+    for datei in "$quelle"/thunar/*.desktop; do
+        ausgabe=$(desktop-file-validate "$datei" 2>&1)
+        if grep -E 'error|warning' <<<"$ausgabe"; then fehlt "$datei ist kein gültiger Eintrag für „Senden an“."; fi
+        [[ $(schluessel "$datei" Type) == Application ]] || fehlt "$datei: Type ist nicht Application."
+        [[ $(schluessel "$datei" MimeType) == "inode/directory;" ]] || fehlt "$datei gilt nicht für Ordner."
+        uebersetzt "$datei" "[Desktop Entry]" Name
+        befehl=$(schluessel "$datei" Exec)
+        [[ -n $befehl && $(schluessel "$datei" TryExec) == "${befehl%% *}" ]] || fehlt "$datei: TryExec nennt nicht, was Exec startet."
+    done
+    # Thunar sorts its "Send To" entries by their names as the language
+    # sorts words, spaces and punctuation left out: shrinking alone comes
+    # before shrinking with subfolders.
+    wort() { schluessel "$quelle/thunar/$1" "Name[de]" | tr -cd '[:alnum:]' | tr '[:upper:]' '[:lower:]'; }
+    allein=$(wort quendrix-verkleinern.desktop) baum=$(wort quendrix-verkleinern-mit-unterordnern.desktop)
+    [[ $allein < $baum ]] || fehlt "Thunar zeigt „mit Unterordnern“ vor dem Eintrag ohne."
     # Every file manager calls the helper with --dateimanager last, so a
     # folder named like an option (-h, --nautilus, -r) is taken as a folder.
     while IFS= read -r zeile; do
         [[ $zeile == "Exec=quendrix-verkleinern --dateimanager %F" ||
            $zeile == "Exec=quendrix-verkleinern --mit-unterordnern --dateimanager %F" ]] ||
             fehlt "Aufruf ohne --dateimanager am Ende: $zeile"
-    done < <(grep -rh '^Exec=quendrix-verkleinern' "$quelle"/dolphin "$quelle"/dateimanager "$quelle"/nemo)
+    done < <(grep -rh '^Exec=quendrix-verkleinern' "$quelle"/dolphin "$quelle"/dateimanager "$quelle"/nemo "$quelle"/thunar)
     # Every file manager offers shrinking a folder alone and with its
     # subfolders, and the German name tells the two apart.
-    for fm in dolphin dateimanager nemo; do
+    for fm in dolphin dateimanager nemo thunar; do
         # Name[de] and Exec of each entry: a group with a command, named by
         # its own Name[de] or else by that of its file (a file-manager
         # action names itself in [Desktop Entry], its command in a profile).
@@ -194,6 +217,22 @@ versionen)
         [[ ${paket%-*} =~ ^${version//./\\.}([~+]git[0-9]{8}\.[0-9a-f]+)?$ ]] ||
             fehlt "neueste Version in debian/changelog ist '$paket', das Projekt hat $version."
     fi
+    ende
+    ;;
+
+texte)
+    werkzeug=$1 quelle=$2
+    # The man page and the completion the packages install are kept
+    # written out; they must be what the list of options gives now.
+    tmp=$(mktemp -d) || exit 1
+    trap 'rm -rf "$tmp"' EXIT
+    "$werkzeug" handbuch "$quelle/man/quendrix-batch.1.in" "$tmp/quendrix-batch.1.in" || fehlt "$werkzeug handbuch schlug fehl."
+    "$werkzeug" vervollstaendigung "$tmp/quendrix-batch.bash" || fehlt "$werkzeug vervollstaendigung schlug fehl."
+    for datei in quendrix-batch.1.in quendrix-batch.bash; do
+        if ! diff -u "$quelle/erzeugt/$datei" "$tmp/$datei"; then
+            fehlt "packaging/erzeugt/$datei ist nicht, was die Liste der Optionen ergibt: make texte schreibt sie neu."
+        fi
+    done
     ende
     ;;
 
@@ -302,8 +341,8 @@ installation)
             *) fehlt "${datei#"$praefix"/}: $befehl nennt keinen vollen Pfad."; continue ;;
         esac
         [[ -x $pfad && $pfad == "$praefix/bin/"* ]] || fehlt "${datei#"$praefix"/}: $befehl startet kein installiertes Programm."
-    done < <(grep -r -E '^(Try)?Exec=' "$s/applications" "$s/kio" "$s/file-manager" "$s/nemo")
-    [[ $anzahl -ge 8 ]] || fehlt "nur $anzahl Exec-Zeilen gefunden."
+    done < <(grep -r -E '^(Try)?Exec=' "$s/applications" "$s/kio" "$s/file-manager" "$s/nemo" "$s/Thunar")
+    [[ $anzahl -ge 14 ]] || fehlt "nur $anzahl Exec-Zeilen gefunden."
     [[ -f "$s/icons/hicolor/48x48/apps/quendrix.png" ]] || fehlt "das Symbol fehlt."
     if command -v update-desktop-database >/dev/null; then
         [[ -f "$s/applications/mimeinfo.cache" ]] || fehlt "die Datenbank der Menüeinträge wurde nicht angelegt."
@@ -338,6 +377,15 @@ inhalt)
     ziel=$1 version=$2
     braucht dpkg-deb
     braucht readelf
+    steuerung="$(dirname "$0")/../../debian/control"
+    # Field FIELD of binary package PACKAGE in debian/control, its lines
+    # joined as dpkg-deb -f shows a built package's.
+    steuerfeld() {
+        awk -v p="$1" -v f="$2" '/^$/ { aktiv = 0 } /^Package:/ { aktiv = ($2 == p) }
+                                 /^[^ \t]/ { drin = aktiv && index($0, f ":") == 1; if (drin) { sub(/^[^:]*: */, ""); print; next } }
+                                 drin && /^[ \t]/ { print }' "$steuerung" |
+            tr '\n' ' ' | sed -E 's/[ \t]+/ /g; s/ ,/,/g; s/^ //; s/ $//'
+    }
     for paket in "${PAKETE[@]}"; do
         deb=$(deb_in "$ziel" "$paket") || exit $?
         feld() { dpkg-deb -f "$deb" "$1"; }
@@ -367,6 +415,15 @@ inhalt)
         esac
         # The synopsis is the package's own.
         [[ -n $(feld Description | head -n1) ]] || fehlt "$paket ohne Beschreibung."
+        # What it recommends and suggests is what the source package's
+        # binary package of the same name has (the upstream tarball has no
+        # debian/).
+        if [[ -f $steuerung ]]; then
+            for f in Recommends Suggests; do
+                [[ $(feld "$f") == "$(steuerfeld "$paket" "$f")" ]] ||
+                    fehlt "$paket: $f ist '$(feld "$f")', in debian/control '$(steuerfeld "$paket" "$f")'."
+            done
+        fi
     done
     # Who holds what.
     inhalt() { dpkg-deb -c "$(deb_in "$ziel" "$1")" | awk '{print $NF}' | sed 's|^\./|/|'; }
@@ -376,9 +433,11 @@ inhalt)
                  /usr/share/man/de/man1/quendrix-verkleinern.1.gz /usr/share/bash-completion/completions/quendrix-batch \
                  /usr/share/kio/servicemenus/quendrix-verkleinern.desktop \
                  /usr/share/file-manager/actions/quendrix-verkleinern.desktop \
-                 /usr/share/nemo/actions/quendrix-verkleinern.nemo_action \
+                 /usr/share/nemo/actions/quendrix-2-verkleinern.nemo_action \
                  /usr/share/file-manager/actions/quendrix-verkleinern-mit-unterordnern.desktop \
-                 /usr/share/nemo/actions/quendrix-verkleinern-mit-unterordnern.nemo_action \
+                 /usr/share/nemo/actions/quendrix-3-verkleinern-mit-unterordnern.nemo_action \
+                 /usr/share/Thunar/sendto/quendrix-verkleinern.desktop \
+                 /usr/share/Thunar/sendto/quendrix-verkleinern-mit-unterordnern.desktop \
                  /usr/share/doc/quendrix-batch/copyright /usr/share/doc/quendrix-batch/changelog.gz; do
         grep -qxF "$datei" <<<"$batch" || fehlt "quendrix-batch enthält $datei nicht."
     done
@@ -386,7 +445,8 @@ inhalt)
                  /usr/share/metainfo/de.quendrix.Quendrix.metainfo.xml /usr/share/man/man1/quendrix.1.gz \
                  /usr/share/man/de/man1/quendrix.1.gz \
                  /usr/share/kio/servicemenus/quendrix-oeffnen.desktop /usr/share/file-manager/actions/quendrix-oeffnen.desktop \
-                 /usr/share/nemo/actions/quendrix-oeffnen.nemo_action /usr/share/icons/hicolor/scalable/apps/quendrix.svg \
+                 /usr/share/nemo/actions/quendrix-1-oeffnen.nemo_action /usr/share/icons/hicolor/scalable/apps/quendrix.svg \
+                 /usr/share/Thunar/sendto/quendrix-oeffnen.desktop \
                  /usr/share/doc/quendrix/copyright /usr/share/doc/quendrix/changelog.gz; do
         grep -qxF "$datei" <<<"$desktop" || fehlt "quendrix enthält $datei nicht."
     done
@@ -406,7 +466,8 @@ inhalt)
     # What the menu entry and the actions start and show is in the
     # packages, started by name as Debian wants it.
     for datei in "$u"/share/applications/*.desktop "$u"/share/kio/servicemenus/*.desktop \
-                 "$u"/share/file-manager/actions/*.desktop "$u"/share/nemo/actions/*.nemo_action; do
+                 "$u"/share/file-manager/actions/*.desktop "$u"/share/nemo/actions/*.nemo_action \
+                 "$u"/share/Thunar/sendto/*.desktop; do
         while read -r befehl; do
             [[ -x "$u/bin/$befehl" ]] || fehlt "${datei#"$wurzel"} startet $befehl, das nicht im Paket ist."
         done < <(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$datei")
@@ -586,7 +647,7 @@ EOS
         rm -rf "$tmp/nurdas" "$tmp/fenster"
         mkdir -p "$tmp/nurdas"
         # tr and mv for the stand-in.
-        for t in sh sed head wc basename dirname readlink cat tr mv; do ln -s "$(command -v "$t")" "$tmp/nurdas/$t"; done
+        for t in sh sed head wc basename dirname readlink cat tr mv fold iconv; do ln -s "$(command -v "$t")" "$tmp/nurdas/$t"; done
         cp "$tmp/bin/notify-send" "$tmp/nurdas/"
         cat >"$tmp/nurdas/$werkzeug" <<'EOS'
 #!/bin/sh
@@ -603,10 +664,22 @@ EOS
         [[ $fenster == *"Fertig!"*"--icon=x.jpg/Komprimiert"* ]] || fehlt "$werkzeug zeigt das Ende nicht: '$fenster'"
         [[ $fenster != *Verkleinere* ]] || fehlt "$werkzeug zeigt den Beginn: '$fenster'"
         case $werkzeug in
-            kdialog) [[ $fenster == *"|--|10|"* ]] || fehlt "kdialog ohne -- vor der Zeit: '$fenster'" ;;
-            zenity) [[ $fenster == "--info|--no-markup|--title="* ]] || fehlt "zenity ohne seine Optionen vorneweg: '$fenster'" ;;
+            # A message box that stays until it is closed, its text inside
+            # the option that takes it.
+            kdialog) [[ $fenster == "--title=Quendrix: Fertig!|--msgbox=Die Dateien"* ]] || fehlt "kdialog zeigt kein Meldungsfenster: '$fenster'" ;;
+            zenity) [[ $fenster == "--info|--no-markup|--title="*"|--text=Die Dateien"* ]] || fehlt "zenity ohne seine Optionen vorneweg: '$fenster'" ;;
+            xmessage) [[ $fenster == "-center|-title|Quendrix: Fertig!|-buttons|OK:0|"* ]] || fehlt "xmessage ohne Titel und Knopf: '$fenster'" ;;
         esac
     done
+    # xmessage reads Latin-1: a folder named with an umlaut reaches it as
+    # such, the last stand-in above still on PATH.
+    mkdir -p "$tmp/Übersee"
+    cp "$tmp/klein/Foto.jpg" "$tmp/Übersee/"
+    rm -f "$tmp/fenster"
+    FENSTER="$tmp/fenster" KEIN_DIENST=1 PATH="$tmp/nurdas" "$helfer" --dateimanager "$tmp/Übersee" >"$tmp/ausgabe" 2>&1 ||
+        fehlt "Übersee: $(cat "$tmp/ausgabe")"
+    for _ in $(seq 50); do [[ -e $tmp/fenster ]] && break; sleep 0.1; done
+    LC_ALL=C grep -q $'\xdcbersee/Komprimiert' "$tmp/fenster" 2>/dev/null || fehlt "xmessage bekommt Übersee nicht in Latin-1: '$(cat "$tmp/fenster" 2>/dev/null)'"
 
     # How the helper calls quendrix-batch, alone and with subfolders: a
     # stand-in beside a copy of the helper notes its arguments. The folder
