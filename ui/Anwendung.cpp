@@ -217,29 +217,24 @@ bool Anwendung::MitteilungMitKnopf(const QString& titel, const QString& text, co
 
 void Anwendung::Information(const QString& text) { Mitteilung(titel_, text); }
 
-Antwort Anwendung::Warnfrage(const QString& text) {
-    Meldungsbox box(QMessageBox::Warning, Text(texte::kWarnung), text, QMessageBox::NoButton);
+Antwort Anwendung::JaNeinFrage(QMessageBox::Icon symbol, const QString& titel, const QString& text, bool standardJa) {
+    Meldungsbox box(symbol, titel, text, QMessageBox::NoButton);
     // One role for both keeps "&Ja" left of "&Nein" under every button layout.
     QPushButton* ja = box.addButton(Text(texte::kJa), QMessageBox::ActionRole);
     QPushButton* nein = box.addButton(Text(texte::kNein), QMessageBox::ActionRole);
-    // Enter must never delete: "Nein" is the default.
-    box.setDefaultButton(nein);
+    box.setDefaultButton(standardJa ? ja : nein);
     box.setEscapeButton(nein);
     ZeigeBox(box, true);
     if (box.DurchSchliessfeld() || box.clickedButton() == nullptr) return Antwort::Abbrechen;
     return box.clickedButton() == ja ? Antwort::Ja : Antwort::Nein;
 }
 
-Antwort Anwendung::Frage(const QString& text) {
-    Meldungsbox box(QMessageBox::Question, titel_, text, QMessageBox::NoButton);
-    QPushButton* ja = box.addButton(Text(texte::kJa), QMessageBox::ActionRole);
-    QPushButton* nein = box.addButton(Text(texte::kNein), QMessageBox::ActionRole);
-    box.setDefaultButton(ja);
-    box.setEscapeButton(nein);
-    ZeigeBox(box, true);
-    if (box.DurchSchliessfeld() || box.clickedButton() == nullptr) return Antwort::Abbrechen;
-    return box.clickedButton() == ja ? Antwort::Ja : Antwort::Nein;
+// Enter must never delete or end: "Nein" is the default.
+Antwort Anwendung::Warnfrage(const QString& text) {
+    return JaNeinFrage(QMessageBox::Warning, Text(texte::kWarnung), text, false);
 }
+
+Antwort Anwendung::Frage(const QString& text) { return JaNeinFrage(QMessageBox::Question, titel_, text, true); }
 
 void Anwendung::SchliesseWarnfragen() {
     for (QMessageBox* box : offeneBoxen_)

@@ -6,6 +6,7 @@
 //
 // Invariants: no exception ever leaves Behandle(); the event loop ends only
 // when the quit request has been taken and no handler is running.
+#include <QMessageBox>
 #include <QObject>
 #include <QString>
 #include <exception>
@@ -13,7 +14,6 @@
 #include <string>
 #include <vector>
 
-class QMessageBox;
 
 namespace quendrix::ui {
 
@@ -129,6 +129,8 @@ private:
     // Shows the box, and closes it at once with cancel when the quit request
     // has been taken (schliesstBeiEnde).
     void ZeigeBox(QMessageBox& box, bool schliesstBeiEnde);
+    // "&Ja" and "&Nein", the latter on Esc; Abbrechen for the close box.
+    Antwort JaNeinFrage(QMessageBox::Icon symbol, const QString& titel, const QString& text, bool standardJa);
     void ZeigeAktuellenFehler(const std::function<std::string()>& datei) noexcept;
     void BeendeSchleifeSicher() noexcept;
 
