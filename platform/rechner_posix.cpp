@@ -2,6 +2,10 @@
 // The machine on POSIX systems.
 #include <unistd.h>
 
+#include <climits>
+#include <cstdlib>
+#include <memory>
+
 #include "platform/Rechner.h"
 
 namespace quendrix {
@@ -11,6 +15,18 @@ uint64_t Arbeitsspeicher() {
     const long groesse = ::sysconf(_SC_PAGESIZE);
     if (seiten <= 0 || groesse <= 0) return 0;
     return static_cast<uint64_t>(seiten) * static_cast<uint64_t>(groesse);
+}
+
+std::string Programmordner() {
+    // The link names the program's file as it was opened; realpath resolves
+    // the folders above it, so that ../share is the installed tree's.
+    const std::unique_ptr<char, decltype(&std::free)> pfad(::realpath("/proc/self/exe", nullptr), &std::free);
+    if (!pfad) return {};
+    std::string ordner(pfad.get());
+    const auto schnitt = ordner.rfind('/');
+    if (schnitt == std::string::npos) return {};
+    ordner.resize(schnitt);
+    return ordner;
 }
 
 }  // namespace quendrix

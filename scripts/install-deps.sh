@@ -6,8 +6,9 @@
 set -euo pipefail
 
 # What building the programs needs (dpkg-dev: dpkg-buildflags gives every
-# build Debian's hardening flags), and what the tests add.
-bau=(g++ make cmake pkg-config dpkg-dev libjpeg62-turbo-dev libexif-dev liblcms2-dev qt6-base-dev)
+# build Debian's hardening flags; gettext: msgfmt makes the catalogues and
+# the tests check them with xgettext), and what the tests add.
+bau=(g++ make cmake pkg-config dpkg-dev gettext libjpeg62-turbo-dev libexif-dev liblcms2-dev qt6-base-dev)
 # qt6-translations-l10n: Qt's German texts, which the window loads.
 pruefung=(libgtest-dev googletest fonts-dejavu-core fonts-dejavu-extra qt6-translations-l10n)
 case "${1:-}" in
