@@ -444,7 +444,8 @@ inhalt)
                  /usr/share/nemo/actions/quendrix-3-verkleinern-mit-unterordnern.nemo_action \
                  /usr/share/Thunar/sendto/quendrix-verkleinern.desktop \
                  /usr/share/Thunar/sendto/quendrix-verkleinern-mit-unterordnern.desktop \
-                 /usr/share/doc/quendrix-batch/copyright /usr/share/doc/quendrix-batch/changelog.gz; do
+                 /usr/share/doc/quendrix-batch/copyright /usr/share/doc/quendrix-batch/changelog.gz \
+                 /usr/share/locale/en/LC_MESSAGES/quendrix.mo; do
         grep -qxF "$datei" <<<"$batch" || fehlt "quendrix-batch enthält $datei nicht."
     done
     for datei in /usr/bin/quendrix /usr/share/applications/de.quendrix.Quendrix.desktop \
