@@ -19,11 +19,12 @@ set(QUENDRIX_ZIELORDNER
   share/man/man1 share/man/de/man1 share/bash-completion/completions
   share/doc/quendrix share/doc/quendrix-batch)
 
-# Before the first file: notes in RECORD every folder of the list (and every
-# folder between it and PREFIX) that does not exist yet. A second install
-# adds to what the first noted. Nothing is noted for a DESTDIR install (the
-# package), whose folders belong to dpkg.
-function(quendrix_notiere_neue_ordner record)
+# Before the first file: notes in RECORD every folder of the list, and the
+# catalogue folder LOCALEDIR/<language>/LC_MESSAGES of each of SPRACHEN (and
+# every folder between it and PREFIX), that does not exist yet. A second
+# install adds to what the first noted. Nothing is noted for a DESTDIR
+# install (the package), whose folders belong to dpkg.
+function(quendrix_notiere_neue_ordner record localedir sprachen)
   if(DEFINED ENV{DESTDIR} AND NOT "$ENV{DESTDIR}" STREQUAL "")
     return()
   endif()
@@ -31,7 +32,11 @@ function(quendrix_notiere_neue_ordner record)
   if(EXISTS "${record}")
     file(STRINGS "${record}" neu)
   endif()
-  foreach(ordner IN LISTS QUENDRIX_ZIELORDNER)
+  set(ordnerliste ${QUENDRIX_ZIELORDNER})
+  foreach(sprache IN LISTS sprachen)
+    list(APPEND ordnerliste "${localedir}/${sprache}/LC_MESSAGES")
+  endforeach()
+  foreach(ordner IN LISTS ordnerliste)
     set(pfad "${CMAKE_INSTALL_PREFIX}/${ordner}")
     while(NOT EXISTS "${pfad}" AND NOT pfad STREQUAL CMAKE_INSTALL_PREFIX)
       list(APPEND neu "${pfad}")

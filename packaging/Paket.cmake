@@ -50,6 +50,8 @@ set(CPACK_DEBIAN_DESKTOP_PACKAGE_SUGGESTS "qt6-wayland")
 # command alone. Caja shows the actions only with caja-actions, PCManFM
 # only with libfm-modules. The same as in debian/control (the test
 # paket_inhalt holds them to it).
+# The file-manager helper shows its texts through gettext's shell tools.
+set(CPACK_DEBIAN_BEFEHL_PACKAGE_DEPENDS "gettext-base")
 set(CPACK_DEBIAN_BEFEHL_PACKAGE_RECOMMENDS "libnotify-bin, dunst | notification-daemon")
 set(CPACK_DEBIAN_BEFEHL_PACKAGE_SUGGESTS "caja-actions, libfm-modules")
 
@@ -66,7 +68,7 @@ The package also holds quendrix-verkleinern, which shrinks the folders
 chosen in a file manager and reports the end as a desktop notification, and
 the context-menu entries for Dolphin, Nemo, PCManFM (with libfm-modules),
 Caja (with caja-actions) and Thunar (under “Send To”). The messages are
-German.")
+English, or German under a German locale.")
 set(CPACK_DEBIAN_DESKTOP_DESCRIPTION "shrink the JPG photos of a folder (desktop program)
 Quendrix shrinks all JPG photos of a folder in one go, for e-mail or the web.
 Choose a folder, set the size in pixels and the target size in kB, and a
@@ -74,6 +76,7 @@ subfolder „Komprimiert“ receives a reduced copy of each photo; the originals
 stay as they were.
 
 The package holds the desktop program with its menu entry and the
-context-menu entries that open a folder in it. The user interface is German.")
+context-menu entries that open a folder in it. The user interface is
+English, or German under a German locale.")
 
 include(CPack)

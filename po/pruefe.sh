@@ -10,12 +10,18 @@ shift 2
 mkdir -p "$arbeit"
 cd "$quelle"
 # The marks: N_("...") in the text tables, Uebersetze("...") and
-# Mehrzahl("...", "...", n) where a text is translated in place.
+# Mehrzahl("...", "...", n) where a text is translated in place, in the
+# programs' sources.
 quelldateien() { find platform engine image cli ui \( -name '*.h' -o -name '*.cpp' \) | LC_ALL=C sort; }
 quelldateien > "$arbeit/dateien"
-xgettext --force-po --from-code=UTF-8 --language=C++ --no-wrap --sort-output --omit-header \
+xgettext --force-po --from-code=UTF-8 --language=C++ --no-wrap --sort-output \
     --keyword= --keyword=N_ --keyword=Uebersetze --keyword=Mehrzahl:1,2 \
     --files-from="$arbeit/dateien" -o "$arbeit/quendrix.pot"
+# The file managers' helper, a shell script: uebersetze "..." and
+# mehrzahl "..." "..." n, its own functions over gettext and ngettext.
+xgettext --join-existing --from-code=UTF-8 --language=Shell --no-wrap --sort-output \
+    --keyword= --keyword=uebersetze --keyword=mehrzahl:1,2 \
+    -o "$arbeit/quendrix.pot" packaging/quendrix-verkleinern
 fehler=0
 for sprache in "$@"; do
     msgmerge --force-po --quiet --no-fuzzy-matching --no-wrap -o "$arbeit/$sprache.po" "po/$sprache.po" "$arbeit/quendrix.pot"

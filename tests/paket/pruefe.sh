@@ -13,6 +13,7 @@
 #   pruefe.sh bauen        BUILD_DIR DEB_DIR
 #   pruefe.sh inhalt       DEB_DIR VERSION
 #   pruefe.sh helfer       DEB_DIR
+#   pruefe.sh sprache      HELPER CATALOGUE_DIR
 #   pruefe.sh haertung     DEB_DIR
 #   pruefe.sh lintian      DEB_DIR
 #   pruefe.sh aufraeumen   DEB_DIR
@@ -344,6 +345,11 @@ installation)
     done < <(grep -r -E '^(Try)?Exec=' "$s/applications" "$s/kio" "$s/file-manager" "$s/nemo" "$s/Thunar")
     [[ $anzahl -ge 14 ]] || fehlt "nur $anzahl Exec-Zeilen gefunden."
     [[ -f "$s/icons/hicolor/48x48/apps/quendrix.png" ]] || fehlt "das Symbol fehlt."
+    # The helper finds the catalogue beside its bin/.
+    if command -v gettext >/dev/null; then
+        hilfe=$(env -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u TEXTDOMAINDIR LANG=en_US.UTF-8 "$praefix/bin/quendrix-verkleinern" --help)
+        [[ $hilfe == "Usage: "* ]] || fehlt "quendrix-verkleinern spricht unter en_US kein Englisch: $(head -n1 <<<"$hilfe")"
+    fi
     if command -v update-desktop-database >/dev/null; then
         [[ -f "$s/applications/mimeinfo.cache" ]] || fehlt "die Datenbank der Menüeinträge wurde nicht angelegt."
     fi
@@ -401,7 +407,7 @@ inhalt)
         # command's package names no Qt library.
         case $paket in
             quendrix-batch)
-                for p in libjpeg62-turbo libexif12 liblcms2-2 libstdc++6; do
+                for p in libjpeg62-turbo libexif12 liblcms2-2 libstdc++6 gettext-base; do
                     grep -qxF "$p" <<<"$namen" || fehlt "$paket: Depends nennt $p nicht: $abh"
                 done
                 if grep -qi 'qt' <<<"$namen"; then fehlt "$paket hängt von Qt ab: $abh"; fi
@@ -438,7 +444,8 @@ inhalt)
                  /usr/share/nemo/actions/quendrix-3-verkleinern-mit-unterordnern.nemo_action \
                  /usr/share/Thunar/sendto/quendrix-verkleinern.desktop \
                  /usr/share/Thunar/sendto/quendrix-verkleinern-mit-unterordnern.desktop \
-                 /usr/share/doc/quendrix-batch/copyright /usr/share/doc/quendrix-batch/changelog.gz; do
+                 /usr/share/doc/quendrix-batch/copyright /usr/share/doc/quendrix-batch/changelog.gz \
+                 /usr/share/locale/en/LC_MESSAGES/quendrix.mo; do
         grep -qxF "$datei" <<<"$batch" || fehlt "quendrix-batch enthält $datei nicht."
     done
     for datei in /usr/bin/quendrix /usr/share/applications/de.quendrix.Quendrix.desktop \
@@ -521,6 +528,9 @@ case " $* " in *" --print-id "*) echo $(($(wc -l <"$MELDUNGEN") + 100)) ;; esac
 EOS
     chmod +x "$tmp/bin/notify-send"
     export MELDUNGEN="$tmp/meldungen"
+    # The texts below are the German ones.
+    unset LANGUAGE LC_ALL LC_MESSAGES
+    export LANG=C.UTF-8
     pfad="$tmp/bin:/usr/bin:/bin"
     helfer="$u/bin/quendrix-verkleinern"
     verkleinere() { env -u NAUTILUS_SCRIPT_CURRENT_URI PATH="$pfad" "$helfer" "$@" >"$tmp/ausgabe" 2>&1; }
@@ -785,6 +795,67 @@ EOT
     XDG_DATA_HOME="$tmp/daten" verkleinere --nautilus-entfernen; code=$?
     [[ $code -eq 1 && -f $verweis ]] || fehlt "--nautilus-entfernen entfernte eine Datei, die kein Verweis ist (Rückgabe $code)."
     [[ ! -L "$verweis mit Unterordnern" ]] || fehlt "neben einer Datei des Benutzers blieb der Verweis mit Unterordnern."
+    ende
+    ;;
+
+sprache)
+    helfer=$1 katalog=$2
+    braucht gettext
+    [[ -f $katalog/en/LC_MESSAGES/quendrix.mo ]] || fehlt "kein englischer Katalog in $katalog."
+    # The file managers' helper speaks the programs' language: English
+    # beside German, chosen by the same rule. It runs from the sources
+    # with the build's catalogue, notify-send replaced by a recorder, and a
+    # stand-in quendrix-batch beside a copy of it noting its environment.
+    tmp=$(mktemp -d) || exit 1
+    trap 'rm -rf "$tmp"' EXIT
+    mkdir -p "$tmp/bin" "$tmp/helfer" "$tmp/Fotos"
+    cat >"$tmp/bin/notify-send" <<'EOS'
+#!/bin/sh
+printf '%s|' "$@" >>"$MELDUNGEN"
+printf '\n' >>"$MELDUNGEN"
+EOS
+    cp "$helfer" "$tmp/helfer/"
+    cat >"$tmp/helfer/quendrix-batch" <<'EOS'
+#!/bin/sh
+printf '%s|%s|%s\n' "${LANG-}" "${LANGUAGE-ohne}" "${LC_ALL-ohne}" >"$UMGEBUNG"
+EOS
+    chmod +x "$tmp/bin/notify-send" "$tmp/helfer/quendrix-batch"
+    export MELDUNGEN="$tmp/meldungen" UMGEBUNG="$tmp/umgebung"
+    # rufe ENV...: the helper from a file manager without a folder, in
+    # the environment ENV and nothing of the caller's language.
+    rufe() {
+        env -u LANG -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u NAUTILUS_SCRIPT_CURRENT_URI PATH="$tmp/bin:/usr/bin:/bin" \
+            TEXTDOMAINDIR="$katalog" "$@" "$tmp/helfer/quendrix-verkleinern" --dateimanager >"$tmp/ausgabe" 2>&1
+    }
+    while IFS='|' read -r umgebung erwartet; do
+        read -ra variablen <<<"$umgebung"
+        : >"$MELDUNGEN"
+        rufe "${variablen[@]}"
+        grep -qxF "quendrix-verkleinern: $erwartet" "$tmp/ausgabe" ||
+            fehlt "unter $umgebung sagt die Fehlerausgabe nicht '$erwartet': $(head -n1 "$tmp/ausgabe")"
+        grep -qF -- "--urgency=critical|--|Quendrix|$erwartet|" "$MELDUNGEN" ||
+            fehlt "unter $umgebung sagt die Benachrichtigung nicht '$erwartet': $(cat "$MELDUNGEN")"
+    done <<'EOT'
+LANG=en_US.UTF-8|No folder given.
+LANG=fr_FR.UTF-8|No folder given.
+LANG=fr_FR.UTF-8 LANGUAGE=fr:en|No folder given.
+LANG=de_DE.UTF-8 LC_MESSAGES=en_GB.UTF-8|No folder given.
+LANG=C|Kein Ordner angegeben.
+LANG=C.UTF-8|Kein Ordner angegeben.
+LANG=de_DE.UTF-8|Kein Ordner angegeben.
+LANG=en_US.UTF-8 LANGUAGE=de|Kein Ordner angegeben.
+LC_ALL=C LANGUAGE=en|Kein Ordner angegeben.
+|Kein Ordner angegeben.
+EOT
+    # A run in English: the end in English, and quendrix-batch gets the
+    # caller's locale as it was, to choose its own language by it.
+    : >"$MELDUNGEN"
+    env -u LANGUAGE -u LC_ALL -u LC_MESSAGES PATH="$tmp/bin:/usr/bin:/bin" TEXTDOMAINDIR="$katalog" LANG=fr_FR.UTF-8 \
+        "$tmp/helfer/quendrix-verkleinern" "$tmp/Fotos" >"$tmp/ausgabe" 2>&1 || fehlt "ein Lauf auf Französisch: $(cat "$tmp/ausgabe")"
+    grep -qF "|Quendrix: Done!|The files were compressed: Fotos/Komprimiert|" "$MELDUNGEN" ||
+        fehlt "das Ende auf Englisch fehlt: $(cat "$MELDUNGEN")"
+    [[ $(cat "$UMGEBUNG" 2>/dev/null) == "fr_FR.UTF-8|ohne|ohne" ]] ||
+        fehlt "quendrix-batch bekam eine andere Sprache als die des Aufrufers: $(cat "$UMGEBUNG" 2>/dev/null)"
     ende
     ;;
 
