@@ -63,7 +63,7 @@ bool BeantworteAufruf(int argc, char** argv) {
 void MeldeStartordner(const std::string& pfad) {
     std::string meldung;
     if (pfad.empty()) {
-        meldung = texte::kOrdnerLeer;
+        meldung = texte::kOrdnerLeer.str();
     } else {
         const std::string absolut = Absolut(pfad);
         if (!Existiert(absolut))
