@@ -16,7 +16,7 @@ set(QUENDRIX_ZIELORDNER
   share/icons/hicolor/24x24/apps share/icons/hicolor/32x32/apps
   share/icons/hicolor/48x48/apps share/icons/hicolor/64x64/apps
   share/icons/hicolor/128x128/apps share/icons/hicolor/256x256/apps
-  share/man/man1 share/man/de/man1 share/bash-completion/completions
+  share/man/man1 share/man/de/man1 share/bash-completion/completions share/locale/en/LC_MESSAGES
   share/doc/quendrix share/doc/quendrix-batch)
 
 # Before the first file: notes in RECORD every folder of the list (and every
