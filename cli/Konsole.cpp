@@ -214,7 +214,7 @@ bool Konsole::AusgabenLoeschen(const std::string& zielOrdner) {
     if (optionen_.leise || !StopVomBenutzer()) return false;
     const std::string frage = baum_ ? texte::LoeschFrageBaum(optionen_.ordner) : texte::LoeschFrage(zielOrdner);
     const auto antwort = FrageAmTerminal(Druckbar(frage) + texte::kJaNein);
-    loeschen_ = antwort && (*antwort == "j" || *antwort == "J" || *antwort == "ja" || *antwort == "Ja");
+    loeschen_ = antwort && texte::IstJa(*antwort);
     return *loeschen_;
 }
 
@@ -303,20 +303,20 @@ void Konsole::LaufFehlgeschlagen(const Fehlschlag& fehlschlag, const Bilanz& bil
 
 namespace {
 
-// A number with two decimals and the decimal comma.
+// A number with two decimals and the language's decimal separator.
 std::string Dezimal(double wert) {
     char text[32];
     std::snprintf(text, sizeof text, "%.2f", wert);
     std::string s = text;
     for (char& c : s)
-        if (c == '.') c = ',';
+        if (c == '.') c = sprache::Dezimalzeichen();
     return s;
 }
 
 }  // namespace
 
 void Konsole::ZeigeZeitanteile() const {
-    const std::pair<const char*, int64_t> schritte[] = {
+    const std::pair<sprache::Text, int64_t> schritte[] = {
         {texte::kSchrittDekodieren, zeiten_.dekodieren},
         {texte::kSchrittVerkleinern, zeiten_.verkleinern},
         {texte::kSchrittKodieren, zeiten_.kodieren},
@@ -327,7 +327,7 @@ void Konsole::ZeigeZeitanteile() const {
     std::cerr << texte::ZeitanteileKopf(static_cast<int64_t>(fertig_), Dezimal(summe / 1e9)) << "\n";
     for (const auto& [name, nanos] : schritte) {
         char zeile[96];
-        std::snprintf(zeile, sizeof zeile, "  %-14s %10s s %7s %%\n", name, Dezimal(nanos / 1e9).c_str(),
+        std::snprintf(zeile, sizeof zeile, "  %-14s %10s s %7s %%\n", name.c_str(), Dezimal(nanos / 1e9).c_str(),
                       Dezimal(summe > 0 ? 100.0 * static_cast<double>(nanos) / static_cast<double>(summe) : 0.0).c_str());
         std::cerr << zeile;
     }

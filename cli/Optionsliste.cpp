@@ -33,9 +33,9 @@ constexpr const char* kMetadatenarten[] = {"keine", "datum", "alle", nullptr};
 // troff: "\-" is a hyphen of an option, ".TP" and friends are macros.
 const std::array kOptionen{
     Option{"--rekursiv", "-r", "",
-           "auch jeden Ordner unter ORDNER bearbeiten, jeden für sich mit eigenem \"Komprimiert\"; "
-           "\"Komprimiert\"-Ordner und verlinkte Ordner werden übergangen",
-           "Auch jeden Ordner unter\n"
+           N_("auch jeden Ordner unter ORDNER bearbeiten, jeden für sich mit eigenem \"Komprimiert\"; "
+           "\"Komprimiert\"-Ordner und verlinkte Ordner werden übergangen"),
+           N_("Auch jeden Ordner unter\n"
            ".I ORDNER\n"
            "bearbeiten, bis zu 64 Ebenen tief, jeden so, wie\n"
            ".I ORDNER\n"
@@ -66,18 +66,18 @@ const std::array kOptionen{
            "genannt.\n"
            "Der Rückgabewert ist der des schlechtesten Ordners.\n"
            "Nach Strg+C wird einmal gefragt; ein Ja löscht die Ausgaben des Laufs in\n"
-           "allen seinen Ordnern.",
+           "allen seinen Ordnern."),
            [](Optionen& o, int32_t) { o.rekursiv = true; }},
-    Option{"--pixel", "", "N", "längere Bildseite in Pixeln (Vorgabe 600)",
-           "Längere Bildseite der verkleinerten Bilder in Pixeln.\n"
-           "Vorgabe: 600.",
+    Option{"--pixel", "", "N", N_("längere Bildseite in Pixeln (Vorgabe 600)"),
+           N_("Längere Bildseite der verkleinerten Bilder in Pixeln.\n"
+           "Vorgabe: 600."),
            [](Optionen& o, int32_t n) { o.vorgaben.pixel = n; }},
-    Option{"--kb", "", "N", "Zielgröße je Datei in kB, 1 kB = 1000 Bytes (Vorgabe 60)",
-           "Zielgröße der Dateien in kB, 1 kB = 1000 Bytes.\n"
-           "Vorgabe: 60.",
+    Option{"--kb", "", "N", N_("Zielgröße je Datei in kB, 1 kB = 1000 Bytes (Vorgabe 60)"),
+           N_("Zielgröße der Dateien in kB, 1 kB = 1000 Bytes.\n"
+           "Vorgabe: 60."),
            [](Optionen& o, int32_t n) { o.vorgaben.kB = n; }},
-    Option{"--jobs", "", "N", "so viele Dateien gleichzeitig bearbeiten (Vorgabe: Anzahl der Kerne, höchstens 64)",
-           "Bis zu\n"
+    Option{"--jobs", "", "N", N_("so viele Dateien gleichzeitig bearbeiten (Vorgabe: Anzahl der Kerne, höchstens 64)"),
+           N_("Bis zu\n"
            ".I N\n"
            "Dateien gleichzeitig bearbeiten.\n"
            "Vorgabe: die Anzahl der Prozessorkerne, höchstens 64, und nicht mehr, als\n"
@@ -92,33 +92,33 @@ const std::array kOptionen{
            "anderen.\n"
            "Die Dateien werden in der Reihenfolge der Liste fertig und gemeldet: die\n"
            "nächsten (zwei je Thread) werden vorab in temporäre Dateien bearbeitet, die\n"
-           "größte zuerst, und erhalten ihren Namen erst, wenn sie an der Reihe sind.",
+           "größte zuerst, und erhalten ihren Namen erst, wenn sie an der Reihe sind."),
            [](Optionen& o, int32_t n) { o.jobs = std::min(n, kHoechstensJobs); }},
     Option{"--keep-going", "-k", "",
-           "nach einer Datei, die sich nicht bearbeiten lässt, mit den anderen weitermachen; die Fehler am "
-           "Ende auflisten, Rückgabewert 1",
-           "Nach einer Datei, die sich nicht bearbeiten lässt, mit den anderen Dateien\n"
+           N_("nach einer Datei, die sich nicht bearbeiten lässt, mit den anderen weitermachen; die Fehler am "
+           "Ende auflisten, Rückgabewert 1"),
+           N_("Nach einer Datei, die sich nicht bearbeiten lässt, mit den anderen Dateien\n"
            "weitermachen.\n"
            "Jede solche Datei steht sofort auf der Fehlerausgabe\n"
            ".RI ( Name \": \" Fehlertext ),\n"
            "und nach den übrigen Zeilen am Ende des Laufs folgen sie alle noch einmal\n"
            "unter einer Überschrift; der Rückgabewert ist dann 1.\n"
-           "Ohne diese Option endet der Lauf bei der ersten solchen Datei.",
+           "Ohne diese Option endet der Lauf bei der ersten solchen Datei."),
            [](Optionen& o, int32_t) { o.weiterNachFehler = true; }},
     Option{"--best-quality", "", "",
-           "die höchste Qualität suchen, die unter der Zielgröße bleibt, statt in Stufen von 100 abwärts, und "
-           "sie je Datei ausgeben",
-           "Statt die Qualität in Stufen von 100 abwärts zu senken, die höchste Qualität\n"
+           N_("die höchste Qualität suchen, die unter der Zielgröße bleibt, statt in Stufen von 100 abwärts, und "
+           "sie je Datei ausgeben"),
+           N_("Statt die Qualität in Stufen von 100 abwärts zu senken, die höchste Qualität\n"
            "suchen, deren Kodierung unter der Zielgröße bleibt, und sie je Datei ausgeben.\n"
-           "Die Dateien nutzen die Zielgröße so meist besser aus.",
+           "Die Dateien nutzen die Zielgröße so meist besser aus."),
            [](Optionen& o, int32_t) { o.vorgaben.suche = Suchweise::BesteQualitaet; }},
     Option{"--metadaten", "", "keine|datum|alle",
-           "was die Ausgaben von den Metadaten der Fotos behalten: keine (Vorgabe; Kopien bleiben dabei "
+           N_("was die Ausgaben von den Metadaten der Fotos behalten: keine (Vorgabe; Kopien bleiben dabei "
            "unverändert und behalten alles, auch den Aufnahmeort), datum (Aufnahmezeit und Ausrichtung) oder "
            "alle (Kamera, Aufnahmewerte, Objektiv, Zeiten, Urheber und Rechte aus den EXIF-Daten, Farbprofil; "
            "nichts, was einen Ort oder ein Gerät nennt); kopierte Dateien werden dann ohne neue Kodierung "
-           "umgeschrieben und behalten ihr Farbprofil",
-           "Was die Ausgaben von den Metadaten ihrer Fotos behalten.\n"
+           "umgeschrieben und behalten ihr Farbprofil"),
+           N_("Was die Ausgaben von den Metadaten ihrer Fotos behalten.\n"
            ".B keine\n"
            "(Vorgabe): Verkleinerte Fotos enthalten nur das Bild; kleine Fotos werden\n"
            "Byte für Byte kopiert und behalten alles, auch die GPS\\-Position.\n"
@@ -156,41 +156,41 @@ const std::array kOptionen{
            "werden kleine Fotos nicht mehr Byte für Byte kopiert, sondern mit denselben\n"
            "Bilddaten und nur den gewählten Metadaten neu geschrieben; ihr Farbprofil\n"
            "behalten sie dabei immer, da ihre Pixel unverändert bleiben.\n"
-           "Die Metadaten zählen zur Zielgröße.",
+           "Die Metadaten zählen zur Zielgröße."),
            [](Optionen& o, int32_t n) { o.vorgaben.metadaten = static_cast<Metadatenwahl>(n); }, kMetadatenarten},
     Option{"--mit-ort", "", "",
-           "mit --metadaten alle auch die GPS-Position, die XMP-Daten und die übrigen EXIF-Daten (ohne "
-           "Vorschaubild) behalten",
-           "Nur mit\n"
+           N_("mit --metadaten alle auch die GPS-Position, die XMP-Daten und die übrigen EXIF-Daten (ohne "
+           "Vorschaubild) behalten"),
+           N_("Nur mit\n"
            ".B \\-\\-metadaten alle\n"
            "auch die GPS\\-Position, die XMP\\-Daten (samt ihrer Fortsetzung in weiteren\n"
            "Segmenten) und alle übrigen EXIF\\-Daten behalten, auch Seriennummern,\n"
            "Herstellerdaten und in EXIF gespeicherte XMP\\- und IPTC\\-Daten; nur das\n"
-           "Vorschaubild fällt weiter weg.",
+           "Vorschaubild fällt weiter weg."),
            [](Optionen& o, int32_t) { o.vorgaben.mitOrt = true; }},
     Option{"--timings", "", "",
-           "am Ende die Anteile von Dekodieren, Verkleinern, Kodieren und Ein-/Ausgabe an der Arbeitszeit "
-           "ausgeben (auf die Fehlerausgabe)",
-           "Am Ende auf der Fehlerausgabe angeben, welcher Anteil der Arbeitszeit auf\n"
-           "Dekodieren, Verkleinern, Kodieren und Ein\\-/Ausgabe fiel.",
+           N_("am Ende die Anteile von Dekodieren, Verkleinern, Kodieren und Ein-/Ausgabe an der Arbeitszeit "
+           "ausgeben (auf die Fehlerausgabe)"),
+           N_("Am Ende auf der Fehlerausgabe angeben, welcher Anteil der Arbeitszeit auf\n"
+           "Dekodieren, Verkleinern, Kodieren und Ein\\-/Ausgabe fiel."),
            [](Optionen& o, int32_t) { o.zeitanteile = true; }},
     Option{"--links-folgen", "", "",
-           "auch symbolische Links auf Dateien außerhalb von ORDNER lesen; ohne diese Option werden sie "
+           N_("auch symbolische Links auf Dateien außerhalb von ORDNER lesen; ohne diese Option werden sie "
            "übersprungen und am Ende genannt, damit kein fremdes Foto (etwa aus einem entpackten Archiv) in "
-           "\"Komprimiert\" landet",
-           "Auch symbolische Links auf Dateien außerhalb von\n"
+           "\"Komprimiert\" landet"),
+           N_("Auch symbolische Links auf Dateien außerhalb von\n"
            ".I ORDNER\n"
            "lesen, für einen Ordner, der mit Absicht Links auf Fotos anderswo enthält.\n"
            "Ohne diese Option werden sie übersprungen und genannt (siehe oben): wer einen\n"
-           "fremden Ordner verkleinert, soll kein eigenes Foto darin finden.",
+           "fremden Ordner verkleinert, soll kein eigenes Foto darin finden."),
            [](Optionen& o, int32_t) { o.alleLinksFolgen = true; }},
-    Option{"--quiet", "-q", "", "nur Fehler ausgeben", "Nur Fehler ausgeben.",
+    Option{"--quiet", "-q", "", N_("nur Fehler ausgeben"), N_("Nur Fehler ausgeben."),
            [](Optionen& o, int32_t) { o.leise = true; }},
-    Option{"--help", "-h", "", "diese Hilfe zeigen", "Eine kurze Hilfe zeigen und beenden.", nullptr},
-    Option{"--version", "", "", "die Version zeigen", "Die Version zeigen und beenden.", nullptr},
-    Option{"--", "", "", "jedes weitere Argument ist der Ordner, auch wenn es mit \"-\" beginnt",
-           "Jedes weitere Argument ist der Ordner, auch wenn es mit einem Bindestrich\n"
-           "beginnt.",
+    Option{"--help", "-h", "", N_("diese Hilfe zeigen"), N_("Eine kurze Hilfe zeigen und beenden."), nullptr},
+    Option{"--version", "", "", N_("die Version zeigen"), N_("Die Version zeigen und beenden."), nullptr},
+    Option{"--", "", "", N_("jedes weitere Argument ist der Ordner, auch wenn es mit \"-\" beginnt"),
+           N_("Jedes weitere Argument ist der Ordner, auch wenn es mit einem Bindestrich\n"
+           "beginnt."),
            nullptr},
 };
 
@@ -256,7 +256,7 @@ std::string HandbuchUebersicht() {
         if (*o.wert) aus += ".RB [ " + Troff(o.name) + "\n.IR " + o.wert + " ]\n";
         else aus += ".RB [ " + Troff(o.name) + " ]\n";
     }
-    aus += ".I ORDNER\n";
+    aus += std::string(".I ") + sprache::Uebersetze("ORDNER") + "\n";
     for (const Option& o : kOptionen)
         if (!IstRegel(o)) aus += ".br\n.B quendrix\\-batch " + Troff(o.name) + "\n";
     return aus;
@@ -269,7 +269,7 @@ std::string HandbuchOptionen() {
         if (*o.wert) aus += ".BI " + Troff(o.name) + " \" " + o.wert + "\"\n";
         else if (*o.kurz) aus += ".BR " + Troff(o.name) + " \", \" " + Troff(o.kurz) + "\n";
         else aus += ".B " + Troff(o.name) + "\n";
-        aus += std::string(o.handbuch) + "\n";
+        aus += o.handbuch.str() + "\n";
     }
     return aus;
 }
@@ -326,7 +326,8 @@ std::string Aufrufzeile() {
         if (!IstRegel(o)) continue;
         regeln += std::string(regeln.empty() ? "" : " ") + "[" + o.name + (*o.wert ? std::string(" ") + o.wert : "") + "]";
     }
-    return Umbrochen("Aufruf: quendrix-batch ", regeln + " ORDNER", 23);
+    const std::string anfang = sprache::Uebersetze("Aufruf:") + std::string(" quendrix-batch ");
+    return Umbrochen(anfang, regeln + " " + sprache::Uebersetze("ORDNER"), Spalten(anfang));
 }
 
 std::string Hilfetext() {
@@ -335,7 +336,7 @@ std::string Hilfetext() {
         std::string anfang = "  " + Bezeichnung(o);
         if (Spalten(anfang) + 2 > kEinzug) anfang += "\n" + std::string(kEinzug, ' ');
         else anfang += std::string(kEinzug - Spalten(anfang), ' ');
-        aus += Umbrochen(anfang, o.hilfe, kEinzug);
+        aus += Umbrochen(anfang, o.hilfe.str(), kEinzug);
     }
     aus += std::string("\n") + texte::kHilfeWerte + "\n";
     aus += Umbrochen("", std::string(texte::kHilfeAnhalten), 0) + texte::kHilfeAnhaltenMehr + texte::kHilfeRueckgabewerte;

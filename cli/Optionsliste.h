@@ -7,6 +7,8 @@
 #include <span>
 #include <string>
 
+#include "platform/Sprache.h"
+
 namespace quendrix {
 
 struct Optionen;
@@ -17,8 +19,8 @@ struct Option {
     // "N" when the option takes a whole number from 1 on, its choices
     // ("keine|datum|alle") when it takes one of auswahl, else "".
     const char* wert;
-    const char* hilfe;     // --help: what it does, one sentence without a full stop
-    const char* handbuch;  // man page: the paragraph under the option, in troff
+    sprache::Text hilfe;     // --help: what it does, one sentence without a full stop
+    sprache::Text handbuch;  // man page: the paragraph under the option, in troff
     // What the option sets; wert is 0 for an option without a value, the
     // index into auswahl for a choice. nullptr for --help and --version,
     // which are answered at once.

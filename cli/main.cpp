@@ -2,9 +2,12 @@
 #include <clocale>
 
 #include "cli/Befehl.h"
+#include "platform/Sprache.h"
 #include "platform/Signale.h"
 
 int main(int argc, char** argv) {
+    // Every text after this in the user's language, German or English.
+    quendrix::sprache::WaehleSpracheDerUmgebung();
     // The system's error texts in the user's language; numbers stay as they are.
     std::setlocale(LC_MESSAGES, "");
     std::setlocale(LC_CTYPE, "");

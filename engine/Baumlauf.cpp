@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "engine/Namen.h"
 #include "engine/Ordnerbaum.h"
 #include "engine/Plan.h"
 #include "platform/Fehler.h"
@@ -71,7 +72,7 @@ struct Behandelt {
 void RaeumeAuf(const Quellordner& wurzel, const Behandelt& b) {
     try {
         const Quellordner ordner = OeffneImBaum(wurzel, b.weg);
-        Ausgabeordner ziel = Ausgabeordner::ErstelleIn(ordner, texte::kZielUnterordner);
+        Ausgabeordner ziel = Ausgabeordner::ErstelleIn(ordner, kZielUnterordner);
         if (ziel.Belege()) LoescheAusgaben(b.ausgaben, ziel);
     } catch (const Exception&) {
     }

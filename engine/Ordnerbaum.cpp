@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/JpgName.h"
+#include "engine/Namen.h"
 #include "platform/Fehler.h"
 #include "platform/Ordnerliste.h"
 #include "platform/Texte.h"
@@ -39,7 +40,7 @@ struct Wanderung {
         for (const Ordnereintrag& e : eintraege)
             if (IstJPGName(e.name)) folge[stelle].jpgNamen.push_back(e.name);
         for (const Ordnereintrag& e : eintraege) {
-            if (!e.istOrdner || e.istVerweis || e.name == texte::kZielUnterordner) continue;
+            if (!e.istOrdner || e.istVerweis || e.name == kZielUnterordner) continue;
             if (Gestoppt()) return;
             std::vector<std::string> unterWeg = weg;
             unterWeg.push_back(e.name);

@@ -2,18 +2,19 @@
 #include "engine/Plan.h"
 
 #include "engine/JpgName.h"
+#include "engine/Namen.h"
 #include "platform/Dateisystem.h"
 #include "platform/Fehler.h"
 #include "platform/Texte.h"
 
 namespace quendrix {
 
-std::string Laufplan::Ausgabename(std::size_t i) const { return texte::kAusgabePraefix + Namensliste.at(i); }
+std::string Laufplan::Ausgabename(std::size_t i) const { return kAusgabePraefix + Namensliste.at(i); }
 
 Laufplan PlaneOrdner(const std::string& quellOrdner) {
     Laufplan plan;
     plan.QuellOrdner = quellOrdner;
-    plan.ZielOrdner = Verbinde(quellOrdner, texte::kZielUnterordner);
+    plan.ZielOrdner = Verbinde(quellOrdner, kZielUnterordner);
     return plan;
 }
 
@@ -38,7 +39,7 @@ Ausgabeordner ErstelleZielOrdner(const Laufplan& plan, std::optional<Quellordner
     } else {
         quellen.emplace(plan.QuellOrdner, alleLinksFolgen);
     }
-    return Ausgabeordner::ErstelleIn(*quellen, texte::kZielUnterordner);
+    return Ausgabeordner::ErstelleIn(*quellen, kZielUnterordner);
 }
 
 void LoescheAusgaben(const std::vector<std::string>& ausgaben, const Ausgabeordner& ziel) {

@@ -54,6 +54,8 @@ struct Text {
     const char* deutsch;
     const char* c_str() const { return Uebersetze(deutsch); }
     operator const char*() const { return c_str(); }
+    // So that a text goes where a std::string is taken (an exception's message).
+    operator std::string() const { return c_str(); }
     std::string str() const { return c_str(); }
 };
 inline std::string operator+(const std::string& a, Text b) { return a + b.c_str(); }

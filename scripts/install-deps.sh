@@ -21,8 +21,10 @@ quellpaket) pakete=("${bau[@]}" "${pruefung[@]}" debhelper pkgconf libjpeg-dev f
 # Checking what the packages ship, in `make test`: menu entries, AppStream
 # data, man pages, the bash completion, lintian, hardening-check
 # (devscripts).
+# The tests run the programs in German and in English: the locales
+# de_DE.UTF-8 and en_US.UTF-8 (below).
 pruefen) pakete=("${bau[@]}" "${pruefung[@]}" file desktop-file-utils appstream groff-base man-db
-                 bash-completion lintian devscripts) ;;
+                 bash-completion lintian devscripts locales) ;;
 *) pakete=("${bau[@]}" "${pruefung[@]}") ;;
 esac
 if [[ "${1:-}" == bench ]]; then
@@ -51,12 +53,28 @@ for p in "${pakete[@]}"; do
     status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
     [[ "$status" == "install ok installed" ]] || fehlend+=("$p")
 done
-[[ ${#fehlend[@]} -eq 0 ]] && exit 0
-
-echo "Installiere: ${fehlend[*]}"
 als_root=()
 if [[ $(id -u) -ne 0 ]]; then als_root=(sudo); fi
-"${als_root[@]}" apt-get update -qq
-# Other builds may be installing at the same time: wait for dpkg's lock.
-DEBIAN_FRONTEND=noninteractive "${als_root[@]}" apt-get install -y -qq --no-install-recommends \
-    -o DPkg::Lock::Timeout=600 "${fehlend[@]}"
+if [[ ${#fehlend[@]} -gt 0 ]]; then
+    echo "Installiere: ${fehlend[*]}"
+    "${als_root[@]}" apt-get update -qq
+    # Other builds may be installing at the same time: wait for dpkg's lock.
+    DEBIAN_FRONTEND=noninteractive "${als_root[@]}" apt-get install -y -qq --no-install-recommends \
+        -o DPkg::Lock::Timeout=600 "${fehlend[@]}"
+fi
+
+# The locales of the tests, made only when one is missing.
+if [[ "${1:-}" == pruefen ]]; then
+    vorhanden=$(locale -a 2>/dev/null | tr '[:upper:]' '[:lower:]')
+    neu=()
+    for l in de_DE en_US; do
+        grep -qxi "$l.utf-\?8" <<<"$vorhanden" || neu+=("$l.UTF-8 UTF-8")
+    done
+    if [[ ${#neu[@]} -gt 0 ]]; then
+        echo "Erzeuge die Locales: ${neu[*]}"
+        for zeile in "${neu[@]}"; do
+            grep -qx "$zeile" /etc/locale.gen 2>/dev/null || echo "$zeile" | "${als_root[@]}" tee -a /etc/locale.gen >/dev/null
+        done
+        "${als_root[@]}" locale-gen >/dev/null
+    fi
+fi

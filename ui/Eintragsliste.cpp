@@ -353,7 +353,7 @@ void Eintragsliste::Eigenschaften(int zeile) {
         merke(texte::kMerkmalKapazitaet, AlsBytes(deutsch.formattedDataSize(laufwerk.bytesTotal())));
         merke(texte::kMerkmalFrei, AlsBytes(deutsch.formattedDataSize(laufwerk.bytesAvailable())));
     }
-    if (Anwendung* a = Anwendung::Instanz()) a->Mitteilung(QString::fromUtf8(texte::kEigenschaften), AlsText(text));
+    if (Anwendung* a = Anwendung::Instanz()) a->Mitteilung(QString::fromUtf8(texte::kEigenschaften.c_str()), AlsText(text));
 }
 
 void Eintragsliste::ZeigeKontextmenue(const QPoint& ort) {
@@ -361,7 +361,7 @@ void Eintragsliste::ZeigeKontextmenue(const QPoint& ort) {
     if (zeile < 0) return;
     const Eintrag e = modell_->EintragBei(zeile);
     QMenu menue(this);
-    QAction* oeffnen = menue.addAction(QString::fromUtf8(texte::kMenueOeffnen));
+    QAction* oeffnen = menue.addAction(QString::fromUtf8(texte::kMenueOeffnen.c_str()));
     menue.setDefaultAction(oeffnen);
     QAction* vorschau = nullptr;
     if (ZeigeVorschau && e.art == Eintragsart::Datei && IstJPGName(e.name))
@@ -373,11 +373,11 @@ void Eintragsliste::ZeigeKontextmenue(const QPoint& ort) {
     QAction* umbenennen = nullptr;
     QAction* papierkorb = nullptr;
     if (e.IstDateisystemeintrag()) {
-        umbenennen = menue.addAction(QString::fromUtf8(texte::kMenueUmbenennen));
-        papierkorb = menue.addAction(QString::fromUtf8(texte::kMenuePapierkorb));
+        umbenennen = menue.addAction(QString::fromUtf8(texte::kMenueUmbenennen.c_str()));
+        papierkorb = menue.addAction(QString::fromUtf8(texte::kMenuePapierkorb.c_str()));
     }
     menue.addSeparator();
-    QAction* eigenschaften = menue.addAction(QString::fromUtf8(texte::kMenueEigenschaften));
+    QAction* eigenschaften = menue.addAction(QString::fromUtf8(texte::kMenueEigenschaften.c_str()));
     QAction* gewaehlt = menue.exec(viewport()->mapToGlobal(ort));
     if (!gewaehlt) return;
     // The rows may have changed while the menu was open.

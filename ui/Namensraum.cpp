@@ -108,7 +108,7 @@ bool IstComputer(const Ordnerweg& weg) { return weg.size() == 1 && weg[0] == tex
 
 std::vector<Eintrag> Laufwerke() {
     const QStorageInfo wurzel = QStorageInfo::root();
-    std::vector<Eintrag> laufwerke{Laufwerk(QString::fromUtf8(texte::kDateisystem), wurzel.rootPath())};
+    std::vector<Eintrag> laufwerke{Laufwerk(QString::fromUtf8(texte::kDateisystem.c_str()), wurzel.rootPath())};
     QSet<QString> gesehen{wurzel.rootPath()};
     std::vector<Eintrag> weitere;
     for (const QStorageInfo& s : QStorageInfo::mountedVolumes()) {
@@ -142,9 +142,9 @@ std::vector<Eintrag> Eintraege(const Ordnerweg& weg) {
 std::string Pfad(const Ordnerweg& weg) { return weg.empty() ? Schreibtisch() : weg.back(); }
 
 QString Anzeigename(const Ordnerweg& weg) {
-    if (weg.empty()) return QString::fromUtf8(texte::kSchreibtisch);
-    if (IstComputer(weg)) return QString::fromUtf8(texte::kComputer);
-    if (weg.size() == 1 && weg[0] == Heimordner()) return QString::fromUtf8(texte::kPersoenlicherOrdner);
+    if (weg.empty()) return QString::fromUtf8(texte::kSchreibtisch.c_str());
+    if (IstComputer(weg)) return QString::fromUtf8(texte::kComputer.c_str());
+    if (weg.size() == 1 && weg[0] == Heimordner()) return QString::fromUtf8(texte::kPersoenlicherOrdner.c_str());
     if (weg.size() == 2 && weg[0] == texte::kComputer) {
         for (const Eintrag& l : Laufwerke())
             if (l.pfad == weg[1]) return AlsText(l.name);

@@ -48,7 +48,7 @@ bool HatBildschirmangabe(int argc, char** argv) {
 bool BeantworteAufruf(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::printf("%s\n%s", texte::kProgrammAufruf, texte::kProgrammHilfe);
+            std::printf("%s\n%s", texte::kProgrammAufruf.c_str(), texte::kProgrammHilfe.c_str());
             return true;
         }
         if (std::strcmp(argv[i], "--version") == 0) {
@@ -63,7 +63,7 @@ bool BeantworteAufruf(int argc, char** argv) {
 void MeldeStartordner(const std::string& pfad) {
     std::string meldung;
     if (pfad.empty()) {
-        meldung = texte::kOrdnerLeer;
+        meldung = texte::kOrdnerLeer.str();
     } else {
         const std::string absolut = Absolut(pfad);
         if (!Existiert(absolut))
@@ -77,7 +77,7 @@ void MeldeStartordner(const std::string& pfad) {
 }
 
 [[noreturn]] void EndeOhneBildschirm() {
-    std::fprintf(stderr, "%s\n", texte::kKeinBildschirm);
+    std::fprintf(stderr, "%s\n", texte::kKeinBildschirm.c_str());
     std::fflush(stderr);
     std::_Exit(1);
 }
@@ -187,8 +187,8 @@ int Hauptroutine(int argc, char** argv) {
     try {
         angaben = LiesStartangaben(argc, argv);
     } catch (const Nutzungsfehler& f) {
-        std::fprintf(stderr, "%s\n%s%s", texte::Programmzeile(f.text).c_str(), texte::kProgrammAufruf,
-                     texte::kMehrMitHilfe);
+        std::fprintf(stderr, "%s\n%s%s", texte::Programmzeile(f.text).c_str(), texte::kProgrammAufruf.c_str(),
+                     texte::kMehrMitHilfe.c_str());
         return 2;
     }
     // Qt's own texts in the desktop's language, as ours are German anyway.

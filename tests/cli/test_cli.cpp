@@ -34,6 +34,15 @@ struct Ausgabe {
     std::string out, err;
 };
 
+// The locale the command runs under: LANG as given and nothing else that
+// chooses a language; nullptr for none at all. So the tests read the same
+// texts whatever the locale of the one who runs them.
+const char* gSprache = nullptr;
+void SetzeSprache() {
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) unsetenv(name);
+    if (gSprache) setenv("LANG", gSprache, 1);
+}
+
 std::string LiesAlles(const fs::path& p) {
     std::ifstream f(p);
     std::stringstream s;
@@ -51,6 +60,7 @@ Ausgabe Fuehre(const std::vector<std::string>& argumente, const fs::path& arbeit
     pid_t pid = fork();
     if (pid == 0) {
         setsid();
+        SetzeSprache();
         if (imKind) imKind();
         if (chdir(arbeitsordner.c_str()) != 0) _exit(99);
         int leer = open("/dev/null", O_RDONLY);
@@ -131,7 +141,7 @@ TEST(Befehl, FalscherAufrufGibtCode2) {
     // A choice names its words; the place only goes with all metadata.
     const std::string auswahl = quendrix::texte::KeineAuswahl("--metadaten", "keine|datum|alle", "gps");
     EXPECT_NE(Fuehre({"--metadaten", "gps", t.Str()}).err.find(auswahl), std::string::npos);
-    EXPECT_NE(Fuehre({"--mit-ort", "--metadaten", "datum", t.Str()}).err.find(quendrix::texte::kOrtNurMitAlle),
+    EXPECT_NE(Fuehre({"--mit-ort", "--metadaten", "datum", t.Str()}).err.find(quendrix::texte::kOrtNurMitAlle.c_str()),
               std::string::npos);
 
     Ausgabe hilfe = Fuehre({"--help"});
@@ -349,7 +359,7 @@ TEST(Befehl, KeepGoingMachtNachFehlernWeiter) {
                                  quendrix::texte::NichtAlleKomprimiert(2, 5) + "\n"),
                       std::string::npos)
                 << a.out;
-            EXPECT_EQ(a.out.find(quendrix::texte::kKomprimiert), std::string::npos) << a.out;
+            EXPECT_EQ(a.out.find(quendrix::texte::kKomprimiert.c_str()), std::string::npos) << a.out;
             EXPECT_TRUE(fs::exists(t / "Komprimiert" / "klein_c.jpg"));
             fs::remove_all(t / "Komprimiert");
         }
@@ -511,6 +521,7 @@ struct AmTerminal {
         winsize groesse{24, spalten, 0, 0};
         pid = forkpty(&master, nullptr, nullptr, spalten ? &groesse : nullptr);
         if (pid != 0) return;
+        SetzeSprache();
         std::vector<char*> argv{const_cast<char*>(QUENDRIX_BATCH)};
         for (const auto& a : argumente) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
@@ -612,7 +623,7 @@ TEST(Befehl, ImHintergrundOhneFortschrittszeile) {
     EXPECT_EQ(terminal.Warte(), 0) << terminal.bildschirm;
     EXPECT_EQ(terminal.bildschirm.find("\x1b[K["), std::string::npos) << terminal.bildschirm;
     EXPECT_EQ(terminal.bildschirm.find(quendrix::texte::Arbeitet(1, 3)), std::string::npos) << terminal.bildschirm;
-    EXPECT_NE(terminal.bildschirm.find(quendrix::texte::kKomprimiert), std::string::npos) << terminal.bildschirm;
+    EXPECT_NE(terminal.bildschirm.find(quendrix::texte::kKomprimiert.c_str()), std::string::npos) << terminal.bildschirm;
     EXPECT_TRUE(fs::exists(t / "Komprimiert" / "klein_bild102.jpg"));
 }
 
@@ -679,6 +690,7 @@ struct Laufender {
         pid = fork();
         if (pid == 0) {
             setsid();
+            SetzeSprache();
             int leer = open("/dev/null", O_RDONLY);
             dup2(leer, 0);
             dup2(rohr[1], 1);
@@ -780,7 +792,7 @@ TEST(Befehl, ZweitesSignalEndetSofort) {
     const std::size_t frage = terminal.bildschirm.size();
     kill(terminal.pid, SIGINT);
     EXPECT_EQ(terminal.Warte(), 130) << terminal.bildschirm;
-    EXPECT_EQ(terminal.bildschirm.find(quendrix::texte::kFertig, frage), std::string::npos) << terminal.bildschirm;
+    EXPECT_EQ(terminal.bildschirm.find(quendrix::texte::kFertig.c_str(), frage), std::string::npos) << terminal.bildschirm;
     EXPECT_TRUE(fs::exists(t / "Komprimiert" / "klein_bild100.jpg"));
     // Nothing but outputs: no temporary file, nor the run's claim on the folder.
     for (const auto& e : fs::directory_iterator(t / "Komprimiert"))
@@ -859,7 +871,7 @@ TEST(Befehl, ZweiterLaufAufDemselbenOrdner) {
     const Ausgabe zweiter = Fuehre({"--jobs", "1", t.Str()});
     EXPECT_EQ(zweiter.code, 1);
     EXPECT_EQ(zweiter.err, quendrix::texte::OrdnerBelegt(t.Str()) + "\n");
-    EXPECT_EQ(zweiter.out.find(quendrix::texte::kFertig), std::string::npos) << zweiter.out;
+    EXPECT_EQ(zweiter.out.find(quendrix::texte::kFertig.c_str()), std::string::npos) << zweiter.out;
     const std::string rest = erster.LiesRest();
     EXPECT_EQ(erster.Warte(), 0) << rest;
     for (int i = 0; i < 12; ++i) EXPECT_TRUE(fs::exists(t / "Komprimiert" / ("klein_bild" + std::to_string(100 + i) + ".jpg")));
@@ -1014,7 +1026,7 @@ TEST(Befehl, RekursivFehlerEinesOrdners) {
             EXPECT_EQ(fs::exists(w / "C" / "Komprimiert" / "klein_c.jpg"), weiter);
             EXPECT_TRUE(fs::is_empty(t / "anderswo"));
             EXPECT_EQ(a.err, f.sofort(w) + (weiter ? f.kopf + "\n" + f.liste(w) : ""));
-            EXPECT_EQ(a.out.find(texte::kFertig) != std::string::npos, weiter) << a.out;
+            EXPECT_EQ(a.out.find(texte::kFertig.c_str()) != std::string::npos, weiter) << a.out;
             // A file that failed: the end says so rather than that all were compressed.
             if (weiter && std::string(f.wie) == "Datei") {
                 EXPECT_NE(a.out.find("B: " + texte::NichtAlleKomprimiert(1, 2) + "\n"), std::string::npos) << a.out;
@@ -1052,5 +1064,67 @@ TEST(Befehl, RekursivStrgCRaeumtJedenOrdnerAuf) {
         EXPECT_EQ(fs::exists(t / "B" / "Komprimiert"), !ja);
         EXPECT_TRUE(fs::exists(t / "A" / "a.jpg"));
         EXPECT_NE(terminal.bildschirm.find("Fertig!"), std::string::npos);
+    }
+}
+
+// The command speaks the language of its environment: English under an
+// English locale; under a German one, under C and without any, exactly the
+// German texts of the tests above. Its --help, a run, an error and the
+// clean-up question after Ctrl+C with the letters that answer it.
+TEST(Befehl, SpracheDerUmgebung) {
+    TempOrdner t;
+    fs::create_directory(t / "Fotos");
+    SchreibeBytes(t / "Fotos" / "gross.jpg", Foto(900, 600, 1));
+    const std::string fehlt = (t / "fehlt").string();
+    LegeFotosAn(t, 30, 1200, 900);
+    namespace texte = quendrix::texte;
+    const std::string deutschLauf = texte::Arbeitet(1, 1) + " gross.jpg\n" + texte::kFertig + "\n" + texte::kKomprimiert + "\n";
+    const std::string deutschFrage = texte::LoeschFrage(t.Str() + "/Komprimiert") + " [j/N]";
+    const struct {
+        const char* lang;  // nullptr: no LANG
+        std::string hilfe, lauf, fehler, frage;
+        const char* ja;    // the answer that deletes
+        const char* nein;  // the other language's letter: keeps all
+    } faelle[] = {
+        {"en_US.UTF-8", "  --pixel N           longer side of the image in pixels (default 600)\n",
+         "Working! (1/1) gross.jpg\nDone!\nThe files have been compressed.\n",
+         "quendrix-batch: The folder " + fehlt + " does not exist.\nUsage: quendrix-batch ",
+         "Delete the files this run put in " + t.Str() + "/Komprimiert? If the folder is empty afterwards, it is deleted "
+         "too. [y/N]",
+         "y\n", "j\n"},
+        {"de_DE.UTF-8", "  --pixel N           längere Bildseite in Pixeln (Vorgabe 600)\n", deutschLauf,
+         "quendrix-batch: " + texte::OrdnerExistiertNicht(fehlt) + "\nAufruf: quendrix-batch ", deutschFrage, "j\n", "y\n"},
+        {"C", "  --pixel N           längere Bildseite in Pixeln (Vorgabe 600)\n", deutschLauf,
+         "quendrix-batch: " + texte::OrdnerExistiertNicht(fehlt) + "\nAufruf: quendrix-batch ", deutschFrage, "j\n", "y\n"},
+        {nullptr, "  --pixel N           längere Bildseite in Pixeln (Vorgabe 600)\n", deutschLauf,
+         "quendrix-batch: " + texte::OrdnerExistiertNicht(fehlt) + "\nAufruf: quendrix-batch ", deutschFrage, "j\n", "y\n"},
+    };
+    struct Zurueck {
+        ~Zurueck() { gSprache = nullptr; }
+    } zurueck;
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.lang ? f.lang : "ohne LANG");
+        gSprache = f.lang;
+        const Ausgabe hilfe = Fuehre({"--help"});
+        EXPECT_NE(hilfe.out.find(f.hilfe), std::string::npos) << hilfe.out;
+        const Ausgabe lauf = Fuehre({(t / "Fotos").string()});
+        EXPECT_EQ(lauf.out, f.lauf);
+        fs::remove_all(t / "Fotos" / "Komprimiert");
+        const Ausgabe fehler = Fuehre({fehlt});
+        EXPECT_EQ(fehler.code, 2);
+        EXPECT_EQ(fehler.err.rfind(f.fehler, 0), 0u) << fehler.err;
+
+        for (const char* antwort : {f.nein, f.ja}) {
+            AmTerminal terminal({"--jobs", "1", t.Str()});
+            ASSERT_GE(terminal.pid, 0);
+            ASSERT_TRUE(terminal.WarteAuf("bild101.jpg")) << terminal.bildschirm;
+            ASSERT_TRUE(terminal.Tippe("\x03"));  // Ctrl+C
+            ASSERT_TRUE(terminal.WarteAuf("/N]")) << terminal.bildschirm;
+            EXPECT_NE(terminal.bildschirm.find(f.frage), std::string::npos) << terminal.bildschirm;
+            ASSERT_TRUE(terminal.Tippe(antwort));
+            EXPECT_EQ(terminal.Warte(), 130) << terminal.bildschirm;
+            EXPECT_EQ(fs::exists(t / "Komprimiert"), antwort == f.nein) << antwort;
+            fs::remove_all(t / "Komprimiert");
+        }
     }
 }

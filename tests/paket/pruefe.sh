@@ -8,7 +8,7 @@
 #   pruefe.sh metainfo     PACKAGING_DIR
 #   pruefe.sh versionen    PACKAGING_DIR VERSION (also without Qt)
 #   pruefe.sh texte        QUENDRIX_BATCH_TEXTE PACKAGING_DIR (also without Qt)
-#   pruefe.sh handbuch     MAN_DIR QUENDRIX_BATCH [BASH_COMPLETION]
+#   pruefe.sh handbuch     MAN_DIR QUENDRIX_BATCH [BASH_COMPLETION] (English pages in MAN_DIR, German in MAN_DIR/de)
 #   pruefe.sh installation BUILD_DIR
 #   pruefe.sh bauen        BUILD_DIR DEB_DIR
 #   pruefe.sh inhalt       DEB_DIR VERSION
@@ -227,9 +227,12 @@ texte)
     # written out; they must be what the list of options gives now.
     tmp=$(mktemp -d) || exit 1
     trap 'rm -rf "$tmp"' EXIT
-    "$werkzeug" handbuch "$quelle/man/quendrix-batch.1.in" "$tmp/quendrix-batch.1.in" || fehlt "$werkzeug handbuch schlug fehl."
+    # The English page in erzeugt/, the German one in erzeugt/de/.
+    mkdir -p "$tmp/de"
+    "$werkzeug" handbuch en "$quelle/man/en/quendrix-batch.1.in" "$tmp/quendrix-batch.1.in" || fehlt "$werkzeug handbuch en schlug fehl."
+    "$werkzeug" handbuch de "$quelle/man/quendrix-batch.1.in" "$tmp/de/quendrix-batch.1.in" || fehlt "$werkzeug handbuch de schlug fehl."
     "$werkzeug" vervollstaendigung "$tmp/quendrix-batch.bash" || fehlt "$werkzeug vervollstaendigung schlug fehl."
-    for datei in quendrix-batch.1.in quendrix-batch.bash; do
+    for datei in quendrix-batch.1.in de/quendrix-batch.1.in quendrix-batch.bash; do
         if ! diff -u "$quelle/erzeugt/$datei" "$tmp/$datei"; then
             fehlt "packaging/erzeugt/$datei ist nicht, was die Liste der Optionen ergibt: make texte schreibt sie neu."
         fi
@@ -250,54 +253,65 @@ handbuch)
     fi
     tmp=$(mktemp -d) || exit 1
     trap 'rm -rf "$tmp"' EXIT
-    for seite in "$mandir"/*.1; do
+    mkdir -p "$tmp/de"
+    for seite in "$mandir"/*.1 "$mandir"/de/*.1; do
         name=$(basename "$seite" .1)
+        [[ $seite == "$mandir/de/"* ]] && name="de/$name"
         zeige "$seite" 2>"$tmp/$name.fehler" | col -b | sed 's/\xe2\x80\x90\|\xe2\x88\x92/-/g' >"$tmp/$name.txt"
         if [[ -s "$tmp/$name.fehler" ]]; then cat "$tmp/$name.fehler"; fehlt "$seite: Meldungen beim Setzen."; fi
-        grep -q '^BEZEICHNUNG' "$tmp/$name.txt" || fehlt "$seite: keine Überschrift BEZEICHNUNG."
+        grep -q '^\(NAME\|BEZEICHNUNG\)' "$tmp/$name.txt" || fehlt "$seite: keine Überschrift NAME oder BEZEICHNUNG."
     done
+    [[ -f $tmp/de/quendrix-batch.txt ]] || fehlt "keine deutsche Handbuchseite von quendrix-batch in $mandir/de."
+    grep -q '^BEZEICHNUNG' "$tmp/de/quendrix-batch.txt" || fehlt "die deutsche Handbuchseite von quendrix-batch ist nicht deutsch."
+    grep -q '^NAME' "$tmp/quendrix-batch.txt" || fehlt "die Handbuchseite von quendrix-batch in $mandir ist nicht englisch."
     # --help, the man page and the bash completion name the same options:
     # all three are made from one list, and this notices when one of them
-    # is no longer (a stale build, a text written by hand).
-    hilfe=$("$batch" --help) || fehlt "$batch --help schlug fehl."
-    seite="$tmp/quendrix-batch.txt"
-    optionen() { grep -oE -- '(^|[ ,])--?[a-z][a-z-]*|(^| )--( |$)' | tr -d ' ,' | sort -u; }
-    aus_hilfe=$(grep -E '^  -' <<<"$hilfe" | sed -E 's/^  (-[^ ,]*( [A-Z]+)?(, -[a-z])?).*/\1/' | optionen)
-    aus_seite=$(sed -n '/^OPTIONEN/,/^[A-ZÄÖÜ]/p' "$seite" | grep -E '^       -' | sed -E 's/^ +//; s/ [A-Z]+$//' | optionen)
-    aus_aufruf=$(sed -n '1,/^$/p' <<<"$hilfe" | grep -oE '\[--?[a-z-]*' | tr -d '[' | sort -u)
-    aus_uebersicht=$(sed -n '/^ÜBERSICHT/,/^BESCHREIBUNG/p' "$seite" | grep -oE '\[--?[a-z-]*' | tr -d '[' | sort -u)
-    [[ -n $aus_hilfe ]] || fehlt "--help nennt keine Optionen."
-    [[ $aus_hilfe == "$aus_seite" ]] ||
-        fehlt "--help und Handbuchseite nennen verschiedene Optionen: $(diff <(echo "$aus_hilfe") <(echo "$aus_seite") | grep '^[<>]' | tr '\n' ' ')"
-    [[ $aus_aufruf == "$aus_uebersicht" ]] ||
-        fehlt "die Aufrufzeile von --help und die ÜBERSICHT der Handbuchseite weichen ab: $(diff <(echo "$aus_aufruf") <(echo "$aus_uebersicht") | grep '^[<>]' | tr '\n' ' ')"
-    if [[ -n $vervollstaendigung ]]; then
-        # What bash offers after "quendrix-batch -", after a value option
-        # and after "--".
-        biete() {
-            bash -c 'source "$1"; shift; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); _quendrix_batch; printf "%s\n" "${COMPREPLY[@]}"' \
-                _ "$vervollstaendigung" "$@"
-        }
-        aus_vervollstaendigung=$(cd "$tmp" && biete quendrix-batch - | sort -u)
-        [[ $aus_hilfe == "$aus_vervollstaendigung" ]] ||
-            fehlt "--help und die Bash-Vervollständigung nennen verschiedene Optionen: $(diff <(echo "$aus_hilfe") <(echo "$aus_vervollstaendigung") | grep '^[<>]' | tr '\n' ' ')"
-        mkdir -p "$tmp/-Fotos"
-        [[ -z $(cd "$tmp" && biete quendrix-batch --kb '') ]] || fehlt "nach --kb bietet die Vervollständigung etwas an."
-        [[ $(cd "$tmp" && biete quendrix-batch -- -F) == "-Fotos" ]] || fehlt "nach -- bietet die Vervollständigung den Ordner -Fotos nicht an."
-    fi
-    # Ctrl+C: the first sentence of --help is the man page's.
-    anhalten=$(grep -m1 '^Strg+C' <<<"$hilfe")
-    [[ -n $anhalten ]] || fehlt "--help sagt nichts über Strg+C."
-    sed -n '/^ANHALTEN/,/^[A-ZÄÖÜ]/p' "$seite" | tr -s ' \t\n' '   ' | grep -qF -- "$anhalten" ||
-        fehlt "die Handbuchseite sagt über Strg+C nicht: $anhalten"
-    rueckgabe=$(sed -n '/^RÜCKGABEWERT/,/^[A-Z]/p' "$seite")
-    # The list of --help runs from "Rückgabewerte:" to the end of its
-    # paragraph, over several lines.
-    codes=$(sed -n '/Rückgabewerte:/,/^$/p' <<<"$hilfe" | grep -oE '\b[0-9]+\b')
-    [[ -n $codes ]] || fehlt "--help nennt keine Rückgabewerte."
-    for code in $codes; do
-        grep -qE "^ +$code +" <<<"$rueckgabe" || fehlt "der Rückgabewert $code ist auf der Handbuchseite nicht beschrieben."
-    done
+    # is no longer (a stale build, a text written by hand). Once for each
+    # language: its --help, its page, the headings and words of its page.
+    vergleiche() {
+        local sprache=$1 seite=$2 optionen_kopf=$3 uebersicht_kopf=$4 beschreibung_kopf=$5 anhalten_kopf=$6 \
+              rueckgabe_kopf=$7 strg=$8 rueckgabewerte=$9 hilfe aus_hilfe aus_seite aus_aufruf aus_uebersicht
+        hilfe=$(LANG=$sprache LC_ALL= LC_MESSAGES= LANGUAGE= "$batch" --help) || fehlt "$batch --help schlug fehl ($sprache)."
+        optionen() { grep -oE -- '(^|[ ,])--?[a-z][a-z-]*|(^| )--( |$)' | tr -d ' ,' | sort -u; }
+        aus_hilfe=$(grep -E '^  -' <<<"$hilfe" | sed -E 's/^  (-[^ ,]*( [A-Z]+)?(, -[a-z])?).*/\1/' | optionen)
+        aus_seite=$(sed -n "/^$optionen_kopf/,/^[A-ZÄÖÜ]/p" "$seite" | grep -E '^       -' | sed -E 's/^ +//; s/ [A-Z]+$//' | optionen)
+        aus_aufruf=$(sed -n '1,/^$/p' <<<"$hilfe" | grep -oE '\[--?[a-z-]*' | tr -d '[' | sort -u)
+        aus_uebersicht=$(sed -n "/^$uebersicht_kopf/,/^$beschreibung_kopf/p" "$seite" | grep -oE '\[--?[a-z-]*' | tr -d '[' | sort -u)
+        [[ -n $aus_hilfe ]] || fehlt "--help nennt keine Optionen ($sprache)."
+        [[ $aus_hilfe == "$aus_seite" ]] ||
+            fehlt "--help und Handbuchseite nennen verschiedene Optionen ($sprache): $(diff <(echo "$aus_hilfe") <(echo "$aus_seite") | grep '^[<>]' | tr '\n' ' ')"
+        [[ $aus_aufruf == "$aus_uebersicht" ]] ||
+            fehlt "die Aufrufzeile von --help und die $uebersicht_kopf der Handbuchseite weichen ab: $(diff <(echo "$aus_aufruf") <(echo "$aus_uebersicht") | grep '^[<>]' | tr '\n' ' ')"
+        if [[ -n $vervollstaendigung ]]; then
+            # What bash offers after "quendrix-batch -", after a value option
+            # and after "--".
+            biete() {
+                bash -c 'source "$1"; shift; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); _quendrix_batch; printf "%s\n" "${COMPREPLY[@]}"' \
+                    _ "$vervollstaendigung" "$@"
+            }
+            aus_vervollstaendigung=$(cd "$tmp" && biete quendrix-batch - | sort -u)
+            [[ $aus_hilfe == "$aus_vervollstaendigung" ]] ||
+                fehlt "--help und die Bash-Vervollständigung nennen verschiedene Optionen: $(diff <(echo "$aus_hilfe") <(echo "$aus_vervollstaendigung") | grep '^[<>]' | tr '\n' ' ')"
+            mkdir -p "$tmp/-Fotos"
+            [[ -z $(cd "$tmp" && biete quendrix-batch --kb '') ]] || fehlt "nach --kb bietet die Vervollständigung etwas an."
+            [[ $(cd "$tmp" && biete quendrix-batch -- -F) == "-Fotos" ]] || fehlt "nach -- bietet die Vervollständigung den Ordner -Fotos nicht an."
+        fi
+        # Ctrl+C: the first sentence of --help is the man page's.
+        anhalten=$(grep -m1 "^$strg" <<<"$hilfe")
+        [[ -n $anhalten ]] || fehlt "--help sagt nichts über $strg ($sprache)."
+        sed -n "/^$anhalten_kopf/,/^[A-ZÄÖÜ]/p" "$seite" | tr -s ' \t\n' '   ' | grep -qF -- "$anhalten" ||
+            fehlt "die Handbuchseite sagt über $strg nicht: $anhalten"
+        rueckgabe=$(sed -n "/^$rueckgabe_kopf/,/^[A-Z]/p" "$seite")
+        # The list of --help runs from its first word to the end of its
+        # paragraph, over several lines.
+        codes=$(sed -n "/$rueckgabewerte/,/^\$/p" <<<"$hilfe" | grep -oE '\b[0-9]+\b')
+        [[ -n $codes ]] || fehlt "--help nennt keine Rückgabewerte ($sprache)."
+        for code in $codes; do
+            grep -qE "^ +$code +" <<<"$rueckgabe" || fehlt "der Rückgabewert $code ist auf der Handbuchseite nicht beschrieben ($sprache)."
+        done
+    }
+    vergleiche C "$tmp/de/quendrix-batch.txt" OPTIONEN ÜBERSICHT BESCHREIBUNG ANHALTEN RÜCKGABEWERT 'Strg+C' 'Rückgabewerte:'
+    vergleiche en_US.UTF-8 "$tmp/quendrix-batch.txt" OPTIONS SYNOPSIS DESCRIPTION STOPPING 'EXIT STATUS' 'Ctrl+C' 'Exit status:'
     ende
     ;;
 

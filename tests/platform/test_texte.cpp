@@ -3,6 +3,9 @@
 // what a run did.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
+#include "platform/Sprache.h"
 #include "platform/Texte.h"
 
 using namespace quendrix;
@@ -43,4 +46,45 @@ TEST(Zusammenfassung, TeileEinzahlUndGroessen) {
         {{0, 0, 0, 0, 0, 0, 0, 0}, "Kein Foto verkleinert"},
     };
     for (const Fall& f : faelle) EXPECT_EQ(texte::Zusammenfassung(f.zahlen), f.satz);
+}
+
+// The same texts in English, the catalogue chosen in the process: sizes and
+// counts with the English separators, the sentences in English.
+class Englisch : public ::testing::Test {
+protected:
+    void SetUp() override { sprache::WaehleSprache(sprache::Sprache::Englisch, QUENDRIX_KATALOGE); }
+    void TearDown() override { sprache::WaehleSprache(sprache::Sprache::Deutsch, ""); }
+};
+
+TEST_F(Englisch, GroessenZahlenUndSaetze) {
+    const struct {
+        std::string text, erwartet;
+    } faelle[] = {
+        {texte::Groesse(1600000), "1.6 MB"},
+        {texte::Groesse(60449), "60.4 kB"},
+        {texte::Groesse(368000000), "368 MB"},
+        {texte::Bytes(16376668), "16,376,668 bytes"},
+        {texte::UeberZielZeile("a.jpg", 60400, 60), "a.jpg: 60.4 kB, target size 60 kB"},
+        {texte::Zusammenfassung({45, 2, 1, 1, 0, 0, 368000000, 9000000}),
+         "45 photos shrunk, 2 copied, 1 skipped, 1 damaged – 368 MB became 9 MB"},
+        {texte::Zusammenfassung({1, 0, 0, 0, 0, 0, 2500000, 58000}), "1 photo shrunk – 2.5 MB became 58 kB"},
+        {texte::Zusammenfassung({0, 0, 1, 0, 0, 1, 0, 0}), "1 photo skipped, 1 failed"},
+        {texte::Zusammenfassung({}), "No photo shrunk"},
+        {texte::NichtAlleKomprimiert(1, 1), "1 of 1 file could not be compressed."},
+        {texte::NichtAlleKomprimiert(2, 5), "2 of 5 files could not be compressed."},
+        {texte::Systemfehler(ENOSPC), "No space left on device"},
+        {texte::KeineAuswahl("--metadaten", "keine|datum|alle", "gps"),
+         "The value of --metadaten must be keine, datum or alle: gps"},
+        {texte::Restzeit(65), "1:05 left"},
+        {texte::kFertig, "Done!"},
+    };
+    for (const auto& f : faelle) EXPECT_EQ(f.text, f.erwartet);
+    for (const char* ja : {"y", "Y", "yes", "Yes"}) EXPECT_TRUE(texte::IstJa(ja)) << ja;
+    for (const char* nein : {"j", "ja", "n", "", "yess"}) EXPECT_FALSE(texte::IstJa(nein)) << nein;
+}
+
+TEST(Zahlen, DeutschGruppiertUndAntwortet) {
+    EXPECT_EQ(texte::Bytes(16376668), "16.376.668 Bytes");
+    for (const char* ja : {"j", "J", "ja", "Ja"}) EXPECT_TRUE(texte::IstJa(ja)) << ja;
+    for (const char* nein : {"y", "yes", "n", "nein", "JA"}) EXPECT_FALSE(texte::IstJa(nein)) << nein;
 }

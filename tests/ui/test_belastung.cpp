@@ -145,7 +145,7 @@ private slots:
     // run has ended.
     void schliessenMittenImLauf() {
         test::TestAnwendung umgebung;
-        umgebung.antworten.push_back(test::Knopf(QString::fromUtf8(texte::kJa)));
+        umgebung.antworten.push_back(test::Knopf(QString::fromUtf8(texte::kJa.c_str())));
         Fenster f;
         f.Gehe(quelle_);
         Wirbel wirbel(quelle_);
@@ -187,9 +187,9 @@ private slots:
         f.Starte();
         PruefeStaende(f.haupt);
         QCOMPARE(umgebung.boxen.size(), std::size_t{2});
-        QCOMPARE(umgebung.boxen[0].titel, QString::fromUtf8(texte::kWarnung));
-        QCOMPARE(umgebung.boxen[1].titel, QString::fromUtf8(texte::kTitelAngehalten));
-        QCOMPARE(f.haupt.Statuszeile->text(), QString::fromUtf8(texte::kAbbruch));
+        QCOMPARE(umgebung.boxen[0].titel, QString::fromUtf8(texte::kWarnung.c_str()));
+        QCOMPARE(umgebung.boxen[1].titel, QString::fromUtf8(texte::kTitelAngehalten.c_str()));
+        QCOMPARE(f.haupt.Statuszeile->text(), QString::fromUtf8(texte::kAbbruch.c_str()));
         QCOMPARE(f.haupt.Fortschrittsbalken->value(), 0);
         QVERIFY(!f.haupt.Stoppknopf->isVisible());
         PruefeAusgaben(kDateien - 1);

@@ -145,7 +145,7 @@ private slots:
         f.Starte();
         QVERIFY(fs::exists(oben / "Komprimiert" / "klein_a.jpg"));
         QCOMPARE(umgebung_->boxen.size(), std::size_t{1});
-        QCOMPARE(umgebung_->boxen[0].titel, QString::fromUtf8(texte::kTitelFertig));
+        QCOMPARE(umgebung_->boxen[0].titel, QString::fromUtf8(texte::kTitelFertig.c_str()));
     }
 };
 

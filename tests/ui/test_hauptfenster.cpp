@@ -177,7 +177,7 @@ private slots:
         QTest::newRow("Anzahlanzeige Anzahl") << "Anzahlanzeige" << QString::fromStdString(texte::JpgAnzahl(99999));
         QTest::newRow("Statuszeile") << "Statuszeile" << "";
         QTest::newRow("Statuszeile Lauf") << "Statuszeile" << QString::fromStdString(texte::Arbeitet(9999, 9999));
-        QTest::newRow("Statuszeile Abbruch") << "Statuszeile" << QString::fromUtf8(texte::kAbbruch);
+        QTest::newRow("Statuszeile Abbruch") << "Statuszeile" << QString::fromUtf8(texte::kAbbruch.c_str());
         QTest::newRow("Statuszeile Ordner wählen") << "Statuszeile" << QString::fromUtf8(texte::kOrdnerWaehlen);
         QTest::newRow("Pixelfeld") << "Pixelfeld" << "";
         QTest::newRow("Zielgroessenfeld") << "Zielgroessenfeld" << "";
@@ -496,7 +496,7 @@ private slots:
         }
         QCOMPARE(umgebung_->boxen.size(), std::size_t{1});
         QCOMPARE(umgebung_->boxen[0].text, QString::fromStdString(texte::Zusammenfassung(zahlen)));
-        QCOMPARE(umgebung_->boxen[0].titel, QString::fromUtf8(texte::kTitelFertig));
+        QCOMPARE(umgebung_->boxen[0].titel, QString::fromUtf8(texte::kTitelFertig.c_str()));
         QCOMPARE(umgebung_->boxen[0].symbol, QMessageBox::Information);
         for (const char* n : {"klein_a.jpg", "klein_b.JPG", "klein_c.jpg"}) QVERIFY2(fs::exists(ziel_ / n), n);
         QCOMPARE(f.haupt.Laufnamen->count(), 3);
@@ -529,10 +529,10 @@ private slots:
         QCOMPARE(umgebung_->boxen.size(), std::size_t{2});
         QCOMPARE(umgebung_->boxen[0].titel, QStringLiteral("Warnung"));
         QCOMPARE(umgebung_->boxen[0].text, QString::fromStdString(texte::LoeschFrage(f.haupt.Lauf().Plan.ZielOrdner)));
-        QCOMPARE(umgebung_->boxen[1].titel, QString::fromUtf8(texte::kTitelAngehalten));
+        QCOMPARE(umgebung_->boxen[1].titel, QString::fromUtf8(texte::kTitelAngehalten.c_str()));
         QCOMPARE(umgebung_->boxen[1].symbol, QMessageBox::Warning);
         QVERIFY(umgebung_->boxen[1].text.startsWith(
-            QString::fromUtf8(geloescht ? texte::kAngehaltenGeloescht : texte::kAngehalten)));
+            QString::fromUtf8((geloescht ? texte::kAngehaltenGeloescht : texte::kAngehalten).c_str())));
         // Nothing to open once the clean-up has removed "Komprimiert".
         QCOMPARE(umgebung_->boxen[1].knoepfe.contains(QString::fromUtf8(texte::kOrdnerOeffnenKnopf)), !geloescht);
         QCOMPARE(fs::exists(ziel_), !geloescht);
@@ -540,7 +540,7 @@ private slots:
             QVERIFY(fs::exists(ziel_ / "klein_a.jpg"));
             QVERIFY(!fs::exists(ziel_ / "klein_b.JPG"));
         }
-        QCOMPARE(f.haupt.Statuszeile->text(), QString::fromUtf8(geloescht ? texte::kFertig : texte::kAbbruch));
+        QCOMPARE(f.haupt.Statuszeile->text(), QString::fromUtf8((geloescht ? texte::kFertig : texte::kAbbruch).c_str()));
         QVERIFY(f.haupt.Startknopf->isEnabled());
         QCOMPARE(f.haupt.Fortschrittsbalken->value(), 0);
         QVERIFY(!f.haupt.Stoppknopf->isVisible());
@@ -570,13 +570,13 @@ private slots:
             beendetBeiAufruf.push_back(eigene.beendet);
             if (aufruf == 2) f.haupt.close();
         };
-        const test::Antwort antworten[] = {test::Knopf(QString::fromUtf8(texte::kJa)),
-                                           test::Knopf(QString::fromUtf8(texte::kNein)), test::Schliessfeld()};
+        const test::Antwort antworten[] = {test::Knopf(QString::fromUtf8(texte::kJa.c_str())),
+                                           test::Knopf(QString::fromUtf8(texte::kNein.c_str())), test::Schliessfeld()};
         eigene.antworten.push_back(antworten[antwort]);
         f.Starte();
         QVERIFY(eigene.boxen.size() >= 1);
         QCOMPARE(eigene.boxen[0].text, QString::fromUtf8(texte::kLaufBeendenFrage));
-        QCOMPARE(eigene.boxen[0].standard, QString::fromUtf8(texte::kNein));
+        QCOMPARE(eigene.boxen[0].standard, QString::fromUtf8(texte::kNein.c_str()));
         QCOMPARE(eigene.haengend, 0);
         QVERIFY(fs::exists(ziel_ / "klein_a.jpg"));
         if (endet) {
@@ -591,7 +591,7 @@ private slots:
             QVERIFY(fs::exists(ziel_ / "klein_c.jpg"));
             QCOMPARE(eigene.boxen.size(), std::size_t{2});
             // The run went to its end: its summary box.
-            QCOMPARE(eigene.boxen[1].titel, QString::fromUtf8(texte::kTitelFertig));
+            QCOMPARE(eigene.boxen[1].titel, QString::fromUtf8(texte::kTitelFertig.c_str()));
             QCOMPARE(eigene.beendet, 0);
         }
     }
@@ -618,7 +618,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!f.haupt.LaeuftEinLauf(), 120000);
         QCOMPARE(eigene.boxen.size(), std::size_t{2});
         QCOMPARE(eigene.boxen[0].text, QString::fromUtf8(texte::kLaufBeendenFrage));
-        QCOMPARE(eigene.boxen[1].titel, QString::fromUtf8(texte::kTitelFertig));
+        QCOMPARE(eigene.boxen[1].titel, QString::fromUtf8(texte::kTitelFertig.c_str()));
         QCOMPARE(eigene.haengend, 0);
         QVERIFY(fs::exists(ziel_ / "klein_c.jpg"));
         QCoreApplication::processEvents();
@@ -655,7 +655,7 @@ private slots:
         f.haupt.beiEreignissen = [&](int aufruf) {
             if (aufruf == 2) QTest::mouseClick(f.haupt.Endeknopf, Qt::LeftButton);
         };
-        eigene.antworten.front() = test::Knopf(QString::fromUtf8(texte::kJa));
+        eigene.antworten.front() = test::Knopf(QString::fromUtf8(texte::kJa.c_str()));
         QTimer::singleShot(0, &f.haupt, [&] { QTest::mouseClick(f.haupt.Startknopf, Qt::LeftButton); });
         QTimer notbremse;
         notbremse.setSingleShot(true);
@@ -692,7 +692,7 @@ private slots:
         f.Gehe(kaputt);
         f.Starte();
         QCOMPARE(umgebung_->boxen.size(), std::size_t{1});
-        QCOMPARE(umgebung_->boxen[0].titel, QString::fromUtf8(texte::kTitelFehler));
+        QCOMPARE(umgebung_->boxen[0].titel, QString::fromUtf8(texte::kTitelFehler.c_str()));
         QCOMPARE(umgebung_->boxen[0].symbol, QMessageBox::Critical);
         QVERIFY(!umgebung_->boxen[0].text.isEmpty());
         // The window shows that the run ended and is ready for the next.
@@ -906,9 +906,9 @@ private slots:
         weiter.set_value();
         QTRY_VERIFY_WITH_TIMEOUT(!f.haupt.LaeuftEinLauf(), 60000);
         QCOMPARE(umgebung_->boxen.size(), std::size_t{2});
-        QCOMPARE(umgebung_->boxen[0].titel, QString::fromUtf8(texte::kWarnung));
-        QCOMPARE(umgebung_->boxen[0].standard, QString::fromUtf8(texte::kNein));
-        QCOMPARE(umgebung_->boxen[1].titel, QString::fromUtf8(texte::kTitelAngehalten));
+        QCOMPARE(umgebung_->boxen[0].titel, QString::fromUtf8(texte::kWarnung.c_str()));
+        QCOMPARE(umgebung_->boxen[0].standard, QString::fromUtf8(texte::kNein.c_str()));
+        QCOMPARE(umgebung_->boxen[1].titel, QString::fromUtf8(texte::kTitelAngehalten.c_str()));
         // The file in work when Stop came is abandoned, not finished.
         QVERIFY(!fs::exists(ziel_ / "klein_a.jpg"));
         QVERIFY(!fs::exists(ziel_ / "klein_b.JPG"));

@@ -10,6 +10,7 @@
 #include "Fenstertexte.h"
 #include "Testfenster.h"
 #include "UiTest.h"
+#include "engine/Namen.h"
 #include "engine/Verkleinern.h"
 #include "referenz/Pfade.h"
 #include "platform/Dateisystem.h"
@@ -71,7 +72,7 @@ private slots:
             texte::Zusammenfassung(zahlen) + "\n\n" + uebersprungen + "\n\n" + beschaedigt + "\n\n" + ueber;
         QCOMPARE(umgebung_->boxen.size(), std::size_t{1});
         QCOMPARE(umgebung_->boxen[0].text, QString::fromStdString(text));
-        QCOMPARE(umgebung_->boxen[0].titel, QString::fromUtf8(texte::kTitelHinweise));
+        QCOMPARE(umgebung_->boxen[0].titel, QString::fromUtf8(texte::kTitelHinweise.c_str()));
         QCOMPARE(umgebung_->boxen[0].symbol, QMessageBox::Warning);
         QVERIFY(umgebung_->boxen[0].knoepfe.contains(QString::fromUtf8(texte::kOrdnerOeffnenKnopf)));
         QCOMPARE(f.haupt.Statuszeile->text(), QString::fromStdString(texte::kFertig));
@@ -89,7 +90,7 @@ private slots:
         Fenster f;
         f.Gehe(o);
         {
-            Ausgabeordner andererLauf = Ausgabeordner::ErstelleIn(Quellordner(o.string()), texte::kZielUnterordner);
+            Ausgabeordner andererLauf = Ausgabeordner::ErstelleIn(Quellordner(o.string()), kZielUnterordner);
             QVERIFY(andererLauf.Belege());
             f.Starte();
             QCOMPARE(f.haupt.Lauf().Plan.QuellOrdner, o.string());
@@ -102,7 +103,7 @@ private slots:
         umgebung_->boxen.clear();
         f.Starte();
         QCOMPARE(umgebung_->boxen.size(), std::size_t{1});
-        QCOMPARE(umgebung_->boxen[0].titel, QString::fromUtf8(texte::kTitelFertig));
+        QCOMPARE(umgebung_->boxen[0].titel, QString::fromUtf8(texte::kTitelFertig.c_str()));
         QVERIFY(fs::exists(o / "Komprimiert" / "klein_a.jpg"));
 
         const fs::path leer = tmp_->Pfad() / "leer";

@@ -132,9 +132,9 @@ TEST_F(NamensraumTest, UnlesbarerOrdnerWirftEInOutError) {
 
 TEST_F(NamensraumTest, Anzeigenamen) {
     fs::create_directories(Schreibtisch());
-    EXPECT_EQ(Namensraum::Anzeigename({}), QString::fromUtf8(texte::kSchreibtisch));
-    EXPECT_EQ(Namensraum::Anzeigename({texte::kComputer}), QString::fromUtf8(texte::kComputer));
-    EXPECT_EQ(Namensraum::Anzeigename({Heim()}), QString::fromUtf8(texte::kPersoenlicherOrdner));
+    EXPECT_EQ(Namensraum::Anzeigename({}), QString::fromUtf8(texte::kSchreibtisch.c_str()));
+    EXPECT_EQ(Namensraum::Anzeigename({texte::kComputer}), QString::fromUtf8(texte::kComputer.c_str()));
+    EXPECT_EQ(Namensraum::Anzeigename({Heim()}), QString::fromUtf8(texte::kPersoenlicherOrdner.c_str()));
     EXPECT_EQ(Namensraum::Anzeigename({texte::kComputer, "/"}),
               QString::fromUtf8(texte::Laufwerksname(texte::kDateisystem, "/")));
     EXPECT_EQ(Namensraum::Anzeigename({texte::kComputer, "/", "/usr"}), QStringLiteral("usr"));

@@ -574,7 +574,7 @@ private slots:
         QTest::keyClick(a.liste, Qt::Key_Return, Qt::AltModifier);
         QCOMPARE(umgebung_->boxen.size(), std::size_t{1});
         const test::GeseheneBox& b = umgebung_->boxen[0];
-        QCOMPARE(b.titel, QString::fromUtf8(texte::kEigenschaften));
+        QCOMPARE(b.titel, QString::fromUtf8(texte::kEigenschaften.c_str()));
         QCOMPARE(b.symbol, QMessageBox::NoIcon);
         QCOMPARE(b.knoepfe, QStringList{"OK"});
         const QStringList zeilen = b.text.split(QLatin1Char('\n'));
@@ -603,7 +603,7 @@ private slots:
         eigene.antworten.push_back(test::NurAnsehen());
         QTest::keyClick(a.liste, Qt::Key_Return, Qt::AltModifier);
         QCOMPARE(eigene.boxen.size(), std::size_t{1});
-        QCOMPARE(eigene.boxen[0].titel, QString::fromUtf8(texte::kEigenschaften));
+        QCOMPARE(eigene.boxen[0].titel, QString::fromUtf8(texte::kEigenschaften.c_str()));
         QCOMPARE(eigene.haengend, 0);
     }
 

@@ -129,7 +129,7 @@ private slots:
         QStringList erwartet;
         for (int k = 1; k <= 3; ++k) erwartet << QString::fromStdString(texte::Arbeitet(k, 3));
         QCOMPARE(gelesen, erwartet);
-        QCOMPARE(name(f.haupt.Statuszeile), QString::fromUtf8(texte::kFertig));
+        QCOMPARE(name(f.haupt.Statuszeile), QString::fromUtf8(texte::kFertig.c_str()));
         // What they are is told in their description.
         QCOMPARE(QAccessible::queryAccessibleInterface(f.haupt.Statuszeile)->text(QAccessible::Description),
                  QString::fromUtf8(texte::kBeschreibungStatus));
@@ -191,10 +191,10 @@ private slots:
         f.Starte();
         QCOMPARE(f.haupt.staende.size(), std::size_t{2});
         QCOMPARE(umgebung_->boxen.size(), std::size_t{2});
-        QCOMPARE(umgebung_->boxen[0].titel, QString::fromUtf8(texte::kWarnung));
-        QCOMPARE(umgebung_->boxen[1].titel, QString::fromUtf8(texte::kTitelAngehalten));
+        QCOMPARE(umgebung_->boxen[0].titel, QString::fromUtf8(texte::kWarnung.c_str()));
+        QCOMPARE(umgebung_->boxen[1].titel, QString::fromUtf8(texte::kTitelAngehalten.c_str()));
         // Answered with its default, "Nein": nothing deleted, shown as stopped.
-        QCOMPARE(f.haupt.Statuszeile->text(), QString::fromUtf8(texte::kAbbruch));
+        QCOMPARE(f.haupt.Statuszeile->text(), QString::fromUtf8(texte::kAbbruch.c_str()));
     }
 };
 
