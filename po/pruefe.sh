@@ -13,7 +13,7 @@ cd "$quelle"
 # Mehrzahl("...", "...", n) where a text is translated in place.
 quelldateien() { find platform engine image cli ui \( -name '*.h' -o -name '*.cpp' \) | LC_ALL=C sort; }
 quelldateien > "$arbeit/dateien"
-xgettext --force-po --from-code=UTF-8 --language=C++ --no-wrap --sort-output --omit-header \
+xgettext --force-po --from-code=UTF-8 --language=C++ --no-wrap --sort-output \
     --keyword= --keyword=N_ --keyword=Uebersetze --keyword=Mehrzahl:1,2 \
     --files-from="$arbeit/dateien" -o "$arbeit/quendrix.pot"
 fehler=0

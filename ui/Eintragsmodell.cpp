@@ -10,6 +10,7 @@
 #include "Symbole.h"
 #include "Umwandlung.h"
 #include "platform/Ordnerliste.h"
+#include "platform/Sprache.h"
 #include "platform/Texte.h"
 
 namespace quendrix::ui {
@@ -22,8 +23,8 @@ QString GroessenText(const Eintrag& e) {
     case Eintragsart::Heim: return {};  // a folder has no size of its own to show
     case Eintragsart::Datei: break;
     }
-    // Grouped as in the properties box: 1.234.567.
-    return QLocale(QLocale::German).toString(static_cast<qlonglong>(e.groesse));
+    // Grouped as in the properties box: 1.234.567, in English 1,234,567.
+    return AlsText(sprache::Zahl(static_cast<int64_t>(e.groesse)));
 }
 
 QString TypText(const Eintrag& e) {
@@ -33,7 +34,6 @@ QString TypText(const Eintrag& e) {
 }
 
 QString DatumText(const Eintrag& e) {
-    static const QString form = QStringLiteral("dd.MM.yyyy hh:mm");
     switch (e.art) {
     case Eintragsart::Computer:
     case Eintragsart::Laufwerk:
@@ -41,7 +41,9 @@ QString DatumText(const Eintrag& e) {
     case Eintragsart::Heim: return {};
     case Eintragsart::Datei: break;
     }
-    return QDateTime::fromSecsSinceEpoch(static_cast<qint64>(e.geaendert)).toString(form);
+    const QDateTime zeit = QDateTime::fromSecsSinceEpoch(static_cast<qint64>(e.geaendert));
+    if (sprache::GewaehlteSprache() == sprache::Sprache::Deutsch) return zeit.toString(QStringLiteral("dd.MM.yyyy hh:mm"));
+    return Schreibweise().toString(zeit, QLocale::ShortFormat);
 }
 
 namespace {
@@ -195,7 +197,7 @@ QVariant Eintragsmodell::data(const QModelIndex& index, int rolle) const {
 QVariant Eintragsmodell::headerData(int abschnitt, Qt::Orientation richtung, int rolle) const {
     if (richtung != Qt::Horizontal || abschnitt < 0 || abschnitt >= spalten_) return {};
     const Spalte& spalte = kSpalten[static_cast<std::size_t>(abschnitt)];
-    if (rolle == Qt::DisplayRole) return QString::fromUtf8(spalte.titel);
+    if (rolle == Qt::DisplayRole) return AlsText(spalte.titel);
     if (rolle == Qt::TextAlignmentRole) return QVariant::fromValue(spalte.ausrichtung);
     return {};
 }

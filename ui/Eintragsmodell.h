@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Namensraum.h"
+#include "platform/Sprache.h"
 
 class QFontMetrics;
 
@@ -21,7 +22,7 @@ QString DatumText(const Eintrag& e);
 
 // One column of the details view.
 struct Spalte {
-    const char* titel;          // heading, from platform/Texte.h
+    sprache::Text titel;        // heading, from platform/Texte.h
     int zeichen;                // width in characters (times the width of "X")
     Qt::Alignment ausrichtung;  // of the heading and the texts
     QString (*text)(const Eintrag&);

@@ -27,6 +27,7 @@
 #include "engine/Vorgaben.h"
 #include "platform/Dateisystem.h"
 #include "platform/Fehler.h"
+#include "platform/Sprache.h"
 #include "platform/Texte.h"
 
 namespace quendrix::ui {
@@ -48,7 +49,8 @@ bool HatBildschirmangabe(int argc, char** argv) {
 bool BeantworteAufruf(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::printf("%s\n%s", texte::kProgrammAufruf, texte::kProgrammHilfe);
+            std::printf("%s\n%s", static_cast<const char*>(texte::kProgrammAufruf),
+                        static_cast<const char*>(texte::kProgrammHilfe));
             return true;
         }
         if (std::strcmp(argv[i], "--version") == 0) {
@@ -77,7 +79,7 @@ void MeldeStartordner(const std::string& pfad) {
 }
 
 [[noreturn]] void EndeOhneBildschirm() {
-    std::fprintf(stderr, "%s\n", texte::kKeinBildschirm);
+    std::fprintf(stderr, "%s\n", static_cast<const char*>(texte::kKeinBildschirm));
     std::fflush(stderr);
     std::_Exit(1);
 }
@@ -160,8 +162,10 @@ void StelleVor(Hauptfenster& haupt, const Startangaben& angaben) {
     if (angaben.mitUnterordnern) haupt.Laufoptionen->SetzeMitUnterordnern(true);
 }
 
-bool LadeQtTexte(QTranslator& uebersetzer, const QLocale& sprache) {
-    return uebersetzer.load(sprache, QStringLiteral("qtbase"), QStringLiteral("_"),
+bool LadeQtTexte(QTranslator& uebersetzer, sprache::Sprache sprache) {
+    // Qt's own texts are English.
+    if (sprache != sprache::Sprache::Deutsch) return false;
+    return uebersetzer.load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"), QStringLiteral("_"),
                             QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 }
 
@@ -175,6 +179,7 @@ void RichteStartEin(Hauptfenster& haupt, Fenstergedaechtnis& gedaechtnis, const 
 }
 
 int Hauptroutine(int argc, char** argv) {
+    sprache::WaehleSpracheDerUmgebung();
     if (BeantworteAufruf(argc, argv)) return 0;
     if (!HatBildschirmangabe(argc, argv)) EndeOhneBildschirm();
     vorigerHandler = qInstallMessageHandler(BeimAnlegen);
@@ -187,13 +192,13 @@ int Hauptroutine(int argc, char** argv) {
     try {
         angaben = LiesStartangaben(argc, argv);
     } catch (const Nutzungsfehler& f) {
-        std::fprintf(stderr, "%s\n%s%s", texte::Programmzeile(f.text).c_str(), texte::kProgrammAufruf,
-                     texte::kMehrMitHilfe);
+        std::fprintf(stderr, "%s\n%s%s", texte::Programmzeile(f.text).c_str(),
+                     static_cast<const char*>(texte::kProgrammAufruf), static_cast<const char*>(texte::kMehrMitHilfe));
         return 2;
     }
-    // Qt's own texts in the desktop's language, as ours are German anyway.
+    // Qt's own texts in the language of ours.
     QTranslator qtTexte;
-    if (LadeQtTexte(qtTexte, QLocale())) QCoreApplication::installTranslator(&qtTexte);
+    if (LadeQtTexte(qtTexte, sprache::GewaehlteSprache())) QCoreApplication::installTranslator(&qtTexte);
     // Only the main window's closing ends the program (through the quit request).
     app.setQuitOnLastWindowClosed(false);
     // The desktop entry and icon the package installs, for docks and window lists.
