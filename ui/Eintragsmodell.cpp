@@ -48,16 +48,24 @@ QString DatumText(const Eintrag& e) {
 
 namespace {
 QString NameText(const Eintrag& e) { return AlsText(e.name); }
+// Sizes up to 999 GB whole.
+QString BreitesteGroesse() { return AlsText(sprache::Zahl(999'999'999'999)); }
+// A date with two digits wherever a date can have one, in the afternoon
+// (English writes "PM").
+QString BreitestesDatum() {
+    Eintrag e;
+    e.geaendert = QDateTime(QDate(2000, 12, 28), QTime(22, 58)).toSecsSinceEpoch();
+    return DatumText(e);
+}
 constexpr Qt::Alignment kLinks = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr Qt::Alignment kRechts = Qt::AlignRight | Qt::AlignVCenter;
 }  // namespace
 
 const std::array<Spalte, 4> kSpalten{{
     {texte::kSpalteName, 25, kLinks, &NameText},
-    // Sizes up to 999 GB whole.
-    {texte::kSpalteGroesse, 10, kRechts, &GroessenText, "999.999.999.999"},
+    {texte::kSpalteGroesse, 10, kRechts, &GroessenText, &BreitesteGroesse},
     {texte::kSpalteTyp, 10, kLinks, &TypText},
-    {texte::kSpalteGeaendert, 14, kLinks, &DatumText},
+    {texte::kSpalteGeaendert, 14, kLinks, &DatumText, &BreitestesDatum},
 }};
 
 int SpaltenzahlFuer(const Ordnerweg& ordner) { return Namensraum::IstComputer(ordner) ? 1 : static_cast<int>(kSpalten.size()); }
@@ -65,7 +73,7 @@ int SpaltenzahlFuer(const Ordnerweg& ordner) { return Namensraum::IstComputer(or
 int Spaltenbreite(const Spalte& spalte, const QFontMetrics& schrift, int rand) {
     const int breite = spalte.zeichen * schrift.horizontalAdvance(QLatin1Char('X'));
     if (!spalte.breitester) return breite;
-    return std::max(breite, schrift.horizontalAdvance(QString::fromLatin1(spalte.breitester)) + rand);
+    return std::max(breite, schrift.horizontalAdvance(spalte.breitester()) + rand);
 }
 
 // ---------------------------------------------------------------------------

@@ -26,9 +26,9 @@ struct Spalte {
     int zeichen;                // width in characters (times the width of "X")
     Qt::Alignment ausrichtung;  // of the heading and the texts
     QString (*text)(const Eintrag&);
-    // The widest text it must show whole, however wide "X" is; none when
-    // its width in characters suffices.
-    const char* breitester = nullptr;
+    // The widest text it must show whole in the chosen language, however
+    // wide "X" is; none when its width in characters suffices.
+    QString (*breitester)() = nullptr;
 };
 
 // The fixed columns, in order. A file-system folder shows all of them, any

@@ -5,8 +5,13 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QScopeGuard>
+#include <QHeaderView>
+#include <QStyle>
 #include <QTextEdit>
+#include <fstream>
+#include <utime.h>
 
+#include "Eintragsliste.h"
 #include "Eintragsmodell.h"
 #include "Testfenster.h"
 #include "Umwandlung.h"
@@ -93,6 +98,35 @@ private slots:
         const auto deutsch = Sprich(sprache);
         QCOMPARE(GroessenText(Datei()), groesse);
         QCOMPARE(Einfach(DatumText(Datei())), datum);
+    }
+
+    // The list shows a date whole in either language, whatever its digits
+    // and, in English, with "PM".
+    void datumGanzInDerListe_data() {
+        QTest::addColumn<Sprache>("sprache");
+        QTest::newRow("de") << Sprache::Deutsch;
+        QTest::newRow("en") << Sprache::Englisch;
+    }
+    void datumGanzInDerListe() {
+        QFETCH(Sprache, sprache);
+        const auto deutsch = Sprich(sprache);
+        const std::filesystem::path datei = tmp_->Pfad() / "a.jpg";
+        std::ofstream(datei) << "x";
+        const time_t spaet = QDateTime(QDate(2025, 12, 28), QTime(22, 58)).toSecsSinceEpoch();
+        const utimbuf zeiten{spaet, spaet};
+        QCOMPARE(utime(datei.c_str(), &zeiten), 0);
+        test::Fenster f;
+        f.Gehe(tmp_->Pfad());
+        auto* liste = f.haupt.findChild<Eintragsliste*>(QStringLiteral("Dateiliste"));
+        QVERIFY(liste);
+        const int zeile = f.Zeile("a.jpg");
+        QVERIFY(zeile >= 0);
+        const QModelIndex datum = liste->model()->index(zeile, 3);
+        const QString text = datum.data().toString();
+        QVERIFY(text.contains(QStringLiteral("28")));
+        // The room the cell leaves its text: its width less the delegate's margins.
+        const int rand = 2 * (liste->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, liste) + 1);
+        QVERIFY2(liste->fontMetrics().horizontalAdvance(text) <= liste->header()->sectionSize(3) - rand, qPrintable(text));
     }
 
     // On a British system the English window writes British dates.
