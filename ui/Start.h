@@ -2,7 +2,6 @@
 #pragma once
 // Start-up of the desktop program: the application object with its title,
 // the two windows, the event loop.
-#include <QLocale>
 #include <QString>
 #include <cstdint>
 #include <functional>
