@@ -49,8 +49,6 @@ private:
     bool durchSchliessfeld_ = false;
 };
 
-QString Text(const char* text) { return QString::fromUtf8(text); }
-
 // The screen a box opens on: that of the active window, else the primary.
 const QScreen* SchirmFuerBox() {
     if (const QWidget* w = QApplication::activeWindow())
@@ -148,7 +146,7 @@ void MeldeAufStandardfehler(std::exception_ptr fehler) noexcept {
     }
 }
 
-Anwendung::Anwendung(QObject* eltern) : QObject(eltern), titel_(Text(texte::kProgrammname)), vorige_(instanz) {
+Anwendung::Anwendung(QObject* eltern) : QObject(eltern), titel_(AlsText(texte::kProgrammname)), vorige_(instanz) {
     instanz = this;
 }
 
@@ -207,7 +205,7 @@ bool Anwendung::MitteilungMitKnopf(const QString& titel, const QString& text, co
     static const QMessageBox::Icon kSymbole[] = {QMessageBox::NoIcon, QMessageBox::Information, QMessageBox::Warning,
                                                  QMessageBox::Critical};
     Meldungsbox box(kSymbole[static_cast<int>(symbol)], titel, text, QMessageBox::NoButton);
-    QPushButton* ok = box.addButton(Text(texte::kOk), QMessageBox::AcceptRole);
+    QPushButton* ok = box.addButton(AlsText(texte::kOk), QMessageBox::AcceptRole);
     QPushButton* zweiter = knopf.isEmpty() ? nullptr : box.addButton(knopf, QMessageBox::ActionRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
@@ -220,8 +218,8 @@ void Anwendung::Information(const QString& text) { Mitteilung(titel_, text); }
 Antwort Anwendung::JaNeinFrage(QMessageBox::Icon symbol, const QString& titel, const QString& text, bool standardJa) {
     Meldungsbox box(symbol, titel, text, QMessageBox::NoButton);
     // One role for both keeps "&Ja" left of "&Nein" under every button layout.
-    QPushButton* ja = box.addButton(Text(texte::kJa), QMessageBox::ActionRole);
-    QPushButton* nein = box.addButton(Text(texte::kNein), QMessageBox::ActionRole);
+    QPushButton* ja = box.addButton(AlsText(texte::kJa), QMessageBox::ActionRole);
+    QPushButton* nein = box.addButton(AlsText(texte::kNein), QMessageBox::ActionRole);
     box.setDefaultButton(standardJa ? ja : nein);
     box.setEscapeButton(nein);
     ZeigeBox(box, true);
@@ -231,7 +229,7 @@ Antwort Anwendung::JaNeinFrage(QMessageBox::Icon symbol, const QString& titel, c
 
 // Enter must never delete or end: "Nein" is the default.
 Antwort Anwendung::Warnfrage(const QString& text) {
-    return JaNeinFrage(QMessageBox::Warning, Text(texte::kWarnung), text, false);
+    return JaNeinFrage(QMessageBox::Warning, AlsText(texte::kWarnung), text, false);
 }
 
 Antwort Anwendung::Frage(const QString& text) { return JaNeinFrage(QMessageBox::Question, titel_, text, true); }
@@ -248,7 +246,7 @@ void Anwendung::ZeigeFehler(const QString& text) {
 }
 
 void Anwendung::ZeigeAnwendungsfehler(const QString& text) {
-    QMessageBox box(QMessageBox::Critical, Text(texte::kAnwendungsfehler), text, QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Critical, AlsText(texte::kAnwendungsfehler), text, QMessageBox::Ok);
     box.setDefaultButton(QMessageBox::Ok);
     ZeigeBox(box, false);
 }

@@ -75,11 +75,12 @@ bool SpeichereSchirm(const QScreen& schirm, const std::vector<QWidget*>& fenster
 }  // namespace
 
 int main(int argc, char** argv) {
+    quendrix::sprache::WaehleSpracheDerUmgebung();
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     const QStringList argumente = QCoreApplication::arguments();
     if (argumente.size() != 3) {
-        std::fprintf(stderr, "%s\n", quendrix::texte::kBildschirmfotoAufruf);
+        std::fprintf(stderr, "%s\n", quendrix::texte::kBildschirmfotoAufruf.c_str());
         return 2;
     }
     const QDir ziel(argumente[1]);
@@ -99,7 +100,7 @@ int main(int argc, char** argv) {
     haupt.show();
     const auto weg = Namensraum::WegFuer(AlsBytes(beispiel));
     if (!weg) {
-        std::fprintf(stderr, "%s\n", quendrix::texte::kBeispielordnerNichtAbsolut);
+        std::fprintf(stderr, "%s\n", quendrix::texte::kBeispielordnerNichtAbsolut.c_str());
         return 2;
     }
     haupt.Ordnerauswahl->WaehleOrdner(*weg);

@@ -50,11 +50,11 @@ bool BelegtDurch(const std::string& pfad) {
 
 std::string Art(const Eintrag& e) {
     switch (e.art) {
-    case Eintragsart::Datei: return TypText(e).isEmpty() ? texte::kArtDatei : texte::DateiMitTyp(AlsBytes(TypText(e)));
+    case Eintragsart::Datei: return TypText(e).isEmpty() ? std::string(texte::kArtDatei) : texte::DateiMitTyp(AlsBytes(TypText(e)));
     case Eintragsart::Ordner:
-    case Eintragsart::Heim: return texte::kArtOrdner;
-    case Eintragsart::Computer: return texte::kArtSystemordner;
-    case Eintragsart::Laufwerk: return texte::kArtLaufwerk;
+    case Eintragsart::Heim: return std::string(texte::kArtOrdner);
+    case Eintragsart::Computer: return std::string(texte::kArtSystemordner);
+    case Eintragsart::Laufwerk: return std::string(texte::kArtLaufwerk);
     }
     return {};
 }
@@ -318,7 +318,7 @@ void Eintragsliste::Umbenennen(int zeile, const QString& neu) {
     const bool frei = gueltig && !BelegtDurch(ziel);
     std::error_code fehler;
     if (frei) std::filesystem::rename(e.pfad, ziel, fehler);
-    if (!gueltig) throw Exception(texte::UmbenennenFehlgeschlagenWeil(neuerName, texte::kUngueltigerDateiname));
+    if (!gueltig) throw Exception(texte::UmbenennenFehlgeschlagenWeil(neuerName, std::string(texte::kUngueltigerDateiname)));
     if (!frei) throw Exception(texte::UmbenennenFehlgeschlagenWeil(neuerName, texte::Systemfehler(EEXIST)));
     if (fehler) throw Exception(texte::UmbenennenFehlgeschlagenWeil(neuerName, texte::Systemfehler(fehler.value())));
     modell_->Ersetze(zeile, neuerName, ziel);
@@ -336,7 +336,7 @@ void Eintragsliste::InPapierkorb(int zeile) {
 
 void Eintragsliste::Eigenschaften(int zeile) {
     const Eintrag e = modell_->EintragBei(zeile);
-    const QLocale deutsch(QLocale::German);
+    const QLocale schreibweise = Schreibweise();
     std::string text;
     auto merke = [&text](const char* merkmal, const std::string& wert) {
         text += (text.empty() ? "" : "\n") + texte::Eigenschaftszeile(merkmal, wert);
@@ -345,15 +345,15 @@ void Eintragsliste::Eigenschaften(int zeile) {
     merke(texte::kMerkmalArt, Art(e));
     if (e.art != Eintragsart::Computer) merke(texte::kMerkmalOrt, e.pfad);
     if (e.art == Eintragsart::Datei) {
-        merke(texte::kMerkmalGroesse, texte::Bytes(AlsBytes(deutsch.toString(static_cast<qlonglong>(e.groesse)))));
+        merke(texte::kMerkmalGroesse, texte::Bytes(sprache::Zahl(static_cast<int64_t>(e.groesse))));
         merke(texte::kMerkmalGeaendert, AlsBytes(DatumText(e)));
     }
     if (e.art == Eintragsart::Laufwerk) {
         const QStorageInfo laufwerk(AlsText(e.pfad));
-        merke(texte::kMerkmalKapazitaet, AlsBytes(deutsch.formattedDataSize(laufwerk.bytesTotal())));
-        merke(texte::kMerkmalFrei, AlsBytes(deutsch.formattedDataSize(laufwerk.bytesAvailable())));
+        merke(texte::kMerkmalKapazitaet, AlsBytes(schreibweise.formattedDataSize(laufwerk.bytesTotal())));
+        merke(texte::kMerkmalFrei, AlsBytes(schreibweise.formattedDataSize(laufwerk.bytesAvailable())));
     }
-    if (Anwendung* a = Anwendung::Instanz()) a->Mitteilung(QString::fromUtf8(texte::kEigenschaften.c_str()), AlsText(text));
+    if (Anwendung* a = Anwendung::Instanz()) a->Mitteilung(AlsText(texte::kEigenschaften), AlsText(text));
 }
 
 void Eintragsliste::ZeigeKontextmenue(const QPoint& ort) {
@@ -361,23 +361,23 @@ void Eintragsliste::ZeigeKontextmenue(const QPoint& ort) {
     if (zeile < 0) return;
     const Eintrag e = modell_->EintragBei(zeile);
     QMenu menue(this);
-    QAction* oeffnen = menue.addAction(QString::fromUtf8(texte::kMenueOeffnen.c_str()));
+    QAction* oeffnen = menue.addAction(AlsText(texte::kMenueOeffnen));
     menue.setDefaultAction(oeffnen);
     QAction* vorschau = nullptr;
     if (ZeigeVorschau && e.art == Eintragsart::Datei && IstJPGName(e.name))
     {
-        vorschau = menue.addAction(QString::fromUtf8(texte::kMenueVorschau));
+        vorschau = menue.addAction(AlsText(texte::kMenueVorschau));
         // While a run holds the folder, its settings are locked, the preview's too.
         vorschau->setEnabled(!gehalten_);
     }
     QAction* umbenennen = nullptr;
     QAction* papierkorb = nullptr;
     if (e.IstDateisystemeintrag()) {
-        umbenennen = menue.addAction(QString::fromUtf8(texte::kMenueUmbenennen.c_str()));
-        papierkorb = menue.addAction(QString::fromUtf8(texte::kMenuePapierkorb.c_str()));
+        umbenennen = menue.addAction(AlsText(texte::kMenueUmbenennen));
+        papierkorb = menue.addAction(AlsText(texte::kMenuePapierkorb));
     }
     menue.addSeparator();
-    QAction* eigenschaften = menue.addAction(QString::fromUtf8(texte::kMenueEigenschaften.c_str()));
+    QAction* eigenschaften = menue.addAction(AlsText(texte::kMenueEigenschaften));
     QAction* gewaehlt = menue.exec(viewport()->mapToGlobal(ort));
     if (!gewaehlt) return;
     // The rows may have changed while the menu was open.

@@ -10,6 +10,7 @@
 #include "Symbole.h"
 #include "Umwandlung.h"
 #include "platform/Ordnerliste.h"
+#include "platform/Sprache.h"
 #include "platform/Texte.h"
 
 namespace quendrix::ui {
@@ -22,8 +23,8 @@ QString GroessenText(const Eintrag& e) {
     case Eintragsart::Heim: return {};  // a folder has no size of its own to show
     case Eintragsart::Datei: break;
     }
-    // Grouped as in the properties box: 1.234.567.
-    return QLocale(QLocale::German).toString(static_cast<qlonglong>(e.groesse));
+    // Grouped as in the properties box: 1.234.567, in English 1,234,567.
+    return AlsText(sprache::Zahl(static_cast<int64_t>(e.groesse)));
 }
 
 QString TypText(const Eintrag& e) {
@@ -33,7 +34,6 @@ QString TypText(const Eintrag& e) {
 }
 
 QString DatumText(const Eintrag& e) {
-    static const QString form = QStringLiteral("dd.MM.yyyy hh:mm");
     switch (e.art) {
     case Eintragsart::Computer:
     case Eintragsart::Laufwerk:
@@ -41,21 +41,31 @@ QString DatumText(const Eintrag& e) {
     case Eintragsart::Heim: return {};
     case Eintragsart::Datei: break;
     }
-    return QDateTime::fromSecsSinceEpoch(static_cast<qint64>(e.geaendert)).toString(form);
+    const QDateTime zeit = QDateTime::fromSecsSinceEpoch(static_cast<qint64>(e.geaendert));
+    if (sprache::GewaehlteSprache() == sprache::Sprache::Deutsch) return zeit.toString(QStringLiteral("dd.MM.yyyy hh:mm"));
+    return Schreibweise().toString(zeit, QLocale::ShortFormat);
 }
 
 namespace {
 QString NameText(const Eintrag& e) { return AlsText(e.name); }
+// Sizes up to 999 GB whole.
+QString BreitesteGroesse() { return AlsText(sprache::Zahl(999'999'999'999)); }
+// A date with two digits wherever a date can have one, in the afternoon
+// (English writes "PM").
+QString BreitestesDatum() {
+    Eintrag e;
+    e.geaendert = QDateTime(QDate(2000, 12, 28), QTime(22, 58)).toSecsSinceEpoch();
+    return DatumText(e);
+}
 constexpr Qt::Alignment kLinks = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr Qt::Alignment kRechts = Qt::AlignRight | Qt::AlignVCenter;
 }  // namespace
 
 const std::array<Spalte, 4> kSpalten{{
     {texte::kSpalteName, 25, kLinks, &NameText},
-    // Sizes up to 999 GB whole.
-    {texte::kSpalteGroesse, 10, kRechts, &GroessenText, "999.999.999.999"},
+    {texte::kSpalteGroesse, 10, kRechts, &GroessenText, &BreitesteGroesse},
     {texte::kSpalteTyp, 10, kLinks, &TypText},
-    {texte::kSpalteGeaendert, 14, kLinks, &DatumText},
+    {texte::kSpalteGeaendert, 14, kLinks, &DatumText, &BreitestesDatum},
 }};
 
 int SpaltenzahlFuer(const Ordnerweg& ordner) { return Namensraum::IstComputer(ordner) ? 1 : static_cast<int>(kSpalten.size()); }
@@ -63,7 +73,7 @@ int SpaltenzahlFuer(const Ordnerweg& ordner) { return Namensraum::IstComputer(or
 int Spaltenbreite(const Spalte& spalte, const QFontMetrics& schrift, int rand) {
     const int breite = spalte.zeichen * schrift.horizontalAdvance(QLatin1Char('X'));
     if (!spalte.breitester) return breite;
-    return std::max(breite, schrift.horizontalAdvance(QString::fromLatin1(spalte.breitester)) + rand);
+    return std::max(breite, schrift.horizontalAdvance(spalte.breitester()) + rand);
 }
 
 // ---------------------------------------------------------------------------
@@ -195,7 +205,7 @@ QVariant Eintragsmodell::data(const QModelIndex& index, int rolle) const {
 QVariant Eintragsmodell::headerData(int abschnitt, Qt::Orientation richtung, int rolle) const {
     if (richtung != Qt::Horizontal || abschnitt < 0 || abschnitt >= spalten_) return {};
     const Spalte& spalte = kSpalten[static_cast<std::size_t>(abschnitt)];
-    if (rolle == Qt::DisplayRole) return QString::fromUtf8(spalte.titel);
+    if (rolle == Qt::DisplayRole) return AlsText(spalte.titel);
     if (rolle == Qt::TextAlignmentRole) return QVariant::fromValue(spalte.ausrichtung);
     return {};
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Namensraum.h"
+#include "platform/Sprache.h"
 
 class QFontMetrics;
 
@@ -21,13 +22,13 @@ QString DatumText(const Eintrag& e);
 
 // One column of the details view.
 struct Spalte {
-    const char* titel;          // heading, from platform/Texte.h
+    sprache::Text titel;        // heading, from platform/Texte.h
     int zeichen;                // width in characters (times the width of "X")
     Qt::Alignment ausrichtung;  // of the heading and the texts
     QString (*text)(const Eintrag&);
-    // The widest text it must show whole, however wide "X" is; none when
-    // its width in characters suffices.
-    const char* breitester = nullptr;
+    // The widest text it must show whole in the chosen language, however
+    // wide "X" is; none when its width in characters suffices.
+    QString (*breitester)() = nullptr;
 };
 
 // The fixed columns, in order. A file-system folder shows all of them, any

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QCloseEvent>
 #include <QDropEvent>
+#include <QFontMetrics>
 #include <QItemSelectionModel>
 #include <QGuiApplication>
 #include <QLabel>
@@ -89,9 +90,15 @@ Hauptfenster::Hauptfenster(const Vorgaben& vorgaben, QWidget* eltern)
     setWindowTitle(AlsText(texte::Fenstertitel(QUENDRIX_VERSION)));
     // The controls have fixed sizes: the font is narrowed until the longest
     // caption of the column (the target size's) fits its 171 pixels, so
-    // every caption keeps its room whatever sans-serif family the system has.
+    // every caption keeps its room whatever sans-serif family the system has;
+    // the wider of the German caption and its translation decides, so the
+    // window has the same font in every language.
     const QString zielgroesse = AlsText(texte::kZielgroesseBeschriftung);
-    setFont(HoechstensSoBreit(Fensterschrift(13), zielgroesse, 171));
+    const QString deutsch = QString::fromUtf8(texte::kZielgroesseBeschriftung.deutsch);
+    const QFontMetrics schrift(Fensterschrift(13));
+    setFont(HoechstensSoBreit(Fensterschrift(13),
+                              schrift.horizontalAdvance(deutsch) > schrift.horizontalAdvance(zielgroesse) ? deutsch : zielgroesse,
+                              171));
     SetzeHintergrund(this, Knopfgrund());
     move(570, 125);
     resize(680, 431);
@@ -631,7 +638,7 @@ void Hauptfenster::NachDemStopp(const Bilanz& bilanz) {
         Fortschrittsbalken->setTextVisible(false);
     }
     // What the run made is gone after the clean-up: only the lists stay.
-    ZeigeBilanz(bilanz, Laufende::Gestoppt, geloescht_ ? texte::kAngehaltenGeloescht : texte::kAngehalten,
+    ZeigeBilanz(bilanz, Laufende::Gestoppt, std::string(geloescht_ ? texte::kAngehaltenGeloescht : texte::kAngehalten),
                 !geloescht_);
 }
 

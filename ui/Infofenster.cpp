@@ -17,9 +17,9 @@
 namespace quendrix::ui {
 
 QStringList Infofenster::Infotext() {
-    QStringList zeilen;
-    for (const char* zeile : texte::kInfotext) zeilen << QString::fromUtf8(zeile);
-    return zeilen;
+    QStringList bloecke;
+    for (sprache::Text block : texte::kInfotext) bloecke << AlsText(block);
+    return bloecke.join(QStringLiteral("\n\n")).split(QLatin1Char('\n'));
 }
 
 namespace {
@@ -50,7 +50,7 @@ QFont Infofenster::Infoschrift(int fensterbreite) const {
 
 Infofenster::Infofenster(QWidget* eltern) : QWidget(eltern) {
     setObjectName(QStringLiteral("infofenster_"));
-    setWindowTitle(QString::fromUtf8(texte::kInfofensterTitel));
+    setWindowTitle(AlsText(texte::kInfofensterTitel));
     setFont(Fensterschrift(11));
     SetzeHintergrund(this, Knopfgrund());
     move(807, 355);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The info window: a fixed German text about the JPG format and about how
-// the tool is used, read-only. Closing it (its close box or Esc) only
+// The info window: a fixed text about the JPG format and about how the tool
+// is used, read-only. Closing it (its close box or Esc) only
 // hides it.
 #include <QWidget>
 
@@ -17,7 +17,7 @@ public:
     QTextEdit* Textfeld;
 
 
-    // The 26 lines of the text.
+    // The lines of the text.
     static QStringList Infotext();
 
 protected:

@@ -108,7 +108,7 @@ bool IstComputer(const Ordnerweg& weg) { return weg.size() == 1 && weg[0] == tex
 
 std::vector<Eintrag> Laufwerke() {
     const QStorageInfo wurzel = QStorageInfo::root();
-    std::vector<Eintrag> laufwerke{Laufwerk(QString::fromUtf8(texte::kDateisystem.c_str()), wurzel.rootPath())};
+    std::vector<Eintrag> laufwerke{Laufwerk(AlsText(texte::kDateisystem), wurzel.rootPath())};
     QSet<QString> gesehen{wurzel.rootPath()};
     std::vector<Eintrag> weitere;
     for (const QStorageInfo& s : QStorageInfo::mountedVolumes()) {
@@ -128,8 +128,9 @@ std::vector<Eintrag> Eintraege(const Ordnerweg& weg) {
     if (!weg.empty()) return Dateisystemeintraege(weg.back());
 
     std::vector<Eintrag> eintraege;
-    eintraege.push_back({texte::kComputer, texte::kComputer, Eintragsart::Computer});
-    eintraege.push_back({texte::kPersoenlicherOrdner, Heimordner(), Eintragsart::Heim});
+    const std::string computer(texte::kComputer);
+    eintraege.push_back({computer, computer, Eintragsart::Computer});
+    eintraege.push_back({std::string(texte::kPersoenlicherOrdner), Heimordner(), Eintragsart::Heim});
     try {
         for (Eintrag& e : Dateisystemeintraege(Schreibtisch())) eintraege.push_back(std::move(e));
     } catch (const EInOutError&) {
@@ -142,9 +143,9 @@ std::vector<Eintrag> Eintraege(const Ordnerweg& weg) {
 std::string Pfad(const Ordnerweg& weg) { return weg.empty() ? Schreibtisch() : weg.back(); }
 
 QString Anzeigename(const Ordnerweg& weg) {
-    if (weg.empty()) return QString::fromUtf8(texte::kSchreibtisch.c_str());
-    if (IstComputer(weg)) return QString::fromUtf8(texte::kComputer.c_str());
-    if (weg.size() == 1 && weg[0] == Heimordner()) return QString::fromUtf8(texte::kPersoenlicherOrdner.c_str());
+    if (weg.empty()) return AlsText(texte::kSchreibtisch);
+    if (IstComputer(weg)) return AlsText(texte::kComputer);
+    if (weg.size() == 1 && weg[0] == Heimordner()) return AlsText(texte::kPersoenlicherOrdner);
     if (weg.size() == 2 && weg[0] == texte::kComputer) {
         for (const Eintrag& l : Laufwerke())
             if (l.pfad == weg[1]) return AlsText(l.name);
@@ -155,7 +156,7 @@ QString Anzeigename(const Ordnerweg& weg) {
 }
 
 std::optional<Ordnerweg> WegFuer(const std::string& eingabe) {
-    if (eingabe == texte::kComputer) return Ordnerweg{texte::kComputer};
+    if (eingabe == texte::kComputer) return Ordnerweg{std::string(texte::kComputer)};
     if (!IstAbsolut(eingabe)) return std::nullopt;
     // On the bytes: a name need not be UTF-8.
     std::string pfad = std::filesystem::path(eingabe).lexically_normal().string();
@@ -181,7 +182,7 @@ std::optional<Ordnerweg> WegFuer(const std::string& eingabe) {
         const std::string ort = l.pfad.size() > 1 ? l.pfad.substr(0, l.pfad.size() - 1) : l.pfad;
         if ((pfad == ort || Unter(pfad, ort)) && l.pfad.size() > volume.size()) volume = l.pfad;
     }
-    weg.push_back(texte::kComputer);
+    weg.push_back(std::string(texte::kComputer));
     weg.push_back(volume);
     HaengeStufenAn(weg, volume, pfad);
     return weg;

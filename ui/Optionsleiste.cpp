@@ -18,7 +18,7 @@ Optionsleiste::Optionsleiste(QWidget* eltern) : Flaeche(eltern) {
     Metadatenauswahl = new QComboBox(this);
     Metadatenauswahl->setObjectName(QStringLiteral("Metadatenauswahl"));
     // In the order of Metadatenwahl: an item's index is its value.
-    for (const char* wahl : texte::kMetadatenwahl) Metadatenauswahl->addItem(AlsText(wahl));
+    for (sprache::Text wahl : texte::kMetadatenwahl) Metadatenauswahl->addItem(AlsText(wahl));
     Metadatenauswahl->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     Metadatenauswahl->setAccessibleName(AlsText(texte::kNameMetadaten));
     MetadatenBeschriftung->setBuddy(Metadatenauswahl);

@@ -103,7 +103,7 @@ void Ordnerwahl::BaueAuf(const Ordnerweg& ziel) {
         if (e.art == Eintragsart::Computer) {
             bool laufwerkGefunden = false;
             for (const Eintrag& l : Namensraum::Laufwerke()) {
-                const Ordnerweg weg2{texte::kComputer, l.pfad};
+                const Ordnerweg weg2{std::string(texte::kComputer), l.pfad};
                 items.push_back({weg2, 2, AlsText(l.name)});
                 if (IstPraefix(weg2, ziel)) {
                     stufen(2);

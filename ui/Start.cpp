@@ -27,6 +27,7 @@
 #include "engine/Vorgaben.h"
 #include "platform/Dateisystem.h"
 #include "platform/Fehler.h"
+#include "platform/Sprache.h"
 #include "platform/Texte.h"
 
 namespace quendrix::ui {
@@ -160,8 +161,10 @@ void StelleVor(Hauptfenster& haupt, const Startangaben& angaben) {
     if (angaben.mitUnterordnern) haupt.Laufoptionen->SetzeMitUnterordnern(true);
 }
 
-bool LadeQtTexte(QTranslator& uebersetzer, const QLocale& sprache) {
-    return uebersetzer.load(sprache, QStringLiteral("qtbase"), QStringLiteral("_"),
+bool LadeQtTexte(QTranslator& uebersetzer, sprache::Sprache sprache) {
+    // Qt's own texts are English.
+    if (sprache != sprache::Sprache::Deutsch) return false;
+    return uebersetzer.load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"), QStringLiteral("_"),
                             QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 }
 
@@ -175,6 +178,7 @@ void RichteStartEin(Hauptfenster& haupt, Fenstergedaechtnis& gedaechtnis, const 
 }
 
 int Hauptroutine(int argc, char** argv) {
+    sprache::WaehleSpracheDerUmgebung();
     if (BeantworteAufruf(argc, argv)) return 0;
     if (!HatBildschirmangabe(argc, argv)) EndeOhneBildschirm();
     vorigerHandler = qInstallMessageHandler(BeimAnlegen);
@@ -191,9 +195,9 @@ int Hauptroutine(int argc, char** argv) {
                      texte::kMehrMitHilfe.c_str());
         return 2;
     }
-    // Qt's own texts in the desktop's language, as ours are German anyway.
+    // Qt's own texts in the language of ours.
     QTranslator qtTexte;
-    if (LadeQtTexte(qtTexte, QLocale())) QCoreApplication::installTranslator(&qtTexte);
+    if (LadeQtTexte(qtTexte, sprache::GewaehlteSprache())) QCoreApplication::installTranslator(&qtTexte);
     // Only the main window's closing ends the program (through the quit request).
     app.setQuitOnLastWindowClosed(false);
     // The desktop entry and icon the package installs, for docks and window lists.

@@ -2,13 +2,13 @@
 #pragma once
 // Start-up of the desktop program: the application object with its title,
 // the two windows, the event loop.
-#include <QLocale>
 #include <QString>
 #include <cstdint>
 #include <functional>
 #include <optional>
 
 #include "engine/Vorgaben.h"
+#include "platform/Sprache.h"
 
 class QTranslator;
 
@@ -49,10 +49,10 @@ Startangaben LiesStartangaben(int argc, char** argv);
 
 // Sets the controls the start asked for; they win over the remembered values.
 void StelleVor(Hauptfenster& haupt, const Startangaben& angaben);
-// Loads Qt's own texts (the fields' context menus, its dialogs) for the
-// language of sprache, from Qt's translations folder, into uebersetzer:
-// false where that language's file is not installed (the texts stay
-// English).
-bool LadeQtTexte(QTranslator& uebersetzer, const QLocale& sprache);
+// Loads Qt's own texts (the fields' context menus, its dialogs) for our
+// language sprache, from Qt's translations folder, into uebersetzer: false
+// for English, which they are written in, and where the German file is not
+// installed (the texts stay English).
+bool LadeQtTexte(QTranslator& uebersetzer, sprache::Sprache sprache);
 
 }  // namespace quendrix::ui

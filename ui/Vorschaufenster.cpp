@@ -201,7 +201,7 @@ Vorschaufenster::Vorschaufenster(const std::string& pfad, const Vorgaben& vorgab
                 a.vorher = v.vorher.HatBitmap() ? AlsQImage(v.vorher) : a.nachher;
                 a.original = Zeilen({texte::Pixelmasse(v.original.breite, v.original.hoehe), texte::Groesse(v.originalBytes)});
                 if (e.kopiert)
-                    a.ausgabe = Zeilen({texte::kWirdUnveraendertKopiert,
+                    a.ausgabe = Zeilen({texte::kWirdUnveraendertKopiert.str(),
                                         texte::Pixelmasse(PixelWidth(v.nachher), PixelHeight(v.nachher)),
                                         texte::Groesse(e.bytes)});
                 else

@@ -22,6 +22,7 @@
 #include "Infofenster.h"
 #include "UiTest.h"
 #include "platform/Dateisystem.h"
+#include "platform/Sprache.h"
 
 namespace quendrix::test {
 
@@ -101,7 +102,9 @@ struct Fenster {
 };
 
 // A test class of the windows: one application object for all its test
-// functions, a fresh temporary folder for each, filled by LegeAn.
+// functions, a fresh temporary folder for each, filled by LegeAn. The texts
+// are German, or English with the catalogues of the folder
+// QUENDRIX_ENGLISCH names (the layout checks run once in each language).
 class Fenstertest : public QObject {
     Q_OBJECT
 protected:
@@ -110,7 +113,11 @@ protected:
     std::unique_ptr<TempOrdner> tmp_;
 
 private slots:
-    void initTestCase() { umgebung_ = std::make_unique<TestAnwendung>(); }
+    void initTestCase() {
+        if (const QString kataloge = qEnvironmentVariable("QUENDRIX_ENGLISCH"); !kataloge.isEmpty())
+            sprache::WaehleSprache(sprache::Sprache::Englisch, kataloge.toStdString());
+        umgebung_ = std::make_unique<TestAnwendung>();
+    }
     void cleanupTestCase() { umgebung_.reset(); }
     void init() {
         umgebung_->Neu();

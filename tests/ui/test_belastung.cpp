@@ -10,6 +10,7 @@
 #include <system_error>
 #include <thread>
 
+#include "Umwandlung.h"
 #include "Fenstertexte.h"
 #include "Testfenster.h"
 #include "UiTest.h"
@@ -164,7 +165,7 @@ private slots:
         QCOMPARE(beendetImLauf, 0);
         QCOMPARE(umgebung.beendet, 1);
         QCOMPARE(umgebung.boxen.size(), std::size_t{1});
-        QCOMPARE(umgebung.boxen[0].text, QString::fromUtf8(texte::kLaufBeendenFrage));
+        QCOMPARE(umgebung.boxen[0].text, AlsText(texte::kLaufBeendenFrage));
         QCOMPARE(umgebung.haengend, 0);
         PruefeAusgaben(kDateien / 2 - 1);
     }

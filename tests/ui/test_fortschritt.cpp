@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "Umwandlung.h"
 #include "Aussehen.h"
 #include "Eintragsliste.h"
 #include "Fenstertexte.h"
@@ -107,14 +108,14 @@ private slots:
         f.Starte();
         QCOMPARE(umgebung_->boxen.size(), std::size_t{1});
         QVERIFY(!stoppschild);
-        QCOMPARE(f.haupt.Statuszeile->text(), QString::fromUtf8(fehler ? texte::kMitFehlerBeendet : texte::kFertig));
+        QCOMPARE(f.haupt.Statuszeile->text(), AlsText(fehler ? texte::kMitFehlerBeendet : texte::kFertig));
         // A file appearing in the run's folder is no other folder.
         Foto(o / "b.jpg", 2);
         QTRY_VERIFY(f.Zeile("b.jpg") >= 0);
-        QCOMPARE(f.haupt.Statuszeile->text(), QString::fromUtf8(fehler ? texte::kMitFehlerBeendet : texte::kFertig));
+        QCOMPARE(f.haupt.Statuszeile->text(), AlsText(fehler ? texte::kMitFehlerBeendet : texte::kFertig));
         for (const fs::path& p : {anderer, o}) {
             f.Gehe(p);
-            QCOMPARE(f.haupt.Statuszeile->text(), QString::fromUtf8(texte::kStatusAnfang));
+            QCOMPARE(f.haupt.Statuszeile->text(), AlsText(texte::kStatusAnfang));
             QCOMPARE(f.haupt.Statuszeile->palette().color(QPalette::Window), kSilber);
             QCOMPARE(f.haupt.Fortschrittsbalken->value(), 0);
         }

@@ -23,6 +23,7 @@
 #include <initializer_list>
 #include <random>
 
+#include "Umwandlung.h"
 #include "Ganzzahlfeld.h"
 #include "Optionsleiste.h"
 #include "Ordnerwahl.h"
@@ -177,16 +178,16 @@ private slots:
         QTest::newRow("Anzahlanzeige Anzahl") << "Anzahlanzeige" << QString::fromStdString(texte::JpgAnzahl(99999));
         QTest::newRow("Statuszeile") << "Statuszeile" << "";
         QTest::newRow("Statuszeile Lauf") << "Statuszeile" << QString::fromStdString(texte::Arbeitet(9999, 9999));
-        QTest::newRow("Statuszeile Abbruch") << "Statuszeile" << QString::fromUtf8(texte::kAbbruch.c_str());
-        QTest::newRow("Statuszeile Ordner wählen") << "Statuszeile" << QString::fromUtf8(texte::kOrdnerWaehlen);
+        QTest::newRow("Statuszeile Abbruch") << "Statuszeile" << AlsText(texte::kAbbruch);
+        QTest::newRow("Statuszeile Ordner wählen") << "Statuszeile" << AlsText(texte::kOrdnerWaehlen);
         QTest::newRow("Pixelfeld") << "Pixelfeld" << "";
         QTest::newRow("Zielgroessenfeld") << "Zielgroessenfeld" << "";
         QTest::newRow("Vorschauknopf") << "Vorschauknopf" << "";
         QTest::newRow("MetadatenBeschriftung") << "MetadatenBeschriftung" << "";
         QTest::newRow("Metadatenauswahl") << "Metadatenauswahl" << "";
         QTest::newRow("Unterordnerwahl") << "Unterordnerwahl" << "";
-        for (const char* erklaerung : texte::kMetadatenErklaerung)
-            QTest::newRow("MetadatenErklaerung") << "MetadatenErklaerung" << QString::fromUtf8(erklaerung);
+        for (sprache::Text erklaerung : texte::kMetadatenErklaerung)
+            QTest::newRow("MetadatenErklaerung") << "MetadatenErklaerung" << AlsText(erklaerung);
     }
     void beschriftungenPassen() {
         QFETCH(QString, name);
@@ -534,7 +535,7 @@ private slots:
         QVERIFY(umgebung_->boxen[1].text.startsWith(
             QString::fromUtf8((geloescht ? texte::kAngehaltenGeloescht : texte::kAngehalten).c_str())));
         // Nothing to open once the clean-up has removed "Komprimiert".
-        QCOMPARE(umgebung_->boxen[1].knoepfe.contains(QString::fromUtf8(texte::kOrdnerOeffnenKnopf)), !geloescht);
+        QCOMPARE(umgebung_->boxen[1].knoepfe.contains(AlsText(texte::kOrdnerOeffnenKnopf)), !geloescht);
         QCOMPARE(fs::exists(ziel_), !geloescht);
         if (!geloescht) {
             QVERIFY(fs::exists(ziel_ / "klein_a.jpg"));
@@ -575,8 +576,8 @@ private slots:
         eigene.antworten.push_back(antworten[antwort]);
         f.Starte();
         QVERIFY(eigene.boxen.size() >= 1);
-        QCOMPARE(eigene.boxen[0].text, QString::fromUtf8(texte::kLaufBeendenFrage));
-        QCOMPARE(eigene.boxen[0].standard, QString::fromUtf8(texte::kNein.c_str()));
+        QCOMPARE(eigene.boxen[0].text, AlsText(texte::kLaufBeendenFrage));
+        QCOMPARE(eigene.boxen[0].standard, AlsText(texte::kNein));
         QCOMPARE(eigene.haengend, 0);
         QVERIFY(fs::exists(ziel_ / "klein_a.jpg"));
         if (endet) {
@@ -617,8 +618,8 @@ private slots:
         f.haupt.close();
         QTRY_VERIFY_WITH_TIMEOUT(!f.haupt.LaeuftEinLauf(), 120000);
         QCOMPARE(eigene.boxen.size(), std::size_t{2});
-        QCOMPARE(eigene.boxen[0].text, QString::fromUtf8(texte::kLaufBeendenFrage));
-        QCOMPARE(eigene.boxen[1].titel, QString::fromUtf8(texte::kTitelFertig.c_str()));
+        QCOMPARE(eigene.boxen[0].text, AlsText(texte::kLaufBeendenFrage));
+        QCOMPARE(eigene.boxen[1].titel, AlsText(texte::kTitelFertig));
         QCOMPARE(eigene.haengend, 0);
         QVERIFY(fs::exists(ziel_ / "klein_c.jpg"));
         QCoreApplication::processEvents();
@@ -696,7 +697,7 @@ private slots:
         QCOMPARE(umgebung_->boxen[0].symbol, QMessageBox::Critical);
         QVERIFY(!umgebung_->boxen[0].text.isEmpty());
         // The window shows that the run ended and is ready for the next.
-        QCOMPARE(f.haupt.Statuszeile->text(), QString::fromUtf8(texte::kMitFehlerBeendet));
+        QCOMPARE(f.haupt.Statuszeile->text(), AlsText(texte::kMitFehlerBeendet));
         QCOMPARE(f.haupt.Statuszeile->palette().color(QPalette::Window), Knopfgrund());
         QCOMPARE(f.haupt.Fortschrittsbalken->value(), 0);
         QVERIFY(!f.haupt.Stoppknopf->isVisible());
@@ -900,7 +901,7 @@ private slots:
         QVERIFY(f.info.isVisible());
         QVERIFY(!f.haupt.Startknopf->isEnabled());
         QTest::mouseClick(f.haupt.Stoppknopf, Qt::LeftButton);
-        QCOMPARE(f.haupt.Statuszeile->text(), QString::fromUtf8(texte::kWirdAngehalten));
+        QCOMPARE(f.haupt.Statuszeile->text(), AlsText(texte::kWirdAngehalten));
         QVERIFY(f.haupt.StoppAngefordert());
         QVERIFY(f.haupt.LaeuftEinLauf());
         weiter.set_value();

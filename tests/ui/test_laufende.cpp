@@ -6,6 +6,7 @@
 #include <chrono>
 #include <thread>
 
+#include "Umwandlung.h"
 #include "Ganzzahlfeld.h"
 #include "Fenstertexte.h"
 #include "Testfenster.h"
@@ -74,7 +75,7 @@ private slots:
         QCOMPARE(umgebung_->boxen[0].text, QString::fromStdString(text));
         QCOMPARE(umgebung_->boxen[0].titel, QString::fromUtf8(texte::kTitelHinweise.c_str()));
         QCOMPARE(umgebung_->boxen[0].symbol, QMessageBox::Warning);
-        QVERIFY(umgebung_->boxen[0].knoepfe.contains(QString::fromUtf8(texte::kOrdnerOeffnenKnopf)));
+        QVERIFY(umgebung_->boxen[0].knoepfe.contains(AlsText(texte::kOrdnerOeffnenKnopf)));
         QCOMPARE(f.haupt.Statuszeile->text(), QString::fromStdString(texte::kFertig));
         QVERIFY(!f.haupt.Stoppknopf->isVisible());
     }

@@ -202,8 +202,9 @@ private slots:
     }
 
     // The fixed columns: heading, alignment and a width of so many
-    // characters times the width of "X" in the list's font (the size
-    // column at least that: it also holds the largest sizes whole).
+    // characters times the width of "X" in the list's font (the size and
+    // date columns at least that: they also hold the largest sizes and
+    // every date whole).
     void spalten() {
         struct Erwartet {
             const char* titel;
@@ -214,7 +215,7 @@ private slots:
         const Erwartet erwartet[] = {{"Name", 25, Qt::AlignLeft, false},
                                      {"Größe", 10, Qt::AlignRight, true},
                                      {"Typ", 10, Qt::AlignLeft, false},
-                                     {"Geändert", 14, Qt::AlignLeft, false}};
+                                     {"Geändert", 14, Qt::AlignLeft, true}};
         Ansicht a;
         a.Gehe(ordner_);
         const QAbstractItemModel* m = a.liste->model();

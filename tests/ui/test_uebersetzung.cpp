@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Qt's own texts in German: the context menu of the window's fields.
+// Qt's own texts in the program's language: the context menu of the
+// window's fields.
 #include <QAction>
 #include <QMenu>
 #include <QTest>
@@ -14,11 +15,11 @@ using namespace quendrix::ui;
 class TestUebersetzung : public QObject {
     Q_OBJECT
 private slots:
-    // Under a German locale the edit fields' context menu speaks German;
-    // under another its texts stay Qt's own.
+    // Beside German texts the edit fields' context menu speaks German;
+    // beside English ones its texts stay Qt's own.
     void kontextmenueDeutsch() {
         QTranslator qtTexte;
-        QVERIFY(LadeQtTexte(qtTexte, QLocale(QLocale::German, QLocale::Germany)));
+        QVERIFY(LadeQtTexte(qtTexte, quendrix::sprache::Sprache::Deutsch));
         QVERIFY(QCoreApplication::installTranslator(&qtTexte));
         Ganzzahlfeld feld;
         feld.setText(QStringLiteral("600"));
@@ -30,10 +31,10 @@ private slots:
         QVERIFY2(texte.contains(QStringLiteral("Alles auswählen")), qPrintable(texte.join(QLatin1Char('|'))));
         QCoreApplication::removeTranslator(&qtTexte);
     }
-    void andereSpracheLaedtNichtsDeutsches() {
+    void englischLaedtNichts() {
         QTranslator qtTexte;
-        LadeQtTexte(qtTexte, QLocale(QLocale::Japanese, QLocale::Japan));
-        QVERIFY(qtTexte.language() != QStringLiteral("de"));
+        QVERIFY(!LadeQtTexte(qtTexte, quendrix::sprache::Sprache::Englisch));
+        QVERIFY(qtTexte.isEmpty());
     }
 };
 

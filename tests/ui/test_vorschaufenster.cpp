@@ -11,6 +11,7 @@
 #include <fstream>
 #include <set>
 
+#include "Umwandlung.h"
 #include "Testfenster.h"
 #include "UiTest.h"
 #include "Eintragsliste.h"
@@ -76,7 +77,7 @@ class TestVorschaufenster : public test::Fenstertest {
         Vorschaufenster* v = f.haupt.OffeneVorschau();
         if (!v) return nullptr;
         // Computed on a thread of its own: the window has not heard of it yet.
-        if (v->Meldung->text() != QString::fromUtf8(texte::kWirdBerechnet)) return nullptr;
+        if (v->Meldung->text() != AlsText(texte::kWirdBerechnet)) return nullptr;
         return QTest::qWaitFor([v] { return v->Fertig(); }, 120000) ? v : nullptr;
     }
 
@@ -132,7 +133,7 @@ private slots:
         f.haupt.Zielgroessenfeld->setText(QStringLiteral("8"));
         Vorschaufenster* v = Vorschau(f, "hochkant.jpg");
         QVERIFY(v);
-        QVERIFY(!v->AusgabeAngaben->text().startsWith(QString::fromUtf8(texte::kWirdUnveraendertKopiert)));
+        QVERIFY(!v->AusgabeAngaben->text().startsWith(AlsText(texte::kWirdUnveraendertKopiert)));
         // Upright in both halves: blue top left, red top right.
         QCOMPARE(v->Originalansicht->Bild().size(), QSize(900, 1200));
         QCOMPARE(v->Ausgabeansicht->Bild().size(), QSize(450, 600));
@@ -159,7 +160,7 @@ private slots:
         f.haupt.Zielgroessenfeld->setText(QStringLiteral("60"));
         v = Vorschau(f, "klein.jpg");
         QVERIFY(v);
-        QCOMPARE(v->AusgabeAngaben->text(), QString::fromUtf8(texte::kWirdUnveraendertKopiert) + "\n" +
+        QCOMPARE(v->AusgabeAngaben->text(), AlsText(texte::kWirdUnveraendertKopiert) + "\n" +
                                                 QString::fromStdString(texte::Pixelmasse(320, 240)) + "\n" +
                                                 GroesseText(static_cast<int64_t>(fs::file_size(ordner_ / "klein.jpg"))));
         QCOMPARE(v->Ausgabeansicht->Bild().size(), QSize(320, 240));
@@ -188,7 +189,7 @@ private slots:
             auto* menue = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             if (!menue) return;
             for (QAction* a : menue->actions())
-                if (a->text() == QString::fromUtf8(texte::kMenueVorschau)) {
+                if (a->text() == AlsText(texte::kMenueVorschau)) {
                     angeboten = true;
                     menue->setActiveAction(a);
                     QTest::keyClick(menue, Qt::Key_Return);

@@ -16,6 +16,7 @@
 #include <QTreeView>
 #include <set>
 
+#include "Umwandlung.h"
 #include "Ganzzahlfeld.h"
 #include "Optionsleiste.h"
 #include "Testfenster.h"
@@ -132,9 +133,9 @@ private slots:
         QCOMPARE(name(f.haupt.Statuszeile), QString::fromUtf8(texte::kFertig.c_str()));
         // What they are is told in their description.
         QCOMPARE(QAccessible::queryAccessibleInterface(f.haupt.Statuszeile)->text(QAccessible::Description),
-                 QString::fromUtf8(texte::kBeschreibungStatus));
+                 AlsText(texte::kBeschreibungStatus));
         QCOMPARE(QAccessible::queryAccessibleInterface(f.haupt.Anzahlanzeige)->text(QAccessible::Description),
-                 QString::fromUtf8(texte::kBeschreibungAnzahl));
+                 AlsText(texte::kBeschreibungAnzahl));
     }
 
     // With the keyboard alone: from the chooser Tab reaches every control in
@@ -182,7 +183,7 @@ private slots:
         f.haupt.beiEreignissen = [&](int aufruf) {
             if (aufruf != 2) return;
             QAccessibleInterface* knopf = QAccessible::queryAccessibleInterface(f.haupt.Stoppknopf);
-            QCOMPARE(knopf->text(QAccessible::Name), QString::fromUtf8(texte::kNameStopp));
+            QCOMPARE(knopf->text(QAccessible::Name), AlsText(texte::kNameStopp));
             QVERIFY(knopf->actionInterface());
             knopf->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
             // The press is animated: it lands once its short timer has run.
