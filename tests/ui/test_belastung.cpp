@@ -153,14 +153,14 @@ private slots:
         int fuellungenBeimErsten = 0;
         f.haupt.beiEreignissen = [&](int aufruf) {
             beendetImLauf += umgebung.beendet;
-            if (aufruf == 1) fuellungenBeimErsten = f.haupt.Dateiliste->Fuellungen();
+            if (aufruf == 1) fuellungenBeimErsten = teil::Dateiliste(f.haupt)->Fuellungen();
             if (aufruf == kDateien / 2) f.haupt.close();
         };
         f.Starte();
         PruefeStaende(f.haupt, kDateien / 2);
         QVERIFY(wirbel.Stoesse() > 1);
-        QVERIFY(f.haupt.Dateiliste->Fuellungen() > fuellungenBeimErsten);
-        QCOMPARE(f.haupt.Laufnamen->count(), kDateien);
+        QVERIFY(teil::Dateiliste(f.haupt)->Fuellungen() > fuellungenBeimErsten);
+        QCOMPARE(f.haupt.laufnamen.size(), std::size_t{kDateien});
         QCOMPARE(beendetImLauf, 0);
         QCOMPARE(umgebung.beendet, 1);
         QCOMPARE(umgebung.boxen.size(), std::size_t{1});
@@ -181,7 +181,7 @@ private slots:
         Wirbel wirbel(quelle_);
         f.haupt.beiDatei = [&](std::size_t index) {
             if (index + 1 != kDateien) return;
-            QTest::mouseClick(f.haupt.Stoppknopf, Qt::LeftButton);
+            QTest::mouseClick(teil::Stoppknopf(f.haupt), Qt::LeftButton);
             QVERIFY(f.haupt.StoppAngefordert());
         };
         f.Starte();
@@ -189,9 +189,9 @@ private slots:
         QCOMPARE(umgebung.boxen.size(), std::size_t{2});
         QCOMPARE(umgebung.boxen[0].titel, QString::fromUtf8(texte::kWarnung));
         QCOMPARE(umgebung.boxen[1].titel, QString::fromUtf8(texte::kTitelAngehalten));
-        QCOMPARE(f.haupt.Statuszeile->text(), QString::fromUtf8(texte::kAbbruch));
-        QCOMPARE(f.haupt.Fortschrittsbalken->value(), 0);
-        QVERIFY(!f.haupt.Stoppknopf->isVisible());
+        QCOMPARE(teil::Statuszeile(f.haupt)->text(), QString::fromUtf8(texte::kAbbruch));
+        QCOMPARE(teil::Fortschrittsbalken(f.haupt)->value(), 0);
+        QVERIFY(!teil::Stoppknopf(f.haupt)->isVisible());
         PruefeAusgaben(kDateien - 1);
     }
 };

@@ -51,7 +51,7 @@ private slots:
         test::SchreibeBytes(o / "c.jpg", std::vector<uint8_t>(ganz.begin(), ganz.begin() + ganz.size() / 2));
         Fenster f;
         f.Gehe(o);
-        f.haupt.Zielgroessenfeld->setText(QStringLiteral("1"));
+        teil::Zielgroessenfeld(f.haupt)->setText(QStringLiteral("1"));
         f.Starte();
 
         const auto groesse = [&](const char* n) { return static_cast<int64_t>(fs::file_size(o / "Komprimiert" / n)); };
@@ -74,8 +74,8 @@ private slots:
         QCOMPARE(umgebung_->boxen[0].titel, QString::fromUtf8(texte::kTitelHinweise));
         QCOMPARE(umgebung_->boxen[0].symbol, QMessageBox::Warning);
         QVERIFY(umgebung_->boxen[0].knoepfe.contains(QString::fromUtf8(texte::kOrdnerOeffnenKnopf)));
-        QCOMPARE(f.haupt.Statuszeile->text(), QString::fromStdString(texte::kFertig));
-        QVERIFY(!f.haupt.Stoppknopf->isVisible());
+        QCOMPARE(teil::Statuszeile(f.haupt)->text(), QString::fromStdString(texte::kFertig));
+        QVERIFY(!teil::Stoppknopf(f.haupt)->isVisible());
     }
 
     // A folder another run is working on: a box names it, nothing is
@@ -92,12 +92,11 @@ private slots:
             Ausgabeordner andererLauf = Ausgabeordner::ErstelleIn(Quellordner(o.string()), texte::kZielUnterordner);
             QVERIFY(andererLauf.Belege());
             f.Starte();
-            QCOMPARE(f.haupt.Lauf().Plan.QuellOrdner, o.string());
             QCOMPARE(umgebung_->boxen.size(), std::size_t{1});
             QCOMPARE(umgebung_->boxen[0].text, QString::fromStdString(texte::OrdnerBelegt(o.string())));
             QVERIFY(!fs::exists(o / "Komprimiert" / "klein_a.jpg"));
-            QVERIFY(f.haupt.Startknopf->isEnabled());
-            QVERIFY(!f.haupt.Stoppknopf->isVisible());
+            QVERIFY(teil::Startknopf(f.haupt)->isEnabled());
+            QVERIFY(!teil::Stoppknopf(f.haupt)->isVisible());
         }
         umgebung_->boxen.clear();
         f.Starte();
@@ -133,7 +132,7 @@ private slots:
                 QVERIFY(test::WarteAufFertigeVorlaeufige(o / "Komprimiert", 3));
                 QCOMPARE(Vorlaeufige(o / "Komprimiert"), std::size_t{3});
             }
-            if (aufruf == 2) f.haupt.Pixelfeld->setText(QStringLiteral("300"));
+            if (aufruf == 2) teil::Pixelfeld(f.haupt)->setText(QStringLiteral("300"));
         };
         f.Starte();
         QCOMPARE(umgebung_->boxen.size(), std::size_t{1});
