@@ -67,15 +67,15 @@ const std::array kOptionen{
            "Der Rückgabewert ist der des schlechtesten Ordners.\n"
            "Nach Strg+C wird einmal gefragt; ein Ja löscht die Ausgaben des Laufs in\n"
            "allen seinen Ordnern."),
-           [](Optionen& o, int32_t) { o.rekursiv = true; }},
+           [](Optionen& o, int32_t) { o.rekursiv = true; }, nullptr, true},
     Option{"--pixel", "", "N", N_("längere Bildseite in Pixeln (Vorgabe 600)"),
            N_("Längere Bildseite der verkleinerten Bilder in Pixeln.\n"
            "Vorgabe: 600."),
-           [](Optionen& o, int32_t n) { o.vorgaben.pixel = n; }},
+           [](Optionen& o, int32_t n) { o.vorgaben.pixel = n; }, nullptr, true},
     Option{"--kb", "", "N", N_("Zielgröße je Datei in kB, 1 kB = 1000 Bytes (Vorgabe 60)"),
            N_("Zielgröße der Dateien in kB, 1 kB = 1000 Bytes.\n"
            "Vorgabe: 60."),
-           [](Optionen& o, int32_t n) { o.vorgaben.kB = n; }},
+           [](Optionen& o, int32_t n) { o.vorgaben.kB = n; }, nullptr, true},
     Option{"--jobs", "", "N", N_("so viele Dateien gleichzeitig bearbeiten (Vorgabe: Anzahl der Kerne, höchstens 64)"),
            N_("Bis zu\n"
            ".I N\n"
@@ -157,7 +157,8 @@ const std::array kOptionen{
            "Bilddaten und nur den gewählten Metadaten neu geschrieben; ihr Farbprofil\n"
            "behalten sie dabei immer, da ihre Pixel unverändert bleiben.\n"
            "Die Metadaten zählen zur Zielgröße."),
-           [](Optionen& o, int32_t n) { o.vorgaben.metadaten = static_cast<Metadatenwahl>(n); }, kMetadatenarten},
+           [](Optionen& o, int32_t n) { o.vorgaben.metadaten = static_cast<Metadatenwahl>(n); }, kMetadatenarten,
+           true},
     Option{"--mit-ort", "", "",
            N_("mit --metadaten alle auch die GPS-Position, die XMP-Daten und die übrigen EXIF-Daten (ohne "
            "Vorschaubild) behalten"),
@@ -186,12 +187,12 @@ const std::array kOptionen{
            [](Optionen& o, int32_t) { o.alleLinksFolgen = true; }},
     Option{"--quiet", "-q", "", N_("nur Fehler ausgeben"), N_("Nur Fehler ausgeben."),
            [](Optionen& o, int32_t) { o.leise = true; }},
-    Option{"--help", "-h", "", N_("diese Hilfe zeigen"), N_("Eine kurze Hilfe zeigen und beenden."), nullptr},
-    Option{"--version", "", "", N_("die Version zeigen"), N_("Die Version zeigen und beenden."), nullptr},
+    Option{"--help", "-h", "", N_("diese Hilfe zeigen"), N_("Eine kurze Hilfe zeigen und beenden."), nullptr, nullptr, true},
+    Option{"--version", "", "", N_("die Version zeigen"), N_("Die Version zeigen und beenden."), nullptr, nullptr, true},
     Option{"--", "", "", N_("jedes weitere Argument ist der Ordner, auch wenn es mit \"-\" beginnt"),
            N_("Jedes weitere Argument ist der Ordner, auch wenn es mit einem Bindestrich\n"
            "beginnt."),
-           nullptr},
+           nullptr, nullptr, true},
 };
 
 constexpr std::size_t kBreite = 79;   // of a terminal line, less one

@@ -2,7 +2,8 @@
 #pragma once
 // The options of quendrix-batch: the one list of their names, values and
 // texts. The parser, --help, the man page and the bash completion are all
-// made from it, so adding an option is one entry here.
+// made from it, so adding an option is one entry here. It also says which
+// of them the desktop program takes at its start, read the same way.
 #include <cstdint>
 #include <span>
 #include <string>
@@ -27,6 +28,8 @@ struct Option {
     void (*setze)(Optionen&, int32_t wert);
     // The words of a choice, ending with nullptr; nullptr for the others.
     const char* const* auswahl = nullptr;
+    // The desktop program (quendrix) takes it at its start too.
+    bool fenster = false;
 };
 
 std::span<const Option> Optionsliste();

@@ -35,7 +35,6 @@ public:
         : gastgeber_(gastgeber), frage_(frage), dateien_(std::move(dateien)) {}
 
     Laufdateien Dateien() override { return dateien_; }
-    Vorgaben VorgabenFuerDatei(const Vorgaben& lauf) override { return gastgeber_.VorgabenFuerDatei(lauf); }
     bool AusgabenLoeschen(const std::string& /*zielOrdner*/) override { return frage_.Stelle(); }
     void LaufBeginnt(int32_t eintraege) override { gastgeber_.LaufBeginnt(eintraege); }
     void OrdnerProblem(const std::string& grund) override { gastgeber_.OrdnerProblem(grund); }

@@ -54,7 +54,6 @@ public:
     Gesamtlauf(IGastgeber& ziel, bool weiterNachFehler) : ziel_(ziel), weiterNachFehler_(weiterNachFehler) {}
 
     Laufdateien Dateien() override { return ziel_.Dateien(); }
-    Vorgaben VorgabenFuerDatei(const Vorgaben& lauf) override { return ziel_.VorgabenFuerDatei(lauf); }
     bool AusgabenLoeschen(const std::string& zielOrdner) override { return ziel_.AusgabenLoeschen(zielOrdner); }
     void OrdnerProblem(const std::string& grund) override { ziel_.OrdnerProblem(grund); }
     void OrdnerBelegt(const std::string& ordner) override { ziel_.OrdnerBelegt(ordner); }

@@ -2,8 +2,8 @@
 #pragma once
 // What the batch run needs of the program that hosts it: the main window
 // (ui/Laufbruecke), the console of quendrix-batch (cli/Konsole), or a fake in
-// the tests. The host gives the run's files, the settings for each file and
-// the answer to the clean-up question; the run tells it what happens as
+// the tests. The host gives the run's files and the answer to the clean-up
+// question; the run tells it what happens as
 // events, which each host shows in its own way. All of them are called on
 // the thread the run goes on. The engine knows nothing else of its host: no
 // texts, colours or widgets.
@@ -89,12 +89,6 @@ public:
 
     // The run's files, asked for once at its start.
     virtual Laufdateien Dateien() = 0;
-
-    // The settings for the next file: the run's settings with what the host
-    // changes during a run. The program's front ends change nothing (the
-    // window takes its fields once at the start and locks them for the
-    // run) and hand the run's settings back.
-    virtual Vorgaben VorgabenFuerDatei(const Vorgaben& lauf) { return lauf; }
 
     // The question after a stop: true when the outputs this run put in
     // place in zielOrdner are to be deleted (and the folder, when nothing

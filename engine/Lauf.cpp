@@ -82,7 +82,6 @@ std::size_t Vorausweite(int threads) {
 }
 
 std::optional<Ausgang> Stapellauf::Beginne(const Laufweise& weise) {
-    StopGedrueckt = false;
     Vermerke = {};
     Abgelegt.clear();
     const Laufdateien dateien = gastgeber_.Dateien();
@@ -138,11 +137,11 @@ Ergebnis Stapellauf::Behandle(std::size_t k, const Vorgaben& vorgaben, Vorausarb
     // of it is taken or made.
     if (abbruch.Verlangt()) throw EAbgebrochen(texte::kAbgebrochen);
     if (voraus) {
-        std::optional<Vorausergebnis> vorweg = voraus->NimmAn(k, vorgaben);
-        // Kept only when made from what holds now: the same settings and the
-        // same state of the same source file. A failure is not kept either:
-        // the file is treated again, so its error is the one of this moment.
-        if (vorweg && !vorweg->fehlgeschlagen && vorweg->vorgaben == vorgaben) {
+        std::optional<Vorausergebnis> vorweg = voraus->NimmAn(k);
+        // Kept only when made from what holds now: the same state of the
+        // same source file. A failure is not kept either: the file is
+        // treated again, so its error is the one of this moment.
+        if (vorweg && !vorweg->fehlgeschlagen) {
             Dateikennung jetzt;
             if (quellen_->LiesKennung(Plan.Namensliste[k], jetzt) && jetzt == vorweg->ergebnis.quelle) {
                 vorweg->ausgabe.Uebernimm();
@@ -154,7 +153,6 @@ Ergebnis Stapellauf::Behandle(std::size_t k, const Vorgaben& vorgaben, Vorausarb
 }
 
 Ausgang Stapellauf::Stoppe(Vorausarbeit* voraus) {
-    StopGedrueckt = true;
     if (voraus) voraus->Halt();
     gastgeber_.LaufGestoppt();
     const bool loeschen = gastgeber_.AusgabenLoeschen(Plan.ZielOrdner);
@@ -177,7 +175,7 @@ Ausgang Stapellauf::Starte(const Vorgaben& lauf, const Laufweise& weise) {
     if (weise.threads > 1 && Plan.Anzahl() > 1) {
         voraus.emplace(
             Plan.Anzahl(), weise.threads, Vorausweite(weise.threads), Startreihenfolge(*quellen_, Plan.Namensliste, weise.threads),
-            gastgeber_.VorgabenFuerDatei(lauf),
+            lauf,
             [this](std::size_t k, const Vorgaben& vorgaben, const Abbruch& abbruch) {
                 Vorausergebnis r;
                 r.ergebnis = VerarbeiteDatei(*quellen_, Plan.Namensliste[k], *ziel_, Plan.Ausgabename(k), vorgaben,
@@ -187,7 +185,7 @@ Ausgang Stapellauf::Starte(const Vorgaben& lauf, const Laufweise& weise) {
             weise.stop);
     }
     Vorausarbeit* const vorausarbeit = voraus ? &*voraus : nullptr;
-    const auto gestoppt = [&] { return StopGedrueckt || (weise.stop && weise.stop->load()); };
+    const auto gestoppt = [&] { return weise.stop && weise.stop->load(); };
     // The file at its turn ends as soon as the stop request comes.
     const Abbruch abbruch{weise.stop, nullptr};
 
@@ -195,12 +193,9 @@ Ausgang Stapellauf::Starte(const Vorgaben& lauf, const Laufweise& weise) {
         gastgeber_.DateiAnDerReihe(k);
         if (gestoppt()) return Stoppe(vorausarbeit);
         gastgeber_.DateiBeginnt(k, Plan.Namensliste[k]);
-        // The fields are read anew for every file: a change during a run
-        // applies from the next file on.
-        const Vorgaben vorgaben = gastgeber_.VorgabenFuerDatei(lauf);
         Ergebnis e;
         try {
-            e = Behandle(k, vorgaben, vorausarbeit, abbruch);
+            e = Behandle(k, lauf, vorausarbeit, abbruch);
         } catch (...) {
             // Work ended by the stop is no error of the file: the run stops.
             if (IstAbbruch(std::current_exception()) && gestoppt()) return Stoppe(vorausarbeit);
@@ -215,7 +210,7 @@ Ausgang Stapellauf::Starte(const Vorgaben& lauf, const Laufweise& weise) {
             return {Laufende::Fehlgeschlagen, std::move(f)};
         }
         if (e.uebersprungen == Auslassung::Keine) Abgelegt.push_back(Plan.Ausgabename(k));
-        Notiere(k, e, vorgaben);
+        Notiere(k, e, lauf);
         gastgeber_.DateiFertig(k, e);
     }
     if (voraus) voraus->Beende();

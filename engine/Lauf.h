@@ -23,10 +23,10 @@ class Vorausarbeit;
 // How a run goes, as its front end chooses.
 struct Laufweise {
     int threads = 1;  // 1: each file at its turn on the calling thread
-    // A stop request from another thread (the window's stop sign, a signal
-    // handler): taken up at once. The work on the files under way and ahead
-    // ends at its next row of blocks and is thrown away; then the run stops
-    // as with the stop button.
+    // The one stop request, set from any thread (the window's stop sign, a
+    // signal handler, a host's event): taken up at once. The work on the
+    // files under way and ahead ends at its next row of blocks and is
+    // thrown away; then the run stops with its clean-up question.
     const std::atomic<bool>* stop = nullptr;
     // A file that fails is told (DateiFehlgeschlagen), kept in the balance,
     // and the run goes on with the others.
@@ -55,26 +55,16 @@ public:
     explicit Stapellauf(IGastgeber& gastgeber) : gastgeber_(gastgeber) {}
 
     // Treats every JPG entry of the host's files with the settings the
-    // front end made, as the host's VorgabenFuerDatei gives them for each
-    // file at its turn, and returns how the run ended once it has. A stop
-    // request from outside (Laufweise::stop) ends the work under way at
-    // once; one recorded by FordereStoppAn is taken up at the next file's
-    // turn. A call while a run is going on is turned away, and so is a run
-    // on a folder another run holds (Belegt, nothing touched). A folder
-    // without JPG names gets no target folder.
+    // front end made, the same for all of them, and returns how the run
+    // ended once it has. The stop request (Laufweise::stop) ends the work
+    // under way at once. A call while a run is going on is turned away, and
+    // so is a run on a folder another run holds (Belegt, nothing touched).
+    // A folder without JPG names gets no target folder.
     Ausgang Starte(const Vorgaben& vorgaben, const Laufweise& weise = {});
-
-    bool Laeuft() const { return laeuft_; }
-
-    // Records a stop request, which the run takes up at its next file's
-    // turn. On the run's own thread only (from a host's event); another
-    // thread sets Laufweise::stop.
-    void FordereStoppAn() { StopGedrueckt = true; }
 
     // Run state, written by the run's thread; kept after a run until the
     // next one overwrites it.
     Laufplan Plan;
-    bool StopGedrueckt = false;
     Bilanz Vermerke;
     // The names of the outputs this run put in place, in list order: all
     // the clean-up after a stop deletes.

@@ -15,9 +15,9 @@ Vorausarbeit::Vorausarbeit(std::size_t anzahl, int threads, std::size_t weite,
       rang_(anzahl),
       arbeit_(std::move(arbeit)),
       stop_(stop),
+      vorgaben_(vorgaben),
       stand_(anzahl, Stand::Frei),
-      ergebnisse_(anzahl),
-      vorgaben_(vorgaben) {
+      ergebnisse_(anzahl) {
     if (reihenfolge.size() == anzahl) {
         for (std::size_t platz = 0; platz < anzahl; ++platz) rang_[reihenfolge[platz]] = platz;
     } else {
@@ -49,16 +49,14 @@ void Vorausarbeit::Arbeite() {
         arbeit_da_.wait(sperre, [&] { return Angehalten() || (i = Naechste()) != kKeine; });
         if (Angehalten()) return;
         stand_[i] = Stand::Laeuft;
-        const Vorgaben vorgaben = vorgaben_;
         sperre.unlock();
         Vorausergebnis ergebnis;
         try {
-            ergebnis = arbeit_(i, vorgaben, Abbruch{stop_, &ende_});
+            ergebnis = arbeit_(i, vorgaben_, Abbruch{stop_, &ende_});
         } catch (...) {
             ergebnis = Vorausergebnis{};
             ergebnis.fehlgeschlagen = true;
         }
-        ergebnis.vorgaben = vorgaben;
         sperre.lock();
         if (halt_) {
             // Finished after the end: no turn takes it, its output goes now.
@@ -74,10 +72,9 @@ void Vorausarbeit::Arbeite() {
     }
 }
 
-std::optional<Vorausergebnis> Vorausarbeit::NimmAn(std::size_t index, const Vorgaben& vorgaben) {
+std::optional<Vorausergebnis> Vorausarbeit::NimmAn(std::size_t index) {
     std::unique_lock<std::mutex> sperre(sperre_);
     zug_ = std::max(zug_, index);
-    vorgaben_ = vorgaben;
     arbeit_da_.notify_all();
     if (stand_[index] == Stand::Frei) {
         stand_[index] = Stand::Genommen;

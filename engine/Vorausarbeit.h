@@ -24,7 +24,6 @@ namespace quendrix {
 
 // What a worker made of a file.
 struct Vorausergebnis {
-    Vorgaben vorgaben;           // the settings it was made with
     Ergebnis ergebnis;
     VorlaeufigeAusgabe ausgabe;  // its output, not yet under its name (none when skipped)
     bool fehlgeschlagen = false;  // the treatment failed; nothing is kept
@@ -40,8 +39,7 @@ public:
     // `threads` workers treat the files 0 to anzahl-1 from the turn up to
     // weite-1 files after it, those first that come first in reihenfolge
     // (a permutation of the indices; empty for index order), each with the
-    // settings that held when it was started. No file is started once stop
-    // is set. The turn is file 0 until NimmAn moves it.
+    // run's settings. No file is started once stop is set. The turn is file 0 until NimmAn moves it.
     Vorausarbeit(std::size_t anzahl, int threads, std::size_t weite, const std::vector<std::size_t>& reihenfolge,
                  const Vorgaben& vorgaben, Arbeit arbeit, const std::atomic<bool>* stop = nullptr);
     // Beende() without waiting hook.
@@ -49,12 +47,11 @@ public:
     Vorausarbeit(const Vorausarbeit&) = delete;
     Vorausarbeit& operator=(const Vorausarbeit&) = delete;
 
-    // The turn of file `index` (turns only go forward), with the settings
-    // that hold now, for the files started from now on. Its result when a
+    // The turn of file `index` (turns only go forward). Its result when a
     // worker took it, after waiting while the worker is still at it;
     // nothing when no worker took it, and none will: the caller treats it
     // itself.
-    std::optional<Vorausergebnis> NimmAn(std::size_t index, const Vorgaben& vorgaben);
+    std::optional<Vorausergebnis> NimmAn(std::size_t index);
 
     // No file is started any more, the files under way are asked to end at
     // once (their work is thrown away), and the results finished and not
@@ -77,6 +74,7 @@ private:
     std::vector<std::size_t> rang_;  // place of each index in the start order
     const Arbeit arbeit_;
     const std::atomic<bool>* const stop_;
+    const Vorgaben vorgaben_;
 
     std::mutex sperre_;
     std::condition_variable arbeit_da_;  // the turn moved, or the end
@@ -84,7 +82,6 @@ private:
     std::vector<Stand> stand_;
     std::vector<std::optional<Vorausergebnis>> ergebnisse_;
     std::size_t zug_ = 0;
-    Vorgaben vorgaben_;
     bool halt_ = false;
     // Set with halt_: read by the work under way without the lock.
     std::atomic<bool> ende_{false};

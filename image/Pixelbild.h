@@ -50,7 +50,6 @@ public:
 
     // Shares the other bitmap's pixel image (no copy until a change).
     void Assign(const TBitmap& andere) { bild_ = andere.bild_; }
-    bool TeiltMit(const TBitmap& andere) const { return bild_ == andere.bild_; }
 
 private:
     std::shared_ptr<Pixelbild> bild_;

@@ -209,16 +209,22 @@ public:
     // before.
     void LiesWeiter(std::vector<uint8_t>& daten, std::size_t anzahl) const;
     // Copies exactly Groesse() bytes to `name` in ordner through a temporary
-    // file (as SchreibeDateiSicher does). EInOutError naming both files,
-    // EWriteError or EFCreateError as SchreibeDateiSicher. With halte, the
+    // file (as SchreibeAbleitung writes). EInOutError naming both files,
+    // EWriteError or EFCreateError as SchreibeAbleitung. With halte, the
     // written file is handed over there instead of getting its name. Each
     // piece copied is shown to sieh (when given), in order.
     void KopiereNach(const Ausgabeordner& ordner, const std::string& name, VorlaeufigeAusgabe* halte = nullptr,
                      const std::function<void(const uint8_t*, std::size_t)>& sieh = {}) const;
     // Writes bytes made from this file (its shrunk picture) to `name` in
-    // ordner as SchreibeDateiSicher does. Like a copy, the output gets this
-    // file's permission bits under the umask (never setuid, setgid, sticky
-    // or executable) and its modification time.
+    // ordner under a temporary name, synced and then renamed, so a final
+    // name never holds a truncated file; the temporary file is removed on
+    // every failure. Like a copy, the output gets this file's permission
+    // bits under the umask (never setuid, setgid, sticky or executable) and
+    // its modification time. EFCreateError "Datei "%s" kann nicht erstellt
+    // werden. %s" (the target's absolute path) when no file can be created
+    // or renamed, EWriteError (SchreibfehlerMitGrund) with the system's
+    // reason when fewer bytes can be written than given. With halte, the
+    // written file is handed over there instead of getting its name.
     void SchreibeAbleitung(const Ausgabeordner& ordner, const std::string& name, const uint8_t* daten,
                            std::size_t anzahl, VorlaeufigeAusgabe* halte = nullptr) const;
 
@@ -228,16 +234,6 @@ private:
     Auslassung auslassung_ = Auslassung::Keine;
     std::unique_ptr<Griff> griff_;
 };
-
-// Writes the bytes under a temporary name in the folder and renames that
-// file to `name`, so a final name never holds a truncated file. The new file
-// gets mode 0666 under the umask. The temporary file is removed on every
-// failure. EFCreateError "Datei "%s" kann nicht erstellt werden. %s" (the
-// target's absolute path) when no file can be created or renamed,
-// EWriteError (SchreibfehlerMitGrund) with the system's reason when fewer
-// bytes can be written than given.
-void SchreibeDateiSicher(const Ausgabeordner& ordner, const std::string& name, const uint8_t* daten,
-                         std::size_t anzahl);
 
 // Removes the temporary files this process is writing right now. Safe in a
 // signal handler, for a process that ends at once.
@@ -257,9 +253,6 @@ struct Dateiangaben {
     int64_t groesse = -1;       // bytes; -1 for a folder
     std::int64_t geaendert = 0;  // last write, seconds since the epoch
 };
-// False when nothing can be learned of the path (missing, dangling link,
-// no permission); a link is followed.
-bool LiesAngaben(const std::string& pfad, Dateiangaben& angaben);
 
 // An entry of an open folder as a listing sees it.
 struct Ordnerfund {
@@ -272,5 +265,9 @@ struct Ordnerfund {
 // system gives them, each looked at through the folder's descriptor.
 // EInOutError (IOFehler) when it cannot be read.
 std::vector<Ordnerfund> LiesEintraege(const Quellordner& ordner);
+// The same of the folder at pfad (a link to a folder followed), opened
+// once: its entries are looked at through that descriptor, never through
+// paths made of its name.
+std::vector<Ordnerfund> LiesEintraege(const std::string& pfad);
 
 }  // namespace quendrix

@@ -2,16 +2,11 @@
 #include "platform/Ordnerliste.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <filesystem>
 #include <optional>
-#include <system_error>
 
 #include "platform/Dateisystem.h"
-#include "platform/Fehler.h"
 
 namespace quendrix {
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -141,42 +136,16 @@ std::vector<Ordnereintrag> InListenordnung(std::vector<Ordnereintrag> eintraege)
 
 bool NatuerlichVor(const std::string& a, const std::string& b) { return Vor(Sortiername(a), Sortiername(b)); }
 
-std::vector<Ordnereintrag> LiesOrdner(const std::string& ordner) {
-    std::error_code fehler;
-    fs::directory_iterator it(fs::path(ordner), fehler);
-    if (fehler) throw IOFehler(fehler.value());
+namespace {
 
+// The entries but hidden ones, in list order.
+std::vector<Ordnereintrag> Ordnereintraege(std::vector<Ordnerfund> funde, const std::string& ordner) {
     std::vector<Ordnereintrag> eintraege;
-    for (; it != fs::directory_iterator(); it.increment(fehler)) {
-        if (fehler) throw IOFehler(fehler.value());
-        std::string name = it->path().filename().string();
-        if (name.empty() || name[0] == '.') continue;
-        Ordnereintrag e;
-        e.name = std::move(name);
-        e.pfad = Verbinde(ordner, e.name);
-        e.istVerweis = it->is_symlink(fehler);
-        fehler.clear();
-        // An entry that cannot be looked at (a dangling link) stays a file
-        // of unknown size.
-        Dateiangaben angaben;
-        if (LiesAngaben(e.pfad, angaben)) {
-            e.istOrdner = angaben.istOrdner;
-            e.groesse = angaben.groesse;
-            e.geaendert = static_cast<std::time_t>(angaben.geaendert);
-        }
-        eintraege.push_back(std::move(e));
-    }
-    if (fehler) throw IOFehler(fehler.value());
-    return InListenordnung(std::move(eintraege));
-}
-
-std::vector<Ordnereintrag> LiesOrdner(const Quellordner& ordner) {
-    std::vector<Ordnereintrag> eintraege;
-    for (Ordnerfund& f : LiesEintraege(ordner)) {
+    for (Ordnerfund& f : funde) {
         if (f.name.empty() || f.name[0] == '.') continue;
         Ordnereintrag e;
         e.name = std::move(f.name);
-        e.pfad = Verbinde(ordner.Pfad(), e.name);
+        e.pfad = Verbinde(ordner, e.name);
         e.istVerweis = f.verweis;
         if (f.bekannt) {
             e.istOrdner = f.angaben.istOrdner;
@@ -186,6 +155,16 @@ std::vector<Ordnereintrag> LiesOrdner(const Quellordner& ordner) {
         eintraege.push_back(std::move(e));
     }
     return InListenordnung(std::move(eintraege));
+}
+
+}  // namespace
+
+std::vector<Ordnereintrag> LiesOrdner(const std::string& ordner) {
+    return Ordnereintraege(LiesEintraege(ordner), ordner);
+}
+
+std::vector<Ordnereintrag> LiesOrdner(const Quellordner& ordner) {
+    return Ordnereintraege(LiesEintraege(ordner), ordner.Pfad());
 }
 
 }  // namespace quendrix

@@ -21,11 +21,12 @@ struct Ordnereintrag {
     std::time_t geaendert = 0;  // last write, seconds since the epoch
 };
 
-// The entries of a folder in list order. EInOutError (IOFehler) when the
+// The entries of a folder in list order, looked at only through the
+// folder's descriptor (LiesEintraege): a name swapped for a link after the
+// folder was opened leads nowhere else. EInOutError (IOFehler) when the
 // folder cannot be read.
 std::vector<Ordnereintrag> LiesOrdner(const std::string& ordner);
-// The same of a folder held open, looked at only through its descriptor:
-// a name swapped for a link after the folder was opened leads nowhere else.
+// The same of a folder held open.
 std::vector<Ordnereintrag> LiesOrdner(const Quellordner& ordner);
 
 // German natural order of UTF-8 names: runs of digits compare by their

@@ -13,10 +13,7 @@ namespace quendrix {
 // Installs the handlers; returns the stop request they set.
 const std::atomic<bool>& RichteSignaleEin();
 
-// The signal that asked to stop (0 while none did).
-int StopSignal();
-
-// Whether that signal came from the user at the terminal (Ctrl+C), who can
+// Whether the signal that asked to stop came from the user at the terminal (Ctrl+C), who can
 // then be asked the clean-up question; SIGTERM and SIGHUP ask nobody.
 bool StopVomBenutzer();
 

@@ -371,12 +371,6 @@ void Quelldatei::SchreibeAbleitung(const Ausgabeordner& ordner, const std::strin
     temp.Beende(halte);
 }
 
-void SchreibeDateiSicher(const Ausgabeordner& ordner, const std::string& name, const uint8_t* daten,
-                         std::size_t anzahl) {
-    VorlaeufigeDatei temp(ordner, name);
-    temp.Schreibe(daten, anzahl);
-    temp.Uebernehme();
-}
 
 Ausgabeordner::Ausgabeordner(std::string pfad, std::unique_ptr<Griff> griff)
     : pfad_(std::move(pfad)), griff_(std::move(griff)) {}
@@ -442,8 +436,8 @@ Dateiangaben AngabenAus(const struct stat& st) {
     return angaben;
 }
 
-}  // namespace
-
+// False when nothing can be learned of the path (missing, dangling link,
+// no permission); a link is followed.
 bool LiesAngaben(const std::string& pfad, Dateiangaben& angaben) {
     struct stat st {};
     if (::stat(pfad.c_str(), &st) != 0) return false;
@@ -451,40 +445,59 @@ bool LiesAngaben(const std::string& pfad, Dateiangaben& angaben) {
     return true;
 }
 
-std::vector<Ordnerfund> LiesEintraege(const Quellordner& ordner) {
-    // A descriptor of its own for the listing, which closedir closes; the
-    // folder's own stays as it is.
-    const int fd = OeffneInOrdner(ordner.griff().ordner.fd(), ".", O_RDONLY | O_DIRECTORY);
-    if (fd < 0) throw IOFehler(errno);
+}  // namespace
+
+int posix::LiesNamen(int ordner, std::vector<std::string>& namen) {
+    // closedir closes the listing's descriptor.
+    const int fd = OeffneInOrdner(ordner, ".", O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return errno;
     DIR* const liste = ::fdopendir(fd);
     if (!liste) {
         const int err = errno;
         ::close(fd);
-        throw IOFehler(err);
+        return err;
     }
     const std::unique_ptr<DIR, int (*)(DIR*)> schliesst(liste, ::closedir);
-    std::vector<Ordnerfund> funde;
     for (;;) {
         errno = 0;
         const dirent* e = ::readdir(liste);
-        if (!e) {
-            if (errno != 0) throw IOFehler(errno);
-            break;
-        }
+        if (!e) return errno;
+        std::string name = e->d_name;
+        if (name != "." && name != "..") namen.push_back(std::move(name));
+    }
+}
+
+namespace {
+
+std::vector<Ordnerfund> LiesEintraege(int ordner) {
+    std::vector<std::string> namen;
+    if (const int err = LiesNamen(ordner, namen); err != 0) throw IOFehler(err);
+    std::vector<Ordnerfund> funde;
+    funde.reserve(namen.size());
+    for (std::string& name : namen) {
         Ordnerfund f;
-        f.name = e->d_name;
-        if (f.name == "." || f.name == "..") continue;
-        // An entry gone since the listing stays, unknown: a file of unknown
-        // size, as the listing by path keeps it.
+        // An entry gone since the listing, or a link to nothing, stays
+        // unknown: a file of unknown size.
         struct stat st {};
-        if (::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (::fstatat(ordner, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
             f.verweis = S_ISLNK(st.st_mode);
-            f.bekannt = !f.verweis || ::fstatat(fd, e->d_name, &st, 0) == 0;
+            f.bekannt = !f.verweis || ::fstatat(ordner, name.c_str(), &st, 0) == 0;
             if (f.bekannt) f.angaben = AngabenAus(st);
         }
+        f.name = std::move(name);
         funde.push_back(std::move(f));
     }
     return funde;
+}
+
+}  // namespace
+
+std::vector<Ordnerfund> LiesEintraege(const Quellordner& ordner) { return LiesEintraege(ordner.griff().ordner.fd()); }
+
+std::vector<Ordnerfund> LiesEintraege(const std::string& pfad) {
+    const Deskriptor ordner(OeffneOhneUnterbrechung(pfad.c_str(), O_RDONLY | O_DIRECTORY));
+    if (!ordner.gueltig()) throw IOFehler(errno);
+    return LiesEintraege(ordner.fd());
 }
 
 bool Existiert(const std::string& pfad) {

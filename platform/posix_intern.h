@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/Dateisystem.h"
 #include "platform/Fehler.h"
@@ -97,6 +98,11 @@ inline constexpr const char* kLaufsperre = ".quendrix.lauf";
 // True for a name of exactly the form above.
 bool IstVorlaeufigerName(const std::string& name);
 
+// The names in the open folder but "." and "..", in the order the system
+// gives them: the one reading of a folder. Read through a descriptor of
+// its own, so the folder's stays as it is. 0, or the errno of the failure.
+int LiesNamen(int ordner, std::vector<std::string>& namen);
+
 // A slot of the list of temporary files that a signal handler removes.
 struct Platz;
 Platz* Melde(int ordner, const std::string& name);
@@ -110,10 +116,10 @@ void Abmelden(Platz* p);
 // and locked until it has its name or is gone.
 class VorlaeufigeDatei {
 public:
-    // Created with anlegemodus under the umask: 0666 for a file of its own,
-    // the source's bits for one that takes them (UebernimmMerkmale), so it
-    // is never readable by more users than the finished output.
-    VorlaeufigeDatei(const Ausgabeordner& ordner, const std::string& ziel, mode_t anlegemodus = 0666);
+    // Created with anlegemodus (the source's bits it takes, UebernimmMerkmale)
+    // under the umask, so it is never readable by more users than the
+    // finished output.
+    VorlaeufigeDatei(const Ausgabeordner& ordner, const std::string& ziel, mode_t anlegemodus);
     // Removed while still locked.
     ~VorlaeufigeDatei() {
         if (!name_.empty()) ::unlinkat(ordner_, name_.c_str(), 0);

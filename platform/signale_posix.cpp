@@ -45,8 +45,6 @@ const std::atomic<bool>& RichteSignaleEin() {
     return gStop;
 }
 
-int StopSignal() { return gSignal.load(); }
-
 bool StopVomBenutzer() { return gSignal.load() == SIGINT; }
 
 int StopCode() { return 128 + (gSignal.load() ? gSignal.load() : SIGINT); }

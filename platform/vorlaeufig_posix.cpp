@@ -3,7 +3,6 @@
 // the output held under its temporary name until it is taken, and their
 // removal when a run ends, when the process is ended by a signal, and when
 // a later run finds them left behind.
-#include <dirent.h>
 #include <signal.h>
 #include <sys/file.h>
 
@@ -183,17 +182,11 @@ void VorlaeufigeAusgabe::Uebernimm() {
 }
 
 void Ausgabeordner::EntferneVerwaisteVorlaeufige() const {
-    // The listing gets a descriptor of its own, which closedir closes.
-    const int fd = OeffneInOrdner(griff_->ordner.fd(), ".", O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return;
-    DIR* d = ::fdopendir(fd);
-    if (!d) {
-        ::close(fd);
-        return;
-    }
     const int ordner = griff_->ordner.fd();
-    while (const dirent* e = ::readdir(d)) {
-        const std::string name = e->d_name;
+    // What could be read is looked at; the rest waits for the next run.
+    std::vector<std::string> namen;
+    posix::LiesNamen(ordner, namen);
+    for (const std::string& name : namen) {
         if (!posix::IstVorlaeufigerName(name)) continue;
         // Only a regular file this process may open; a live run's is
         // locked. The lock taken here keeps a run that just made the file
@@ -215,7 +208,6 @@ void Ausgabeordner::EntferneVerwaisteVorlaeufige() const {
         if (posix::SperreOhneWarten(datei.fd()) != 0) continue;
         if (posix::NameIstNoch(ordner, name, datei.fd())) ::unlinkat(ordner, name.c_str(), 0);
     }
-    ::closedir(d);
 }
 
 bool Ausgabeordner::Belege() {

@@ -38,7 +38,7 @@ void EncodeJpeg(const TJPEGImage& bild, uint8_t qualitaet, TMemoryStream& puffer
 void ClearBuffer(TMemoryStream& puffer);
 int64_t BufferSize(const TMemoryStream& puffer);
 // Writes all bytes of the buffer to the file, whole or not at all
-// (SchreibeDateiSicher in the file's folder, made when missing).
+// (SchreibeDateiSicherNach: its folder made when missing).
 void SaveBufferToFile(const TMemoryStream& puffer, const std::string& pfad);
 
 }  // namespace quendrix

@@ -48,7 +48,6 @@ public:
     // test) stands in for the first until it goes.
     static Anwendung* Instanz();
 
-    const QString& Titel() const { return titel_; }
     // Set once the quit request has been taken from the event queue.
     bool Terminated() const { return terminated_; }
     bool LaeuftHandler() const { return tiefe_ > 0; }

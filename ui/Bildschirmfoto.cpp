@@ -72,6 +72,11 @@ bool SpeichereSchirm(const QScreen& schirm, const std::vector<QWidget*>& fenster
     return false;
 }
 
+// A click on the window's button of that name, as a user gives it.
+void Klicke(QWidget& fenster, const char* name) {
+    if (auto* knopf = fenster.findChild<QAbstractButton*>(QString::fromLatin1(name))) knopf->click();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -103,12 +108,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", quendrix::texte::kBeispielordnerNichtAbsolut.c_str());
         return 2;
     }
-    haupt.Ordnerauswahl->WaehleOrdner(*weg);
+    haupt.ZeigeStartordner(AlsBytes(beispiel));
     Warte(300);
     const int prozent = qRound(haupt.devicePixelRatioF() * 100);
     if (prozent != 100) {
         bool ok = Speichere(haupt, ziel.filePath(QStringLiteral("hauptfenster-%1.png").arg(prozent)));
-        haupt.InfoGeklickt();
+        Klicke(haupt, "Infoknopf");
         Warte(300);
         const QScreen& schirm = *haupt.screen();
         const QSize pixel = schirm.geometry().size() * schirm.devicePixelRatio();
@@ -125,14 +130,14 @@ int main(int argc, char** argv) {
             &haupt, [&] { ok = Speichere(haupt, ziel.filePath(QStringLiteral("hauptfenster-lauf.png"))) && ok; },
             Qt::BlockingQueuedConnection);
     };
-    haupt.Startknopf->click();
+    Klicke(haupt, "Startknopf");
     while (haupt.LaeuftEinLauf()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     haupt.Bruecke().BeiDateiAnDerReihe = nullptr;
     // The watcher shows the new folder "Komprimiert".
     Warte(1000);
     ok = Speichere(haupt, ziel.filePath(QStringLiteral("hauptfenster-fertig.png"))) && ok;
 
-    haupt.InfoGeklickt();
+    Klicke(haupt, "Infoknopf");
     Warte(300);
     ok = Speichere(info, ziel.filePath(QStringLiteral("infofenster.png"))) && ok;
     return ok ? 0 : 1;

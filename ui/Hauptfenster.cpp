@@ -11,7 +11,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
@@ -120,8 +119,6 @@ Hauptfenster::Hauptfenster(const Vorgaben& vorgaben, QWidget* eltern)
     Dateiliste = Erzeuge<Eintragsliste>(Ordnerseite, "Dateiliste", 1, 117, 445, 313);
     // Under the chooser's bar: a row of controls and two lines of text.
     Laufoptionen = Erzeuge<Optionsleiste>(Ordnerseite, "Laufoptionen", 1, 41, 445, 76);
-    Laufnamen = Erzeuge<QListWidget>(this, "Laufnamen", 56, 271, 169, 74);
-    Laufnamen->setVisible(false);
     Bedienseite = Erzeuge<Flaeche>(this, "Bedienseite", 0, 0, 233, 431);
 
     ZielgroessenBeschriftung = Beschriftung(Bedienseite, "ZielgroessenBeschriftung", 40, 292, 171, 16, zielgroesse);
@@ -261,6 +258,14 @@ bool Hauptfenster::ZeigeStartordner(const std::string& pfad) {
     if (!weg) return false;
     Ordnerauswahl->WaehleOrdner(*weg);
     return true;
+}
+
+void Hauptfenster::StelleVor(std::optional<int32_t> pixel, std::optional<int32_t> kB,
+                             std::optional<Metadatenwahl> metadaten, bool mitUnterordnern) {
+    if (pixel) Pixelfeld->setText(QString::number(*pixel));
+    if (kB) Zielgroessenfeld->setText(QString::number(*kB));
+    if (metadaten) Laufoptionen->SetzeMetadaten(*metadaten);
+    if (mitUnterordnern) Laufoptionen->SetzeMitUnterordnern(true);
 }
 
 void Hauptfenster::Erinnere(Fenstergedaechtnis& gedaechtnis, bool mitOrdner) {
@@ -514,8 +519,6 @@ void Hauptfenster::OrdnerBelegt(const std::string& ordner) { Information(texte::
 
 void Hauptfenster::NamenslisteGeaendert(const std::vector<std::string>& namen) {
     ohneJpg_ = namen.empty();
-    Laufnamen->clear();
-    for (const std::string& n : namen) Laufnamen->addItem(AlsText(n));
     // The counter and the bar count the run's JPG files, as the green
     // label does.
     jpgDateien_ = static_cast<int32_t>(namen.size());

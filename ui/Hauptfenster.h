@@ -23,7 +23,6 @@
 
 class QColor;
 class QLabel;
-class QListWidget;
 class QMimeData;
 class QProgressBar;
 class QPushButton;
@@ -72,8 +71,55 @@ public:
     // maximised window keep what was remembered before (the folder: none).
     void Merke();
 
-    // Components, in declaration order; all owned by the window.
-    QListWidget* Laufnamen;
+    // Presets given at start (quendrix --pixel, --kb, --metadaten, -r): they
+    // win over what was remembered.
+    void StelleVor(std::optional<int32_t> pixel, std::optional<int32_t> kB, std::optional<Metadatenwahl> metadaten,
+                   bool mitUnterordnern);
+
+    // The preview window open now, if one is.
+    Vorschaufenster* OffeneVorschau() const;
+
+    // The run's host on the run's thread, whose hooks let a caller look at
+    // the window between two files.
+    Laufbruecke& Bruecke() { return bruecke_; }
+    // From the click on start until the run's end has been shown.
+    bool LaeuftEinLauf() const { return laufFaden_.joinable(); }
+    // The stop request of the current or last run (the stop sign, closing).
+    bool StoppAngefordert() const { return stop_.load(); }
+
+    // IGastgeber, on the window's thread: the files of the folder view as
+    // they are now (the bridge hands them to the run), and the run's events
+    // as the bridge passes them on.
+    Laufdateien Dateien() override;
+    bool AusgabenLoeschen(const std::string& zielOrdner) override;
+    void LaufBeginnt(int32_t eintraege) override;
+    void OrdnerProblem(const std::string& grund) override;
+    // A box that says so; the window stays ready for another start.
+    void OrdnerBelegt(const std::string& ordner) override;
+    void NamenslisteGeaendert(const std::vector<std::string>& namen) override;
+    void DateiAnDerReihe(std::size_t index) override;
+    void DateiBeginnt(std::size_t index, const std::string& name) override;
+    // Each file done, also one that failed: the time left in the bar.
+    void DateiFertig(std::size_t index, const Ergebnis& ergebnis) override;
+    void DateiFehlgeschlagen(const Fehlschlag& fehlschlag) override;
+    void LaufFertig(const Bilanz& bilanz) override;
+    void LaufGestoppt() override;
+    void NachDemStopp(const Bilanz& bilanz) override;
+    void LaufFehlgeschlagen(const Fehlschlag& fehlschlag, const Bilanz& bilanz) override;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    // A folder, or a photo (its folder), dragged from a file manager opens;
+    // drags of the fields' own kind (text) stay theirs.
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    // Components, in declaration order; all owned by the window. Each has
+    // the object name of its member.
     Flaeche* Ordnerseite;
     Flaeche* Bedienseite;
     Flaeche* Wahlleiste;
@@ -107,52 +153,11 @@ public:
     // `pfad`, at the fields' values now; one preview at a time.
     void VorschauGeklickt();
     void ZeigeVorschau(const std::string& pfad);
-    Vorschaufenster* OffeneVorschau() const;
-
-    // The run with its state (QuellOrdner, ZielOrdner, the name list); read
-    // it only while no run goes.
-    Stapellauf& Lauf() { return lauf_; }
-    Laufbruecke& Bruecke() { return bruecke_; }
-    // From the click on start until the run's end has been shown.
-    bool LaeuftEinLauf() const { return laufFaden_.joinable(); }
-    // The stop request of the current or last run (the stop sign, closing).
-    bool StoppAngefordert() const { return stop_.load(); }
 
     // The status label; sofortZeichnen asks for a redraw before returning.
     void ZeigeStatus(const QString& text, const QColor& farbe, bool sofortZeichnen);
     void ZeigeStopKnopf(bool sichtbar);
 
-    // IGastgeber, on the window's thread: the files of the folder view as
-    // they are now (the bridge hands them to the run), and the run's events
-    // as the bridge passes them on.
-    Laufdateien Dateien() override;
-    bool AusgabenLoeschen(const std::string& zielOrdner) override;
-    void LaufBeginnt(int32_t eintraege) override;
-    void OrdnerProblem(const std::string& grund) override;
-    // A box that says so; the window stays ready for another start.
-    void OrdnerBelegt(const std::string& ordner) override;
-    void NamenslisteGeaendert(const std::vector<std::string>& namen) override;
-    void DateiAnDerReihe(std::size_t index) override;
-    void DateiBeginnt(std::size_t index, const std::string& name) override;
-    // Each file done, also one that failed: the time left in the bar.
-    void DateiFertig(std::size_t index, const Ergebnis& ergebnis) override;
-    void DateiFehlgeschlagen(const Fehlschlag& fehlschlag) override;
-    void LaufFertig(const Bilanz& bilanz) override;
-    void LaufGestoppt() override;
-    void NachDemStopp(const Bilanz& bilanz) override;
-    void LaufFehlgeschlagen(const Fehlschlag& fehlschlag, const Bilanz& bilanz) override;
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
-    // A folder, or a photo (its folder), dragged from a file manager opens;
-    // drags of the fields' own kind (text) stay theirs.
-    void dragEnterEvent(QDragEnterEvent* e) override;
-    void dragMoveEvent(QDragMoveEvent* e) override;
-    void dropEvent(QDropEvent* e) override;
-    bool eventFilter(QObject* o, QEvent* e) override;
-
-private:
     void Information(const std::string& text);
     // The status after a run: "Fertig!" on the button face, the bar at 0.
     void ZeigeFertig();

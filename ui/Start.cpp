@@ -20,8 +20,6 @@
 #include "Umwandlung.h"
 #include "Hauptfenster.h"
 #include "Infofenster.h"
-#include "Ganzzahlfeld.h"
-#include "Optionsleiste.h"
 #include "cli/Optionen.h"
 #include "cli/Optionsliste.h"
 #include "engine/Vorgaben.h"
@@ -44,15 +42,19 @@ bool HatBildschirmangabe(int argc, char** argv) {
     return false;
 }
 
-// --help and --version, answered before anything needs a screen. Qt's own
-// options are not known yet here, so every word is looked at.
+// --help and --version (by the words the list of options gives them),
+// answered before anything needs a screen. Qt's own options are not known
+// yet here, so every word is looked at.
 bool BeantworteAufruf(int argc, char** argv) {
+    const Option* const hilfe = FindeOption("--help");
+    const Option* const version = FindeOption("--version");
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+        const Option* option = FindeOption(argv[i]);
+        if (option == hilfe) {
             std::printf("%s\n%s", texte::kProgrammAufruf.c_str(), texte::kProgrammHilfe.c_str());
             return true;
         }
-        if (std::strcmp(argv[i], "--version") == 0) {
+        if (option == version) {
             std::printf("%s", texte::ProgrammVersion(QUENDRIX_VERSION).c_str());
             return true;
         }
@@ -136,29 +138,26 @@ Startangaben LiesStartangaben(int argc, char** argv) {
             continue;
         }
         const auto [option, wert] = LiesOptionswort(argc, argv, i);
+        // The list says which options the window takes; the command's others
+        // have no control here.
+        if (!option->fenster) throw Nutzungsfehler{texte::UnbekannteOption(wort)};
         const std::string name = option->name;
         if (name == "--") {
             nurNoch = true;
         } else if (name == "--rekursiv") {
             angaben.mitUnterordnern = true;
-        } else if (name == "--pixel" || name == "--kb" || name == "--metadaten") {
+        } else if (*option->wert) {
             SetzeWert(*option, wert, gelesen);
             if (name == "--pixel") angaben.pixel = gelesen.vorgaben.pixel;
             if (name == "--kb") angaben.kB = gelesen.vorgaben.kB;
             if (name == "--metadaten") angaben.metadaten = gelesen.vorgaben.metadaten;
-        } else {
-            // The command's other options have no control in the window.
-            throw Nutzungsfehler{texte::UnbekannteOption(wort)};
         }
     }
     return angaben;
 }
 
 void StelleVor(Hauptfenster& haupt, const Startangaben& angaben) {
-    if (angaben.pixel) haupt.Pixelfeld->setText(QString::number(*angaben.pixel));
-    if (angaben.kB) haupt.Zielgroessenfeld->setText(QString::number(*angaben.kB));
-    if (angaben.metadaten) haupt.Laufoptionen->SetzeMetadaten(*angaben.metadaten);
-    if (angaben.mitUnterordnern) haupt.Laufoptionen->SetzeMitUnterordnern(true);
+    haupt.StelleVor(angaben.pixel, angaben.kB, angaben.metadaten, angaben.mitUnterordnern);
 }
 
 bool LadeQtTexte(QTranslator& uebersetzer, sprache::Sprache sprache) {

@@ -9,6 +9,9 @@
 namespace quendrix::test {
 namespace {
 
+// Two bitmaps over one pixel image: the same object behind both.
+bool TeilenSich(const TBitmap& a, const TBitmap& b) { return &a.Pixel() == &b.Pixel(); }
+
 TEST(Datenmodell, NeuesBildIstLeer) {
     TJPEGImage bild;
     EXPECT_FALSE(bild.HatBitmap());
@@ -21,9 +24,9 @@ TEST(Datenmodell, BitmapBekommtErstBeimAendernEineEigeneKopie) {
     TBitmap a(MusterBild(4, 2));
     TBitmap b;
     b.Assign(a);
-    ASSERT_TRUE(b.TeiltMit(a));
+    ASSERT_TRUE(TeilenSich(b, a));
     b.PixelZumAendern().daten[0] = 77;
-    EXPECT_FALSE(b.TeiltMit(a));
+    EXPECT_FALSE(TeilenSich(b, a));
     EXPECT_EQ(b.Pixel().daten[0], 77);
     EXPECT_EQ(a.Pixel().daten, MusterBild(4, 2).daten);
     // A bitmap that shares nothing changes in place.
@@ -46,11 +49,11 @@ TEST(Datenmodell, ToBitmapDekodiertUndTeilt) {
     TJPEGImage bild = LadeJpegAusSpeicher(ErzeugeJpeg({}));
     TBitmap b = ToBitmap(bild);
     ASSERT_TRUE(bild.HatBitmap());
-    EXPECT_TRUE(b.TeiltMit(*bild.Bitmap()));
+    EXPECT_TRUE(TeilenSich(b, *bild.Bitmap()));
     EXPECT_EQ(b.Format(), Pixelformat::pf24bit);
     // A second decode keeps the pixel image it has.
     DecodePixels(bild);
-    EXPECT_TRUE(b.TeiltMit(*bild.Bitmap()));
+    EXPECT_TRUE(TeilenSich(b, *bild.Bitmap()));
 }
 
 TEST(Datenmodell, FromBitmapVerwirftDenDatensatz) {
@@ -63,7 +66,7 @@ TEST(Datenmodell, FromBitmapVerwirftDenDatensatz) {
     EXPECT_TRUE(bild.Daten().bytes.empty());
     EXPECT_EQ(bild.Daten().breite, 0);
     EXPECT_FALSE(bild.Daten().grau);
-    EXPECT_TRUE(bild.Bitmap()->TeiltMit(b));
+    EXPECT_TRUE(TeilenSich(*bild.Bitmap(), b));
     EXPECT_EQ(PixelWidth(bild), 6);
 }
 

@@ -14,8 +14,6 @@ namespace quendrix::test {
 struct FakeGastgeber : IGastgeber {
     std::string ordner;
     std::vector<std::string> eintraege;  // full paths, in list order
-    int32_t pixel = 600;
-    int32_t kB = 60;
     bool loeschen = false;  // the answer to the question after a stop
     // Runs at each file's turn, before the stop request is looked at, with
     // the number of the turn (from 1).
@@ -41,13 +39,6 @@ struct FakeGastgeber : IGastgeber {
     }
 
     Laufdateien Dateien() override { return {ordner, eintraege}; }
-    // The fields of a window: read for every file.
-    Vorgaben VorgabenFuerDatei(const Vorgaben& lauf) override {
-        Vorgaben v = lauf;
-        v.pixel = pixel;
-        v.kB = kB;
-        return v;
-    }
     bool AusgabenLoeschen(const std::string& ziel) override {
         protokoll.push_back("frage:" + ziel);
         return loeschen;

@@ -61,12 +61,10 @@ TEST(Abgeschnitten, JederSchnittGibtSeineAusgabe) {
                 SchreibeBytes(t / "b.jpg", danach);
                 FakeGastgeber g;
                 g.Zeige(t.Str());
-                g.pixel = 100;
-                // Below the cut file, or above it: a shrink or a copy.
-                g.kB = kopie ? 10000 : 1;
                 ASSERT_GT(schnitt.size(), 1000u);
                 Stapellauf lauf(g);
-                EXPECT_EQ(lauf.Starte({}).ende, Laufende::Fertig);
+                // Below the cut file, or above it: a shrink or a copy.
+                EXPECT_EQ(lauf.Starte({.pixel = 100, .kB = kopie ? 10000 : 1}).ende, Laufende::Fertig);
                 ASSERT_EQ(g.ergebnisse.size(), 2u);
                 EXPECT_EQ(g.ergebnisse[0].kopiert, kopie);
                 EXPECT_EQ(Namen(g.bilanz.beschaedigt), std::vector<std::string>{"a.jpg"});
@@ -163,9 +161,8 @@ TEST(Abgeschnitten, AbgelehntVorDemSpeicher) {
         SchreibeBytes(t / "b.jpg", ErzeugeJpeg({}));
         FakeGastgeber g;
         g.Zeige(t.Str());
-        g.kB = 1;
         Stapellauf lauf(g);
-        EXPECT_EQ(lauf.Starte({}).ende, Laufende::Fertig) << g.protokoll.back();
+        EXPECT_EQ(lauf.Starte({.kB = 1}).ende, Laufende::Fertig) << g.protokoll.back();
         ASSERT_EQ(g.bilanz.uebersprungen.size(), 1u);
         EXPECT_EQ(g.bilanz.uebersprungen[0].name, "a.jpg");
         EXPECT_EQ(g.bilanz.uebersprungen[0].grund, f.grund);

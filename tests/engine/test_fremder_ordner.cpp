@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <filesystem>
 #include <set>
 
@@ -84,13 +85,14 @@ TEST(FremderOrdner, EinImLaufGetauschterOrdnerLenktNichtsUm) {
         g.Zeige((t / "wahl").string());
         g.loeschen = true;
         Stapellauf lauf(g);
+        std::atomic<bool> gestoppt{false};
         g.beiEreignissen = [&](int n) {
             if (n != 2) return;
             fs::rename(t / "wahl" / "Komprimiert", t / "wahl" / "weg");
             fs::create_directory_symlink(t / "anderswo", t / "wahl" / "Komprimiert");
-            if (stop) lauf.FordereStoppAn();
+            if (stop) gestoppt = true;
         };
-        lauf.Starte({});
+        lauf.Starte({}, {.stop = &gestoppt});
         for (const char* n : {"klein_a.jpg", "klein_b.jpg", "klein_c.jpg"})
             EXPECT_EQ(LeseBytes(t / "anderswo" / n), Text("fremd")) << stop << n;
         EXPECT_TRUE(fs::is_symlink(t / "wahl" / "Komprimiert"));
@@ -147,10 +149,8 @@ TEST(FremderOrdner, BeschaedigteFotosWerdenGenannt) {
         SchreibeBytes(t / "b_abgeschnitten.jpg", std::vector<uint8_t>(ganz.begin(), ganz.begin() + ganz.size() * 6 / 10));
         FakeGastgeber g;
         g.Zeige(t.Str());
-        g.pixel = pixel;
-        g.kB = kB;
         Stapellauf lauf(g);
-        lauf.Starte({});
+        lauf.Starte({.pixel = pixel, .kB = kB});
         EXPECT_TRUE(fs::exists(t / "Komprimiert" / "klein_b_abgeschnitten.jpg")) << pixel;
         ASSERT_EQ(g.bilanz.beschaedigt.size(), 1u) << pixel;
         EXPECT_EQ(g.bilanz.beschaedigt[0].name, "b_abgeschnitten.jpg");
@@ -176,9 +176,8 @@ TEST(FremderOrdner, VerkleinerteAusgabeHatRechteUndZeitDerQuelle) {
         }
         FakeGastgeber g;
         g.Zeige(t.Str());
-        g.kB = 20;
         const mode_t alt = ::umask(f.maske);
-        Stapellauf(g).Starte({});
+        Stapellauf(g).Starte({.kB = 20});
         ::umask(alt);
         for (const char* n : {"klein_gross.jpg", "klein_klein.jpg"}) {
             struct stat st {};
@@ -243,11 +242,10 @@ TEST(FremderOrdner, LinksNachAussenWerdenNichtGelesen) {
 
         FakeGastgeber g;
         g.Zeige(u.string());
-        g.kB = 20;
         Stapellauf lauf(g);
         Laufweise weise;
         weise.alleLinksFolgen = alleFolgen;
-        EXPECT_EQ(lauf.Starte({}, weise).ende, Laufende::Fertig);
+        EXPECT_EQ(lauf.Starte({.kB = 20}, weise).ende, Laufende::Fertig);
 
         std::set<std::string> erwartet = {"klein_IMG_0001.jpg", "klein_IMG_0006.jpg", "klein_IMG_0007.jpg",
                                           "klein_IMG_0008.jpg"};

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -72,13 +73,12 @@ TEST(Lauf, VollstaendigerLauf) {
     for (const char* name : {"a.jpg", "B.JPG", "c.Jpg"})
         EXPECT_EQ(LeseBytes(t / "Komprimiert" / (std::string("klein_") + name)), LeseBytes(t / name)) << name;
     EXPECT_FALSE(fs::exists(t / "Komprimiert" / "klein_notiz.txt"));
-    EXPECT_FALSE(lauf.Laeuft());
 
-    // A second run: "Komprimiert" is an entry now, the outputs are replaced.
+    // A second run of the same driver: "Komprimiert" is an entry now, the
+    // outputs are replaced.
     g = FakeGastgeber{};
     g.Zeige(t.Str());
-    Stapellauf zweiter(g);
-    zweiter.Starte({});
+    EXPECT_EQ(lauf.Starte({}).ende, Laufende::Fertig);
     EXPECT_EQ(g.protokoll.front(), "beginnt:6");
     EXPECT_EQ(g.protokoll.back(), "lauf-fertig");
 }
@@ -142,15 +142,15 @@ TEST_P(LaufStop, StopWaehrendDerErstenDatei) {
     g.loeschen = GetParam();
     Stapellauf lauf(g);
     // A click during the first file is handled before the second one.
+    std::atomic<bool> stop{false};
     g.beiEreignissen = [&](int aufruf) {
-        if (aufruf == 2) lauf.FordereStoppAn();
+        if (aufruf == 2) stop = true;
     };
-    EXPECT_EQ(lauf.Starte({}).ende, Laufende::Gestoppt);
+    EXPECT_EQ(lauf.Starte({}, {.stop = &stop}).ende, Laufende::Gestoppt);
 
     const std::string ziel = t.Str() + "/Komprimiert";
     EXPECT_EQ(g.protokoll, (std::vector<std::string>{"beginnt:6", "an:0", "datei:0", "fertig:0", "an:1",
                                                     "gestoppt", "frage:" + ziel, "nach-stopp"}));
-    EXPECT_TRUE(lauf.StopGedrueckt);
 
     const bool ja = GetParam();
     // The clean-up deletes only what this run put in place.
@@ -203,10 +203,11 @@ TEST(Lauf, StopMitJaEntferntDenLeerenOrdner) {
     g.Zeige(t.Str());
     g.loeschen = true;
     Stapellauf lauf(g);
+    std::atomic<bool> stop{false};
     g.beiEreignissen = [&](int aufruf) {
-        if (aufruf == 3) lauf.FordereStoppAn();
+        if (aufruf == 3) stop = true;
     };
-    lauf.Starte({});
+    lauf.Starte({}, {.stop = &stop});
     EXPECT_FALSE(fs::exists(t / "Komprimiert"));
     EXPECT_TRUE(fs::exists(t / "a.jpg"));  // sources stay
 }
@@ -233,7 +234,8 @@ TEST(Lauf, FehlerInEinerDateiBeendetDenLauf) {
     EXPECT_TRUE(fs::exists(t / "Komprimiert" / "klein_a.jpg"));
     EXPECT_FALSE(fs::exists(t / "Komprimiert" / "klein_b.jpg"));
     EXPECT_FALSE(fs::exists(t / "Komprimiert" / "klein_c.jpg"));
-    EXPECT_FALSE(lauf.Laeuft());
+    // The run that failed no longer holds the driver.
+    EXPECT_NE(lauf.Starte({}).ende, Laufende::Abgewiesen);
 }
 
 // A run that is stopped or ends at an error still tells the files before
@@ -249,10 +251,11 @@ TEST(Lauf, JedesEndeNenntDieBilanz) {
         FakeGastgeber g;
         g.Zeige(t.Str());
         Stapellauf lauf(g);
+        std::atomic<bool> gestoppt{false};
         g.beiEreignissen = [&](int aufruf) {
-            if (stop && aufruf == 3) lauf.FordereStoppAn();
+            if (stop && aufruf == 3) gestoppt = true;
         };
-        EXPECT_EQ(lauf.Starte({}).ende, stop ? Laufende::Gestoppt : Laufende::Fehlgeschlagen);
+        EXPECT_EQ(lauf.Starte({}, {.stop = &gestoppt}).ende, stop ? Laufende::Gestoppt : Laufende::Fehlgeschlagen);
         EXPECT_EQ(g.protokoll.back(), stop ? "nach-stopp" : "lauf-fehler:c.jpg");
         ASSERT_EQ(g.bilanz.beschaedigt.size(), 1u);
         EXPECT_EQ(g.bilanz.beschaedigt[0].name, "a.jpg");
@@ -368,7 +371,6 @@ TEST(Lauf, ZweiterStartWaehrendEinesLaufsWirdIgnoriert) {
     g.Zeige(t.Str());
     Stapellauf lauf(g);
     g.beiEreignissen = [&](int) {
-        EXPECT_TRUE(lauf.Laeuft());
         EXPECT_EQ(lauf.Starte({}).ende, Laufende::Abgewiesen);
     };
     EXPECT_EQ(lauf.Starte({}).ende, Laufende::Fertig);
@@ -422,21 +424,18 @@ TEST(Lauf, ZweiterLaufAufDemselbenOrdnerWirdAbgewiesen) {
     }
 }
 
-TEST(Lauf, FeldwerteGeltenAbDerNaechstenDatei) {
+// Settings no file can be made with end the run at its first file.
+TEST(Lauf, UngueltigeVorgabenBeendenDenLauf) {
     TempOrdner t;
     LegeFuenfEintraegeAn(t);
     FakeGastgeber g;
     g.Zeige(t.Str());
     Stapellauf lauf(g);
-    g.beiEreignissen = [&](int aufruf) {
-        if (aufruf == 2) g.kB = 0;
-    };
-    const Ausgang ausgang = lauf.Starte({});
+    const Ausgang ausgang = lauf.Starte({.kB = 0});
     ASSERT_EQ(ausgang.ende, Laufende::Fehlgeschlagen);
-    EXPECT_EQ(ausgang.fehler.index, 1u);
+    EXPECT_EQ(ausgang.fehler.index, 0u);
     EXPECT_THROW(std::rethrow_exception(ausgang.fehler.fehler), EEingabeFehler);
-    EXPECT_TRUE(fs::exists(t / "Komprimiert" / "klein_a.jpg"));
-    EXPECT_FALSE(fs::exists(t / "Komprimiert" / "klein_B.JPG"));
+    EXPECT_FALSE(fs::exists(t / "Komprimiert" / "klein_a.jpg"));
 }
 
 // A target that even quality 1 cannot reach: the smallest encoding is
@@ -449,9 +448,8 @@ TEST(Lauf, UnerreichbaresZielWirdGemeldet) {
     SchreibeBytes(t / "c.jpg", ErzeugeJpeg({.breite = 900, .hoehe = 600, .muster = Muster::Rauschen, .saat = 2}));
     FakeGastgeber g;
     g.Zeige(t.Str());
-    g.kB = 1;
     Stapellauf lauf(g);
-    lauf.Starte({});
+    lauf.Starte({.kB = 1});
 
     ASSERT_EQ(g.bilanz.ueberZiel.size(), 2u);
     const auto& a = g.bilanz.ueberZiel[0];

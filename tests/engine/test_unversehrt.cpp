@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <map>
 
@@ -98,16 +99,18 @@ TEST(Unversehrt, JederAblaufLaesstDieQuellenUnberuehrt) {
     };
     const std::vector<Ablauf> ablaeufe = {
         {"normal", [](FakeGastgeber&, Stapellauf& l) { l.Starte({}); }},
-        {"klein", [](FakeGastgeber& g, Stapellauf& l) { g.pixel = 40; g.kB = 3; l.Starte({}); }},
-        {"unerreichbar", [](FakeGastgeber& g, Stapellauf& l) { g.kB = 1; l.Starte({}); }},
+        {"klein", [](FakeGastgeber&, Stapellauf& l) { l.Starte({.pixel = 40, .kB = 3}); }},
+        {"unerreichbar", [](FakeGastgeber&, Stapellauf& l) { l.Starte({.kB = 1}); }},
         {"stop ja", [](FakeGastgeber& g, Stapellauf& l) {
+             std::atomic<bool> stop{false};
              g.loeschen = true;
-             g.beiEreignissen = [&](int n) { if (n == 3) l.FordereStoppAn(); };
-             l.Starte({});
+             g.beiEreignissen = [&](int n) { if (n == 3) stop = true; };
+             l.Starte({}, {.stop = &stop});
          }},
         {"stop nein", [](FakeGastgeber& g, Stapellauf& l) {
-             g.beiEreignissen = [&](int n) { if (n == 2) l.FordereStoppAn(); };
-             l.Starte({});
+             std::atomic<bool> stop{false};
+             g.beiEreignissen = [&](int n) { if (n == 2) stop = true; };
+             l.Starte({}, {.stop = &stop});
          }},
         {"parallel", [](FakeGastgeber&, Stapellauf& l) { l.Starte({}, {.threads = 3}); }},
         {"parallel gestoppt", [](FakeGastgeber& g, Stapellauf& l) {
@@ -116,12 +119,12 @@ TEST(Unversehrt, JederAblaufLaesstDieQuellenUnberuehrt) {
              l.Starte({}, {.threads = 2, .stop = &stop});
          }},
         {"parallel, Stopp nach der ersten Datei", [](FakeGastgeber& g, Stapellauf& l) {
-             g.beiEreignissen = [&](int n) { if (n == 2) l.FordereStoppAn(); };
-             l.Starte({}, {.threads = 2});
+             std::atomic<bool> stop{false};
+             g.beiEreignissen = [&](int n) { if (n == 2) stop = true; };
+             l.Starte({}, {.threads = 2, .stop = &stop});
          }},
-        {"Feld ungültig", [](FakeGastgeber& g, Stapellauf& l) {
-             g.beiEreignissen = [&](int n) { if (n == 2) g.kB = 0; };
-             EXPECT_EQ(l.Starte({}, {.threads = 2}).ende, Laufende::Fehlgeschlagen);
+        {"Feld ungültig", [](FakeGastgeber&, Stapellauf& l) {
+             EXPECT_EQ(l.Starte({.kB = 0}, {.threads = 2}).ende, Laufende::Fehlgeschlagen);
          }},
     };
     for (const Ablauf& a : ablaeufe) {
@@ -165,9 +168,9 @@ TEST(Unversehrt, VolleFestplatte) {
     const auto vorher = Quellen(platte);
     FakeGastgeber g;
     g.Zeige(platte.string());
-    g.kB = 100;  // every source is small: copies until the disk is full
     Stapellauf lauf(g);
-    const Ausgang ausgang = lauf.Starte({});
+    // Every source is small: copies until the disk is full.
+    const Ausgang ausgang = lauf.Starte({.kB = 100});
     ASSERT_EQ(ausgang.ende, Laufende::Fehlgeschlagen);
     EXPECT_THROW(std::rethrow_exception(ausgang.fehler.fehler), Exception);
     PruefeAusgaben(platte / "Komprimiert");

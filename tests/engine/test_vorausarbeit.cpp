@@ -55,7 +55,7 @@ TEST(Vorausarbeit, JedeDateiEinmalUndNieZuWeitVoraus) {
         std::size_t selbst = 0;
         for (std::size_t k = 0; k < kAnzahl; ++k) {
             zug = k;
-            const std::optional<Vorausergebnis> r = voraus.NimmAn(k, {});
+            const std::optional<Vorausergebnis> r = voraus.NimmAn(k);
             if (r) {
                 EXPECT_EQ(r->ergebnis.bytes, static_cast<int64_t>(k));
             } else {
@@ -87,7 +87,7 @@ TEST(Vorausarbeit, FehlerUndStopp) {
                         },
                         &stop);
     while (gestartet.load() < 2) std::this_thread::yield();
-    const std::optional<Vorausergebnis> zweite = voraus.NimmAn(1, {});
+    const std::optional<Vorausergebnis> zweite = voraus.NimmAn(1);
     ASSERT_TRUE(zweite);
     EXPECT_TRUE(zweite->fehlgeschlagen);
     stop = true;
@@ -139,8 +139,9 @@ struct Fall {
     const char* name;
     bool bKaputt;        // b.jpg holds no JPEG data from the start
     std::size_t voraus;  // outputs the look-ahead makes before the first turn
-    // Done at the second turn (before b.jpg), when the events are handled.
-    std::function<void(const fs::path& ordner, FakeGastgeber& g, Stapellauf& lauf)> beimZweiten;
+    // Done at the second turn (before b.jpg), when the events are handled;
+    // stop is the run's stop request.
+    std::function<void(const fs::path& ordner, std::atomic<bool>& stop)> beimZweiten;
     // What the run on one thread ends with, the outputs it leaves, and how
     // many of the two-thread run's outputs were the look-ahead's (-1: not
     // looked at, a stop or an error decides that by timing).
@@ -161,6 +162,7 @@ Stand Laufe(const Fall& fall, int threads, std::set<ino_t>* vorweg = nullptr) {
     FakeGastgeber g;
     g.Zeige(t.Str());
     Stapellauf lauf(g);
+    std::atomic<bool> stop{false};
     const fs::path ziel = t / "Komprimiert";
     g.beiEreignissen = [&](int aufruf) {
         if (aufruf == 1 && threads > 1) {
@@ -177,10 +179,10 @@ Stand Laufe(const Fall& fall, int threads, std::set<ino_t>* vorweg = nullptr) {
                     vorweg->insert(st.st_ino);
                 }
         }
-        if (aufruf == 2 && fall.beimZweiten) fall.beimZweiten(t.Pfad(), g, lauf);
+        if (aufruf == 2 && fall.beimZweiten) fall.beimZweiten(t.Pfad(), stop);
     };
     Stand s;
-    s.ende = lauf.Starte({}, {.threads = threads}).ende;
+    s.ende = lauf.Starte({}, {.threads = threads, .stop = &stop}).ende;
     if (fs::exists(ziel))
         for (const auto& e : fs::directory_iterator(ziel)) {
             s.ausgaben[e.path().filename().string()] = LeseBytes(e.path());
@@ -221,19 +223,17 @@ void UeberschreibeGleichLang(const fs::path& p) {
 TEST(VorausLauf, VerworfenWasNichtMehrGilt) {
     const Fall faelle[] = {
         {"nichts geändert", false, 4, {}, Laufende::Fertig, kAlle, 4},
-        {"Stopp", false, 4, [](const fs::path&, FakeGastgeber&, Stapellauf& l) { l.FordereStoppAn(); },
+        {"Stopp", false, 4, [](const fs::path&, std::atomic<bool>& stop) { stop = true; },
          Laufende::Gestoppt, {"klein_a.jpg"}, -1},
         {"Fehler bei einer späteren Datei", true, 3, {}, Laufende::Fehlgeschlagen, {"klein_a.jpg"}, -1},
-        {"Feld geändert", false, 4, [](const fs::path&, FakeGastgeber& g, Stapellauf&) { g.pixel = 300; },
-         Laufende::Fertig, kAlle, 1},  // only a.jpg's
         {"Quelle umbenannt", false, 4,
-         [](const fs::path& o, FakeGastgeber&, Stapellauf&) { fs::rename(o / "c.jpg", o / "c2.jpg"); },
+         [](const fs::path& o, std::atomic<bool>&) { fs::rename(o / "c.jpg", o / "c2.jpg"); },
          Laufende::Fehlgeschlagen, {"klein_a.jpg", "klein_b.jpg"}, -1},
         {"Quelle ersetzt", false, 4,
-         [](const fs::path& o, FakeGastgeber&, Stapellauf&) { SchreibeBytes(o / "c.jpg", Foto(9)); },
+         [](const fs::path& o, std::atomic<bool>&) { SchreibeBytes(o / "c.jpg", Foto(9)); },
          Laufende::Fertig, kAlle, 3},  // all but c.jpg's
         {"Quelle an Ort und Stelle überschrieben", false, 4,
-         [](const fs::path& o, FakeGastgeber&, Stapellauf&) { UeberschreibeGleichLang(o / "c.jpg"); },
+         [](const fs::path& o, std::atomic<bool>&) { UeberschreibeGleichLang(o / "c.jpg"); },
          Laufende::Fertig, kAlle, 3},
     };
     for (const Fall& fall : faelle) {
@@ -281,9 +281,8 @@ TEST(VorausLauf, SelbstBehandelteDateiWartetAufSpeicher) {
     });
     FakeGastgeber g;
     g.Zeige(t.Str());
-    g.kB = 20;
     Stapellauf lauf(g);
-    const Laufende ende = lauf.Starte({}, {.threads = 2}).ende;
+    const Laufende ende = lauf.Starte({.kB = 20}, {.threads = 2}).ende;
     freigabe.join();
     EXPECT_TRUE(alleWarten);
     EXPECT_EQ(ende, Laufende::Fertig);
@@ -294,9 +293,8 @@ TEST(VorausLauf, SelbstBehandelteDateiWartetAufSpeicher) {
     for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) fs::copy_file(t / name, eins / name);
     FakeGastgeber g1;
     g1.Zeige(eins.Str());
-    g1.kB = 20;
     Stapellauf lauf1(g1);
-    ASSERT_EQ(lauf1.Starte({}).ende, Laufende::Fertig);
+    ASSERT_EQ(lauf1.Starte({.kB = 20}).ende, Laufende::Fertig);
     for (const char* name : {"klein_a.jpg", "klein_b.jpg", "klein_c.jpg"})
         EXPECT_TRUE(LeseBytes(t / "Komprimiert" / name) == LeseBytes(eins / "Komprimiert" / name)) << name;
     EXPECT_TRUE(Vorlaeufige(t / "Komprimiert").empty());

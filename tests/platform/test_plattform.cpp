@@ -7,8 +7,10 @@
 #include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <climits>
 #include <csignal>
 #include <chrono>
 #include <memory>
@@ -111,6 +113,49 @@ TEST(Ordnerliste, VersteckteRausOrdnerZuerstNatuerlicheFolge) {
     EXPECT_THROW(LiesOrdner((t / "fehlt").string()), EInOutError);
 }
 
+// A folder whose path is just short enough to open: its entries' paths
+// are longer than the system takes, yet each is looked at, relative to the
+// open folder.
+TEST(Ordnerliste, EintraegeJenseitsDerPfadlaenge) {
+    TempOrdner t;
+    std::string pfad = t.Str();
+    int ordner = ::open(pfad.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(ordner, 0);
+    while (pfad.size() < PATH_MAX - 120) {
+        const std::string name(std::min<std::size_t>(200, PATH_MAX - 120 - pfad.size() + 1), 'o');
+        ASSERT_EQ(::mkdirat(ordner, name.c_str(), 0700), 0);
+        const int tiefer = ::openat(ordner, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::close(ordner);
+        ASSERT_GE(tiefer, 0);
+        ordner = tiefer;
+        pfad += "/" + name;
+    }
+    const std::string lang(150, 'n');
+    // Gone before the temporary folder, whose removal works by paths.
+    struct Aufraeumen {
+        std::string ordner, lang;
+        ~Aufraeumen() {
+            const int fd = ::open(ordner.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            ::unlinkat(fd, ("b_" + lang).c_str(), AT_REMOVEDIR);
+            ::unlinkat(fd, ("a_" + lang + ".jpg").c_str(), 0);
+            ::close(fd);
+        }
+    } aufraeumen{pfad, lang};
+    ASSERT_EQ(::mkdirat(ordner, ("b_" + lang).c_str(), 0700), 0);
+    const int datei = ::openat(ordner, ("a_" + lang + ".jpg").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    ::close(ordner);
+    ASSERT_GE(datei, 0);
+    ASSERT_EQ(::write(datei, "12345", 5), 5);
+    ::close(datei);
+    ASSERT_GT(pfad.size() + 1 + lang.size(), std::size_t{PATH_MAX});
+
+    const std::vector<Ordnereintrag> eintraege = LiesOrdner(pfad);
+    ASSERT_EQ(eintraege.size(), 2u);
+    EXPECT_EQ(eintraege[0].name, "b_" + lang);  // the folder first
+    EXPECT_TRUE(eintraege[0].istOrdner);
+    EXPECT_EQ(eintraege[1].groesse, 5);
+}
+
 // Links are followed: one to a folder lists as a folder, one to a file with
 // that file's size and time; a dangling one stays a file of unknown size.
 TEST(Ordnerliste, VerknuepfungenUndZeiten) {
@@ -192,15 +237,31 @@ private:
     rlimit alt_ {};
 };
 
+// A source with every read and write bit in a folder of its own, whose
+// outputs (SchreibeAbleitung) get the bits the umask leaves.
+struct Ableitungsquelle {
+    Ableitungsquelle() {
+        SchreibeBytes(ordner / "q.jpg", {'q'});
+        fs::permissions(ordner / "q.jpg", static_cast<fs::perms>(0666));
+        datei.emplace(Quellordner(ordner.Str()), "q.jpg");
+    }
+    void SchreibeNach(const fs::path& ziel, const uint8_t* daten, std::size_t anzahl) const {
+        datei->SchreibeAbleitung(Zielordner(ziel.parent_path()), ziel.filename().string(), daten, anzahl);
+    }
+    TempOrdner ordner;
+    std::optional<Quelldatei> datei;
+};
+
 }  // namespace
 
-TEST(SchreibeDateiSicher, VolleFestplatteLaesstKeineDateiZurueck) {
+TEST(SichereAusgabe, VolleFestplatteLaesstKeineDateiZurueck) {
     TempOrdner t;
     SchreibeBytes(t / "k.jpg", {'a', 'l', 't'});
     std::vector<uint8_t> daten(5000, 7);
+    const Ableitungsquelle quelle;
     try {
         const Dateigrenze grenze(1000);
-        SchreibeDateiSicherNach(t / "k.jpg", daten.data(), daten.size());
+        quelle.SchreibeNach(t / "k.jpg", daten.data(), daten.size());
         ADD_FAILURE() << "no error";
     } catch (const EWriteError& e) {
         // With its cause, as for a full disk.
@@ -213,13 +274,14 @@ TEST(SchreibeDateiSicher, VolleFestplatteLaesstKeineDateiZurueck) {
 
 // The output folder taken away after it was opened: no file can be made
 // in it, and the error names the output.
-TEST(SchreibeDateiSicher, ErstellFehlerNenntDenPfad) {
+TEST(SichereAusgabe, ErstellFehlerNenntDenPfad) {
     TempOrdner t;
     const Ausgabeordner ordner = Zielordner(t / "weg");
     fs::remove(t / "weg");
     uint8_t b = 1;
+    const Ableitungsquelle quelle;
     try {
-        SchreibeDateiSicher(ordner, "k.jpg", &b, 1);
+        quelle.datei->SchreibeAbleitung(ordner, "k.jpg", &b, 1);
         FAIL();
     } catch (const EFCreateError& e) {
         EXPECT_EQ(e.what(), texte::KannNichtErstellen((t / "weg" / "k.jpg").string(), Systemfehlertext(ENOENT)));
@@ -275,7 +337,7 @@ TEST(Ausgabeordner, SchreibtNurInDenGeoeffnetenOrdner) {
     fs::rename(t / "wahl" / "K", t / "wahl" / "K-alt");
     fs::create_directory_symlink(t / "anderswo", t / "wahl" / "K");
     const uint8_t b = 1;
-    SchreibeDateiSicher(ziel, "klein_a.jpg", &b, 1);
+    Ableitungsquelle().datei->SchreibeAbleitung(ziel, "klein_a.jpg", &b, 1);
     EXPECT_TRUE(ziel.HatDatei("klein_a.jpg"));
     EXPECT_TRUE(fs::exists(t / "wahl" / "K-alt" / "klein_a.jpg"));
     EXPECT_TRUE(ziel.LoescheDatei("klein_a.jpg"));
@@ -289,15 +351,16 @@ TEST(Ausgabeordner, SchreibtNurInDenGeoeffnetenOrdner) {
     EXPECT_TRUE(fs::exists(t / "anderswo" / "bleibt"));
 }
 
-// Outputs get the usual permissions under the user's umask; a copy keeps the
-// source's permission bits and modification time.
-TEST(SchreibeDateiSicher, RechteNachUmaskUndKopieWieQuelle) {
+// Outputs get their source's permissions under the user's umask; a copy
+// keeps the source's permission bits and modification time.
+TEST(SichereAusgabe, RechteNachUmaskUndKopieWieQuelle) {
     TempOrdner t;
     const uint8_t b = 1;
+    const Ableitungsquelle quelle;
     for (mode_t maske : {mode_t(022), mode_t(077), mode_t(002)}) {
         const mode_t alt = ::umask(maske);
         const std::string ziel = (t / ("aus" + std::to_string(maske))).string();
-        SchreibeDateiSicherNach(ziel, &b, 1);
+        quelle.SchreibeNach(ziel, &b, 1);
         ::umask(alt);
         EXPECT_EQ(fs::status(ziel).permissions(), static_cast<fs::perms>(0666 & ~maske)) << maske;
     }
@@ -354,15 +417,16 @@ TEST(Quelldatei, KopieOhneSetuidSetgidSticky) {
 
 // Many outputs written at once on many threads: every one gets the mode
 // of the umask, and the umask itself stays as it was.
-TEST(SchreibeDateiSicher, ParalleleAusgabenBehaltenDieUmask) {
+TEST(SichereAusgabe, ParalleleAusgabenBehaltenDieUmask) {
     TempOrdner t;
+    const Ableitungsquelle quelle;
     const mode_t alt = ::umask(022);
     std::vector<std::thread> threads;
     for (int n = 0; n < 8; ++n)
         threads.emplace_back([&, n] {
             const uint8_t b = 7;
             for (int i = 0; i < 60; ++i)
-                SchreibeDateiSicherNach(t / (std::to_string(n) + "_" + std::to_string(i)), &b, 1);
+                quelle.SchreibeNach(t / (std::to_string(n) + "_" + std::to_string(i)), &b, 1);
         });
     for (auto& th : threads) th.join();
     EXPECT_EQ(::umask(alt), 022u);

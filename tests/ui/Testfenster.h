@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "Bedienteile.h"
 #include "Namensraum.h"
 #include "Ordnerwahl.h"
 #include "Eintragsliste.h"
@@ -46,6 +47,12 @@ public:
         bool stop;
     };
     std::vector<Stand> staende;
+    // The run's name list, as the run told it last.
+    std::vector<std::string> laufnamen;
+    void NamenslisteGeaendert(const std::vector<std::string>& namen) override {
+        laufnamen = namen;
+        ui::Hauptfenster::NamenslisteGeaendert(namen);
+    }
     // Run before and after the pending events are handled, with the turn's
     // number (from 1); after them the run looks at the stop request and
     // treats the next file.
@@ -58,8 +65,9 @@ public:
 
 private:
     void ZwischenDateien() {
-        staende.push_back({Statuszeile->text(), Statuszeile->palette().color(QPalette::Window), Fortschrittsbalken->value(),
-                           Stoppknopf->isVisible()});
+        const QLabel* status = teil::Statuszeile(*this);
+        staende.push_back({status->text(), status->palette().color(QPalette::Window),
+                           teil::Fortschrittsbalken(*this)->value(), teil::Stoppknopf(*this)->isVisible()});
         const int aufruf = static_cast<int>(staende.size());
         if (beiEreignissen) beiEreignissen(aufruf);
         QCoreApplication::processEvents();
@@ -73,21 +81,21 @@ struct Fenster {
     QStringList geoeffnet;
     explicit Fenster(const Vorgaben& vorgaben = {}) : haupt(vorgaben) {
         haupt.SetzeInfoFenster(&info);
-        haupt.Dateiliste->Oeffne = [this](const QString& p) {
+        teil::Dateiliste(haupt)->Oeffne = [this](const QString& p) {
             geoeffnet << p;
             return true;
         };
-        haupt.Dateiliste->HatProgramm = [](const QString&) { return true; };
+        teil::Dateiliste(haupt)->HatProgramm = [](const QString&) { return true; };
         haupt.show();
     }
-    void Gehe(const std::filesystem::path& ordner) { haupt.Ordnerauswahl->WaehleOrdner(*ui::Namensraum::WegFuer(ordner.string())); }
+    void Gehe(const std::filesystem::path& ordner) { teil::Ordnerauswahl(haupt)->WaehleOrdner(*ui::Namensraum::WegFuer(ordner.string())); }
     int Zeile(const std::string& name) const {
-        for (int32_t i = 0; i < haupt.Dateiliste->Eintragsanzahl(); ++i)
-            if (Dateiname(haupt.Dateiliste->Eintragspfad(i)) == name) return i;
+        for (int32_t i = 0; i < teil::Dateiliste(haupt)->Eintragsanzahl(); ++i)
+            if (Dateiname(teil::Dateiliste(haupt)->Eintragspfad(i)) == name) return i;
         return -1;
     }
     void Doppelklick(int zeile) {
-        ui::Eintragsliste* l = haupt.Dateiliste;
+        ui::Eintragsliste* l = teil::Dateiliste(haupt);
         const QPoint ort = l->visualRect(l->model()->index(zeile, 0)).center();
         QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, ort);
         QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, ort);
@@ -95,10 +103,10 @@ struct Fenster {
     }
     // A click on start, and the wait until the window has shown the run's end.
     void Starte() {
-        QTest::mouseClick(haupt.Startknopf, Qt::LeftButton);
+        QTest::mouseClick(teil::Startknopf(haupt), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!haupt.LaeuftEinLauf(), 120000);
     }
-    QString Anzahl() const { return haupt.Anzahlanzeige->text(); }
+    QString Anzahl() const { return teil::Anzahlanzeige(haupt)->text(); }
 };
 
 // A test class of the windows: one application object for all its test

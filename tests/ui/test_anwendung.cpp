@@ -17,6 +17,7 @@
 
 #include "Start.h"
 #include "UiTest.h"
+#include "Umwandlung.h"
 #include "platform/Fehler.h"
 #include "platform/Texte.h"
 
@@ -63,7 +64,7 @@ private slots:
         QCOMPARE(schritte, 1);
         QCOMPARE(umgebung_->boxen.size(), std::size_t{1});
         QCOMPARE(umgebung_->boxen[0].text, text);
-        QCOMPARE(umgebung_->boxen[0].titel, QString::fromUtf8(texte::kProgrammname.c_str()));
+        QCOMPARE(umgebung_->boxen[0].titel, AlsText(texte::kProgrammname));
         QCOMPARE(umgebung_->boxen[0].symbol, QMessageBox::Critical);
         QCOMPARE(umgebung_->boxen[0].knoepfe.size(), 1);
         QVERIFY(!umgebung_->anwendung.LaeuftHandler());
@@ -120,7 +121,7 @@ private slots:
         umgebung_->anwendung.Information(QStringLiteral("Die Dateien wurden komprimiert."));
         QCOMPARE(umgebung_->boxen.size(), std::size_t{1});
         const test::GeseheneBox& b = umgebung_->boxen[0];
-        QCOMPARE(b.titel, QString::fromUtf8(texte::kProgrammname.c_str()));
+        QCOMPARE(b.titel, AlsText(texte::kProgrammname));
         QCOMPARE(b.text, QStringLiteral("Die Dateien wurden komprimiert."));
         QCOMPARE(b.symbol, QMessageBox::NoIcon);
         QCOMPARE(b.knoepfe, QStringList{"OK"});
@@ -140,7 +141,7 @@ private slots:
             liste += "\n" + texte::UeberZielZeile("IMG_" + std::to_string(1000 + i) + ".jpg", 41000 + i, 1);
         const std::string langerName = "/home/benutzer/Bilder/" + std::string(250, 'x') + ".jpg";
         QTest::newRow("80 Dateien über dem Ziel") << 0 << QString::fromStdString(liste) << true;
-        QTest::newRow("kurze Mitteilung") << 0 << QString::fromUtf8(texte::kKomprimiert.c_str()) << false;
+        QTest::newRow("kurze Mitteilung") << 0 << AlsText(texte::kKomprimiert) << false;
         QTest::newRow("langer Dateiname im Fehler")
             << 1 << QString::fromStdString(MitPunkt(texte::KannNichtErstellen(langerName, texte::kDateiNichtGefunden)))
             << false;

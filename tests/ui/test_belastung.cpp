@@ -146,7 +146,7 @@ private slots:
     // run has ended.
     void schliessenMittenImLauf() {
         test::TestAnwendung umgebung;
-        umgebung.antworten.push_back(test::Knopf(QString::fromUtf8(texte::kJa.c_str())));
+        umgebung.antworten.push_back(test::Knopf(AlsText(texte::kJa)));
         Fenster f;
         f.Gehe(quelle_);
         Wirbel wirbel(quelle_);
@@ -154,14 +154,14 @@ private slots:
         int fuellungenBeimErsten = 0;
         f.haupt.beiEreignissen = [&](int aufruf) {
             beendetImLauf += umgebung.beendet;
-            if (aufruf == 1) fuellungenBeimErsten = f.haupt.Dateiliste->Fuellungen();
+            if (aufruf == 1) fuellungenBeimErsten = teil::Dateiliste(f.haupt)->Fuellungen();
             if (aufruf == kDateien / 2) f.haupt.close();
         };
         f.Starte();
         PruefeStaende(f.haupt, kDateien / 2);
         QVERIFY(wirbel.Stoesse() > 1);
-        QVERIFY(f.haupt.Dateiliste->Fuellungen() > fuellungenBeimErsten);
-        QCOMPARE(f.haupt.Laufnamen->count(), kDateien);
+        QVERIFY(teil::Dateiliste(f.haupt)->Fuellungen() > fuellungenBeimErsten);
+        QCOMPARE(f.haupt.laufnamen.size(), std::size_t{kDateien});
         QCOMPARE(beendetImLauf, 0);
         QCOMPARE(umgebung.beendet, 1);
         QCOMPARE(umgebung.boxen.size(), std::size_t{1});
@@ -182,17 +182,17 @@ private slots:
         Wirbel wirbel(quelle_);
         f.haupt.beiDatei = [&](std::size_t index) {
             if (index + 1 != kDateien) return;
-            QTest::mouseClick(f.haupt.Stoppknopf, Qt::LeftButton);
+            QTest::mouseClick(teil::Stoppknopf(f.haupt), Qt::LeftButton);
             QVERIFY(f.haupt.StoppAngefordert());
         };
         f.Starte();
         PruefeStaende(f.haupt);
         QCOMPARE(umgebung.boxen.size(), std::size_t{2});
-        QCOMPARE(umgebung.boxen[0].titel, QString::fromUtf8(texte::kWarnung.c_str()));
-        QCOMPARE(umgebung.boxen[1].titel, QString::fromUtf8(texte::kTitelAngehalten.c_str()));
-        QCOMPARE(f.haupt.Statuszeile->text(), QString::fromUtf8(texte::kAbbruch.c_str()));
-        QCOMPARE(f.haupt.Fortschrittsbalken->value(), 0);
-        QVERIFY(!f.haupt.Stoppknopf->isVisible());
+        QCOMPARE(umgebung.boxen[0].titel, AlsText(texte::kWarnung));
+        QCOMPARE(umgebung.boxen[1].titel, AlsText(texte::kTitelAngehalten));
+        QCOMPARE(teil::Statuszeile(f.haupt)->text(), AlsText(texte::kAbbruch));
+        QCOMPARE(teil::Fortschrittsbalken(f.haupt)->value(), 0);
+        QVERIFY(!teil::Stoppknopf(f.haupt)->isVisible());
         PruefeAusgaben(kDateien - 1);
     }
 };

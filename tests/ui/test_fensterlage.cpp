@@ -55,7 +55,7 @@ private slots:
         const QRect entwurf1(haupt.pos(), haupt.size());
         const QRect entwurf2(info.pos(), info.size());
         haupt.show();
-        haupt.InfoGeklickt();
+        teil::Infoknopf(haupt)->click();
         QVERIFY(info.isVisible());
         const QRect flaeche = haupt.screen()->availableGeometry();
         if (!schirm.isEmpty()) {
@@ -76,7 +76,7 @@ private slots:
         }
         info.close();
         info.move(flaeche.right() - 20, flaeche.bottom() - 20);
-        haupt.InfoGeklickt();
+        teil::Infoknopf(haupt)->click();
         QVERIFY(flaeche.contains(info.frameGeometry()));
     }
 };

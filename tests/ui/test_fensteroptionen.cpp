@@ -22,6 +22,7 @@
 #include "UiTest.h"
 #include "Umwandlung.h"
 #include "cli/Optionen.h"
+#include "cli/Optionsliste.h"
 #include "platform/Texte.h"
 
 using namespace quendrix;
@@ -110,7 +111,7 @@ private slots:
             fs::remove_all(urlaub / "Komprimiert");
             Fenster f;
             f.Gehe(urlaub);
-            f.haupt.Laufoptionen->Metadatenauswahl->setCurrentIndex(fall.wahl);
+            teil::Laufoptionen(f.haupt)->Metadatenauswahl->setCurrentIndex(fall.wahl);
             f.Starte();
             const Metadaten gross = LiesMetadaten(urlaub / "Komprimiert" / "klein_gross.jpg");
             const Metadaten klein = LiesMetadaten(urlaub / "Komprimiert" / "klein_klein.jpg");
@@ -129,18 +130,18 @@ private slots:
         {
             Fenster f;
             f.haupt.Erinnere(g);
-            QCOMPARE(f.haupt.Laufoptionen->Metadaten(), Metadatenwahl::Keine);
-            QVERIFY(!f.haupt.Laufoptionen->MitUnterordnern());
-            f.haupt.Laufoptionen->Metadatenauswahl->setCurrentIndex(2);
-            QTest::mouseClick(f.haupt.Laufoptionen->Unterordnerwahl, Qt::LeftButton, {},
-                              f.haupt.Laufoptionen->Unterordnerwahl->rect().center());
+            QCOMPARE(teil::Laufoptionen(f.haupt)->Metadaten(), Metadatenwahl::Keine);
+            QVERIFY(!teil::Laufoptionen(f.haupt)->MitUnterordnern());
+            teil::Laufoptionen(f.haupt)->Metadatenauswahl->setCurrentIndex(2);
+            QTest::mouseClick(teil::Laufoptionen(f.haupt)->Unterordnerwahl, Qt::LeftButton, {},
+                              teil::Laufoptionen(f.haupt)->Unterordnerwahl->rect().center());
             f.haupt.Merke();
         }
         {
             Fenster f;
             f.haupt.Erinnere(g);
-            QCOMPARE(f.haupt.Laufoptionen->Metadaten(), Metadatenwahl::Alle);
-            QVERIFY(f.haupt.Laufoptionen->MitUnterordnern());
+            QCOMPARE(teil::Laufoptionen(f.haupt)->Metadaten(), Metadatenwahl::Alle);
+            QVERIFY(teil::Laufoptionen(f.haupt)->MitUnterordnern());
         }
         {
             QSettings s(AlsText(datei.string()), QSettings::IniFormat);
@@ -164,11 +165,11 @@ private slots:
         Fenster f;
         RichteStartEin(f.haupt, g, angaben.ordner);
         StelleVor(f.haupt, angaben);
-        QCOMPARE(f.haupt.Pixelfeld->text(), QStringLiteral("800"));
-        QCOMPARE(f.haupt.Zielgroessenfeld->text(), QStringLiteral("100"));
-        QCOMPARE(f.haupt.Laufoptionen->Metadaten(), Metadatenwahl::Datum);
-        QVERIFY(f.haupt.Laufoptionen->MitUnterordnern());
-        QCOMPARE(f.haupt.Ordnerauswahl->GewaehlterOrdnerpfad(), karte_.string());
+        QCOMPARE(teil::Pixelfeld(f.haupt)->text(), QStringLiteral("800"));
+        QCOMPARE(teil::Zielgroessenfeld(f.haupt)->text(), QStringLiteral("100"));
+        QCOMPARE(teil::Laufoptionen(f.haupt)->Metadaten(), Metadatenwahl::Datum);
+        QVERIFY(teil::Laufoptionen(f.haupt)->MitUnterordnern());
+        QCOMPARE(teil::Ordnerauswahl(f.haupt)->GewaehlterOrdnerpfad(), karte_.string());
     }
 
     // A wrong value is refused with the command's own message, and so is
@@ -198,13 +199,38 @@ private slots:
         }
     }
 
+    // The window takes the options the command's list gives it, and no
+    // other; its help and its usage line name each of them, with its value.
+    void startoptionenAusDerListe() {
+        const std::string hilfe = std::string(texte::kProgrammAufruf) + texte::kProgrammHilfe;
+        for (const Option& o : Optionsliste()) {
+            const std::string name = o.name;
+            if (name == "--") continue;
+            const std::string bezeichnung = "  " + name + (*o.wert ? std::string(" ") + o.wert : "");
+            QVERIFY2((hilfe.find(bezeichnung) != std::string::npos) == o.fenster, o.name);
+            if (!o.setze) continue;  // --help and --version are answered before
+            std::vector<std::string> w = {"quendrix", name};
+            if (o.auswahl) w.push_back(o.auswahl[0]);
+            else if (*o.wert) w.push_back("7");
+            std::vector<char*> argv = Worte(w);
+            bool angenommen = true;
+            try {
+                LiesStartangaben(static_cast<int>(w.size()), argv.data());
+            } catch (const Nutzungsfehler& f) {
+                QCOMPARE(QString::fromStdString(f.text), QString::fromStdString(texte::UnbekannteOption(name)));
+                angenommen = false;
+            }
+            QVERIFY2(angenommen == o.fenster, o.name);
+        }
+    }
+
     // "mit Unterordnern" on a card: each subfolder's outputs in its own
     // "Komprimiert", none in DCIM, one box at the end; stopped in the
     // second folder, one question for all, and "Ja" cleans up both.
     void karteMitUnterordnern() {
         Fenster f;
         f.Gehe(karte_);
-        f.haupt.Laufoptionen->SetzeMitUnterordnern(true);
+        teil::Laufoptionen(f.haupt)->SetzeMitUnterordnern(true);
         f.Starte();
         for (const char* aus : {"100CANON/Komprimiert/klein_IMG_0001.JPG", "100CANON/Komprimiert/klein_IMG_0002.JPG",
                                 "101CANON/Komprimiert/klein_IMG_0003.JPG"})
@@ -225,7 +251,7 @@ private slots:
             f.haupt.staende.clear();
             // At the turn of the third file, in 101CANON.
             f.haupt.beiEreignissen = [&](int n) {
-                if (n == 3) QTest::mouseClick(f.haupt.Stoppknopf, Qt::LeftButton);
+                if (n == 3) QTest::mouseClick(teil::Stoppknopf(f.haupt), Qt::LeftButton);
             };
             umgebung_->antworten.push_back(test::Knopf(AlsText(ja ? texte::kJa : texte::kNein)));
             f.Starte();
@@ -253,7 +279,7 @@ private slots:
         QCOMPARE(umgebung_->boxen[0].knoepfe, (QStringList{AlsText(texte::kJa), AlsText(texte::kNein)}));
         for (const char* o : {"Komprimiert", "100CANON/Komprimiert", "101CANON/Komprimiert"})
             QVERIFY2(!fs::exists(karte_ / o), o);
-        QVERIFY(f.haupt.Startknopf->isEnabled());
+        QVERIFY(teil::Startknopf(f.haupt)->isEnabled());
 
         umgebung_->Neu();
         f.Starte();  // "Ja" is the default
@@ -272,7 +298,7 @@ private slots:
         fs::create_directories(ohne / "unten");
         test::SchreibeBytes(ohne / "unten" / "notiz.txt", {'x'});
         Fenster f;
-        f.haupt.Laufoptionen->SetzeMitUnterordnern(true);
+        teil::Laufoptionen(f.haupt)->SetzeMitUnterordnern(true);
         f.Gehe(ohne);
         f.Starte();
         QCOMPARE(umgebung_->boxen.size(), std::size_t{1});
@@ -281,7 +307,7 @@ private slots:
         QVERIFY(!fs::exists(ohne / "unten" / "Komprimiert"));
 
         umgebung_->Neu();
-        f.haupt.Ordnerauswahl->WaehleOrdner({texte::kComputer});
+        teil::Ordnerauswahl(f.haupt)->WaehleOrdner({texte::kComputer});
         f.Starte();
         QCOMPARE(umgebung_->boxen.size(), std::size_t{1});
         QCOMPARE(umgebung_->boxen[0].text, AlsText(texte::OrdnerProblemMitGrund(texte::kKeinOrdnerImDateisystem)));

@@ -53,7 +53,7 @@ private slots:
         f.haupt.staende.clear();
         std::vector<QString> balken;
         f.haupt.nachEreignissen = [&](int) {
-            balken.push_back(f.haupt.Fortschrittsbalken->isTextVisible() ? f.haupt.Fortschrittsbalken->text() : QString());
+            balken.push_back(teil::Fortschrittsbalken(f.haupt)->isTextVisible() ? teil::Fortschrittsbalken(f.haupt)->text() : QString());
         };
         f.Starte();
         const auto& s = f.haupt.staende;
@@ -63,16 +63,16 @@ private slots:
         QVERIFY(balken[0].isEmpty());
         const QRegularExpression restzeit(QStringLiteral("^noch \\d+:\\d\\d$"));
         for (std::size_t k = 1; k < balken.size(); ++k) QVERIFY2(restzeit.match(balken[k]).hasMatch(), qPrintable(balken[k]));
-        QVERIFY(!f.haupt.Fortschrittsbalken->isTextVisible());
+        QVERIFY(!teil::Fortschrittsbalken(f.haupt)->isTextVisible());
 
         // Once the stop sign is pressed, no time left stays in the bar.
         bool vorher = false, nachher = true;
         f.haupt.staende.clear();
         f.haupt.nachEreignissen = [&](int aufruf) {
             if (aufruf != 3) return;
-            vorher = f.haupt.Fortschrittsbalken->isTextVisible();
-            QTest::mouseClick(f.haupt.Stoppknopf, Qt::LeftButton);
-            nachher = f.haupt.Fortschrittsbalken->isTextVisible();
+            vorher = teil::Fortschrittsbalken(f.haupt)->isTextVisible();
+            QTest::mouseClick(teil::Stoppknopf(f.haupt), Qt::LeftButton);
+            nachher = teil::Fortschrittsbalken(f.haupt)->isTextVisible();
         };
         f.Starte();
         QVERIFY(vorher);
@@ -102,22 +102,22 @@ private slots:
         // The box of the end comes with the stop sign gone.
         bool stoppschild = true;
         umgebung_->antworten.push_back([&](QMessageBox& b) {
-            stoppschild = f.haupt.Stoppknopf->isVisible();
+            stoppschild = teil::Stoppknopf(f.haupt)->isVisible();
             b.defaultButton()->click();
         });
         f.Starte();
         QCOMPARE(umgebung_->boxen.size(), std::size_t{1});
         QVERIFY(!stoppschild);
-        QCOMPARE(f.haupt.Statuszeile->text(), AlsText(fehler ? texte::kMitFehlerBeendet : texte::kFertig));
+        QCOMPARE(teil::Statuszeile(f.haupt)->text(), AlsText(fehler ? texte::kMitFehlerBeendet : texte::kFertig));
         // A file appearing in the run's folder is no other folder.
         Foto(o / "b.jpg", 2);
         QTRY_VERIFY(f.Zeile("b.jpg") >= 0);
-        QCOMPARE(f.haupt.Statuszeile->text(), AlsText(fehler ? texte::kMitFehlerBeendet : texte::kFertig));
+        QCOMPARE(teil::Statuszeile(f.haupt)->text(), AlsText(fehler ? texte::kMitFehlerBeendet : texte::kFertig));
         for (const fs::path& p : {anderer, o}) {
             f.Gehe(p);
-            QCOMPARE(f.haupt.Statuszeile->text(), AlsText(texte::kStatusAnfang));
-            QCOMPARE(f.haupt.Statuszeile->palette().color(QPalette::Window), kSilber);
-            QCOMPARE(f.haupt.Fortschrittsbalken->value(), 0);
+            QCOMPARE(teil::Statuszeile(f.haupt)->text(), AlsText(texte::kStatusAnfang));
+            QCOMPARE(teil::Statuszeile(f.haupt)->palette().color(QPalette::Window), kSilber);
+            QCOMPARE(teil::Fortschrittsbalken(f.haupt)->value(), 0);
         }
     }
 
@@ -134,19 +134,19 @@ private slots:
         Fenster f;
         f.Gehe(weg);
         QCOMPARE(f.Anzahl(), Text(texte::JpgAnzahl(2)));
-        QVERIFY(f.haupt.Dateiliste->Bewacht());
+        QVERIFY(teil::Dateiliste(f.haupt)->Bewacht());
         fs::remove_all(oben / "mitte");
-        QTRY_COMPARE(f.haupt.Ordnerauswahl->GewaehlterOrdnerpfad(), oben.string());
+        QTRY_COMPARE(teil::Ordnerauswahl(f.haupt)->GewaehlterOrdnerpfad(), oben.string());
         QTRY_COMPARE(umgebung_->boxen.size(), std::size_t{1});
         QCOMPARE(umgebung_->boxen[0].text, Text(texte::OrdnerNichtMehrVorhanden(weg.string())));
         QCOMPARE(f.Anzahl(), Text(texte::JpgAnzahl(1)));
-        QCOMPARE(f.haupt.Dateiliste->Eintragsanzahl(), 1);
-        QVERIFY(f.haupt.Dateiliste->Bewacht());
+        QCOMPARE(teil::Dateiliste(f.haupt)->Eintragsanzahl(), 1);
+        QVERIFY(teil::Dateiliste(f.haupt)->Bewacht());
         umgebung_->boxen.clear();
         f.Starte();
         QVERIFY(fs::exists(oben / "Komprimiert" / "klein_a.jpg"));
         QCOMPARE(umgebung_->boxen.size(), std::size_t{1});
-        QCOMPARE(umgebung_->boxen[0].titel, QString::fromUtf8(texte::kTitelFertig.c_str()));
+        QCOMPARE(umgebung_->boxen[0].titel, AlsText(texte::kTitelFertig));
     }
 };
 

@@ -44,7 +44,7 @@ struct Anblick {
     QRect lage;
 };
 Anblick Sieh(const Hauptfenster& w) {
-    return {w.Ordnerauswahl->GewaehlterOrdnerpfad(), w.Pixelfeld->text(), w.Zielgroessenfeld->text(), QRect(w.pos(), w.size())};
+    return {teil::Ordnerauswahl(w)->GewaehlterOrdnerpfad(), teil::Pixelfeld(w)->text(), teil::Zielgroessenfeld(w)->text(), QRect(w.pos(), w.size())};
 }
 
 // A drag from a file manager: the drop is offered as copy or move; the
@@ -124,10 +124,10 @@ private slots:
             Fenster f;
             RichteStartEin(f.haupt, g, nullptr);
             QCOMPARE(Sieh(f.haupt).ordner, vorgabe.ordner);
-            QCOMPARE(f.haupt.Pixelfeld->text(), vorgabe.pixel);
+            QCOMPARE(teil::Pixelfeld(f.haupt)->text(), vorgabe.pixel);
             f.Gehe(ordner_);
-            f.haupt.Pixelfeld->setText(QStringLiteral("800"));
-            f.haupt.Zielgroessenfeld->setText(QStringLiteral("45"));
+            teil::Pixelfeld(f.haupt)->setText(QStringLiteral("800"));
+            teil::Zielgroessenfeld(f.haupt)->setText(QStringLiteral("45"));
             f.haupt.move(lage.topLeft());
             f.haupt.resize(lage.size());
             f.haupt.close();
@@ -142,8 +142,8 @@ private slots:
             QCOMPARE(a.lage, lage);
             // The count follows the folder as with a pick in the chooser.
             QCOMPARE(f.Anzahl(), AlsText(texte::JpgAnzahl(2)));
-            f.haupt.Pixelfeld->setText(QStringLiteral("abc"));
-            f.haupt.Zielgroessenfeld->setText(QStringLiteral("0"));
+            teil::Pixelfeld(f.haupt)->setText(QStringLiteral("abc"));
+            teil::Zielgroessenfeld(f.haupt)->setText(QStringLiteral("0"));
             f.haupt.close();
         }
         const Erinnerung e = g.Lies();
@@ -157,7 +157,7 @@ private slots:
         Fenster f;
         RichteStartEin(f.haupt, g, nullptr);
         f.Gehe(anderer_);
-        f.haupt.Zielgroessenfeld->setText(QStringLiteral("33"));
+        teil::Zielgroessenfeld(f.haupt)->setText(QStringLiteral("33"));
         std::optional<Erinnerung> imLauf;
         f.haupt.beiEreignissen = [&](int) {
             if (!imLauf) imLauf = g.Lies();
@@ -190,8 +190,8 @@ private slots:
         Fenster f;
         RichteStartEin(f.haupt, g, nullptr);
         QCOMPARE(Sieh(f.haupt).ordner, vorgabe.ordner);
-        QCOMPARE(f.haupt.Pixelfeld->text(), QStringLiteral("640"));
-        QCOMPARE(f.haupt.Zielgroessenfeld->text(), QStringLiteral("70"));
+        QCOMPARE(teil::Pixelfeld(f.haupt)->text(), QStringLiteral("640"));
+        QCOMPARE(teil::Zielgroessenfeld(f.haupt)->text(), QStringLiteral("70"));
     }
 
     // A folder given at start wins over the remembered one (a photo given:
@@ -212,7 +212,7 @@ private slots:
         Fenster f;
         RichteStartEin(f.haupt, g, AlsBytes(gegeben).c_str());
         QCOMPARE(Sieh(f.haupt).ordner, (gewinnt ? anderer_ : ordner_).string());
-        QCOMPARE(f.haupt.Pixelfeld->text(), QStringLiteral("700"));
+        QCOMPARE(teil::Pixelfeld(f.haupt)->text(), QStringLiteral("700"));
     }
 
     // The file edited by hand: each value that is no usable one is left
@@ -282,9 +282,9 @@ private slots:
             const QPoint mitte = QRect(f.haupt.pos(), f.haupt.size()).center();
             QVERIFY2((mitte - flaeche.center()).manhattanLength() <= 2, qPrintable(QStringLiteral("%1,%2").arg(mitte.x()).arg(mitte.y())));
             QCOMPARE(f.haupt.size(), vorgabe);
-            QCOMPARE(f.haupt.Statuszeile->text(), Text(texte::kOrdnerWaehlen));
+            QCOMPARE(teil::Statuszeile(f.haupt)->text(), Text(texte::kOrdnerWaehlen));
             f.Gehe(ordner_);
-            QCOMPARE(f.haupt.Statuszeile->text(), Text(texte::kStatusAnfang));
+            QCOMPARE(teil::Statuszeile(f.haupt)->text(), Text(texte::kStatusAnfang));
         }
         g.Schreibe({ordner_.string(), std::nullopt, std::nullopt, QRect(40, 30, 170, 120), std::nullopt, std::nullopt});
         Fenster f;
@@ -293,7 +293,7 @@ private slots:
         QCOMPARE(f.haupt.size(), vorgabe);
         QVERIFY(f.haupt.pos() != QPoint(40, 30));
         // A remembered folder needs no hint.
-        QCOMPARE(f.haupt.Statuszeile->text(), Text(texte::kStatusAnfang));
+        QCOMPARE(teil::Statuszeile(f.haupt)->text(), Text(texte::kStatusAnfang));
         QVERIFY(!Fenstergedaechtnis(AlsText(datei_.string())).Lies(f.haupt.minimumSize()).lage);
     }
 
@@ -386,8 +386,8 @@ private slots:
         for (const QString& u : urls) liste << url(u);
         Fenster f;
         f.Gehe(ordner_);
-        QWidget* ziele[] = {&f.haupt, f.haupt.Pixelfeld, f.haupt.Ordnerauswahl->lineEdit(), f.haupt.Dateiliste->viewport()};
-        const QString feldVorher = f.haupt.Pixelfeld->text();
+        QWidget* ziele[] = {&f.haupt, teil::Pixelfeld(f.haupt), teil::Ordnerauswahl(f.haupt)->lineEdit(), teil::Dateiliste(f.haupt)->viewport()};
+        const QString feldVorher = teil::Pixelfeld(f.haupt)->text();
         Qt::DropAction genommen = Qt::IgnoreAction;
         const bool angenommen = ZieheAuf(ziele[ziel], *Urls(liste), Qt::DropActions(angebot), &genommen);
         QCOMPARE(angenommen, !gezeigt.isEmpty());
@@ -396,7 +396,7 @@ private slots:
         // The count follows the folder shown.
         QCOMPARE(f.Anzahl(), AlsText(texte::JpgAnzahl(erwartet == ordner_ ? 2 : erwartet == anderer_ ? 1 : 0)));
         if (angenommen) QVERIFY(genommen == Qt::CopyAction || genommen == Qt::LinkAction);
-        QCOMPARE(f.haupt.Pixelfeld->text(), feldVorher);
+        QCOMPARE(teil::Pixelfeld(f.haupt)->text(), feldVorher);
         QCOMPARE(umgebung_->boxen.size(), std::size_t{0});
     }
 
@@ -404,11 +404,11 @@ private slots:
     void textBleibtBeimFeld() {
         Fenster f;
         f.Gehe(ordner_);
-        f.haupt.Pixelfeld->clear();
+        teil::Pixelfeld(f.haupt)->clear();
         QMimeData text;
         text.setText(QStringLiteral("1024"));
-        QVERIFY(ZieheAuf(f.haupt.Pixelfeld, text));
-        QCOMPARE(f.haupt.Pixelfeld->text(), QStringLiteral("1024"));
+        QVERIFY(ZieheAuf(teil::Pixelfeld(f.haupt), text));
+        QCOMPARE(teil::Pixelfeld(f.haupt)->text(), QStringLiteral("1024"));
         QCOMPARE(Sieh(f.haupt).ordner, ordner_.string());
     }
 
@@ -449,9 +449,9 @@ private slots:
         test::SchreibeBytes(ordner_ / "c.jpg", test::ErzeugeJpeg({.breite = 300, .hoehe = 200, .muster = test::Muster::Rauschen}));
         Fenster f;
         f.Gehe(ordner_);
-        f.haupt.Zielgroessenfeld->setText(QStringLiteral("1"));
+        teil::Zielgroessenfeld(f.haupt)->setText(QStringLiteral("1"));
         QStringList geoeffnet;
-        f.haupt.Dateiliste->Oeffne = [&](const QString& p) {
+        teil::Dateiliste(f.haupt)->Oeffne = [&](const QString& p) {
             geoeffnet << p;
             return oeffnenGelingt;
         };
@@ -476,8 +476,8 @@ private slots:
             n = 2;
         }
         QCOMPARE(b.size(), n);
-        QCOMPARE(f.haupt.Statuszeile->text(), Text(texte::kFertig));
-        QVERIFY(!f.haupt.Stoppknopf->isVisible());
+        QCOMPARE(teil::Statuszeile(f.haupt)->text(), Text(texte::kFertig));
+        QVERIFY(!teil::Stoppknopf(f.haupt)->isVisible());
     }
 };
 

@@ -77,26 +77,25 @@ private slots:
         Hauptfenster& w = f.haupt;
         QCOMPARE(w.windowTitle(), QStringLiteral("Quendrix Version " QUENDRIX_VERSION));
         QCOMPARE(w.size(), QSize(680, 431));
-        QCOMPARE(w.Anzahlanzeige->text(), QStringLiteral("Anzahl der JPG-Dateien:"));
-        QCOMPARE(w.Statuszeile->text(), QStringLiteral("Status"));
-        QCOMPARE(w.Statuszeile->palette().color(QPalette::Window), kSilber);
-        QCOMPARE(w.Anzahlanzeige->palette().color(QPalette::Window), kBlassgruen);
-        QCOMPARE(w.ZielgroessenBeschriftung->text(), QStringLiteral("Zielgröße der Dateien (in kB)"));
-        QCOMPARE(w.PixelBeschriftung->text(), QStringLiteral("Pixel - Bildgröße "));
-        QCOMPARE(w.Pixelfeld->text(), QStringLiteral("600"));
-        QCOMPARE(w.Zielgroessenfeld->text(), QStringLiteral("60"));
-        QCOMPARE(w.Pixelfeld->Increment, 20);
-        QCOMPARE(w.Zielgroessenfeld->Increment, 1);
-        QCOMPARE(w.Infoknopf->text(), QStringLiteral("Man kann keine Dateien auswählen. Alle JPG werden verkleinert. Weitere Infos  ..."));
-        QVERIFY(w.Infoknopf->font().bold());
-        QCOMPARE(w.Endeknopf->text(), QStringLiteral("Ende"));
-        QCOMPARE(w.Startknopf->text(), QStringLiteral("Erstelle komprimierte JPGs"));
-        QCOMPARE(w.Fortschrittsbalken->value(), 0);
-        QCOMPARE(w.Fortschrittsbalken->maximum(), 100);
-        QVERIFY(!w.Stoppknopf->isVisible());
-        QVERIFY(!w.Laufnamen->isVisible());
-        QCOMPARE(w.Stoppknopf->Glyph().size(), QSize(41, 41));
-        QCOMPARE(w.Ordnerauswahl->GewaehlterOrdnerpfad(), umgebung_->Schreibtisch().string());
+        QCOMPARE(teil::Anzahlanzeige(w)->text(), QStringLiteral("Anzahl der JPG-Dateien:"));
+        QCOMPARE(teil::Statuszeile(w)->text(), QStringLiteral("Status"));
+        QCOMPARE(teil::Statuszeile(w)->palette().color(QPalette::Window), kSilber);
+        QCOMPARE(teil::Anzahlanzeige(w)->palette().color(QPalette::Window), kBlassgruen);
+        QCOMPARE(teil::ZielgroessenBeschriftung(w)->text(), QStringLiteral("Zielgröße der Dateien (in kB)"));
+        QCOMPARE(teil::PixelBeschriftung(w)->text(), QStringLiteral("Pixel - Bildgröße "));
+        QCOMPARE(teil::Pixelfeld(w)->text(), QStringLiteral("600"));
+        QCOMPARE(teil::Zielgroessenfeld(w)->text(), QStringLiteral("60"));
+        QCOMPARE(teil::Pixelfeld(w)->Increment, 20);
+        QCOMPARE(teil::Zielgroessenfeld(w)->Increment, 1);
+        QCOMPARE(teil::Infoknopf(w)->text(), QStringLiteral("Man kann keine Dateien auswählen. Alle JPG werden verkleinert. Weitere Infos  ..."));
+        QVERIFY(teil::Infoknopf(w)->font().bold());
+        QCOMPARE(teil::Endeknopf(w)->text(), QStringLiteral("Ende"));
+        QCOMPARE(teil::Startknopf(w)->text(), QStringLiteral("Erstelle komprimierte JPGs"));
+        QCOMPARE(teil::Fortschrittsbalken(w)->value(), 0);
+        QCOMPARE(teil::Fortschrittsbalken(w)->maximum(), 100);
+        QVERIFY(!teil::Stoppknopf(w)->isVisible());
+        QCOMPARE(teil::Stoppknopf(w)->Glyph().size(), QSize(41, 41));
+        QCOMPARE(teil::Ordnerauswahl(w)->GewaehlterOrdnerpfad(), umgebung_->Schreibtisch().string());
         QVERIFY(!f.info.isVisible());
     }
 
@@ -110,7 +109,6 @@ private slots:
         QTest::newRow("Ordnerauswahl") << "Ordnerauswahl" << QRect(8, 8, 335, 25);
         QTest::newRow("Laufoptionen") << "Laufoptionen" << QRect(1, 41, 445, 76);
         QTest::newRow("Dateiliste") << "Dateiliste" << QRect(1, 117, 445, 313);
-        QTest::newRow("Laufnamen") << "Laufnamen" << QRect(56, 271, 169, 74);
         QTest::newRow("Bedienseite") << "Bedienseite" << QRect(0, 0, 233, 431);
         QTest::newRow("Anzahlanzeige") << "Anzahlanzeige" << QRect(8, 205, 220, 31);
         QTest::newRow("Statuszeile") << "Statuszeile" << QRect(8, 104, 217, 40);
@@ -149,8 +147,8 @@ private slots:
     void spaltenbreitenImHauptfenster() {
         Fenster f;
         f.Gehe(ordner_);
-        const QHeaderView* kopf = f.haupt.Dateiliste->header();
-        const int x = QFontMetrics(f.haupt.Dateiliste->font()).horizontalAdvance(QLatin1Char('X'));
+        const QHeaderView* kopf = teil::Dateiliste(f.haupt)->header();
+        const int x = QFontMetrics(teil::Dateiliste(f.haupt)->font()).horizontalAdvance(QLatin1Char('X'));
         const int zeichen[] = {25, 10, 10, 14};
         QCOMPARE(kopf->count(), 4);
         for (int s = 0; s < 4; ++s)
@@ -215,7 +213,7 @@ private slots:
         }
         // The controls laid out in a strip of their own: none over another,
         // each inside the strip, off its bevel.
-        if (w->parentWidget() == f.haupt.Laufoptionen) {
+        if (w->parentWidget() == teil::Laufoptionen(f.haupt)) {
             QVERIFY(w->isVisible());
             QVERIFY2(w->parentWidget()->contentsRect().adjusted(kRand, kRand, -kRand, -kRand).contains(w->geometry()),
                      qPrintable(name));
@@ -242,7 +240,7 @@ private slots:
             QVERIFY2(noetig.width() <= platz.width() && noetig.height() <= platz.height(), qPrintable(k->text()));
             return;
         }
-        if (auto* l = qobject_cast<QLabel*>(w); l && w->parentWidget() == f.haupt.Laufoptionen) {
+        if (auto* l = qobject_cast<QLabel*>(w); l && w->parentWidget() == teil::Laufoptionen(f.haupt)) {
             // Wrapped at spaces where it wraps, every line within the label;
             // a caption's "&" marks its key and takes no room.
             if (!text.isEmpty()) l->setText(text);
@@ -295,12 +293,12 @@ private slots:
         Fenster f;
         for (const QSize groesse : {f.haupt.size(), QSize(900, 600)}) {
             f.haupt.resize(groesse);
-            const QWidget* leiste = f.haupt.Wahlleiste;
+            const QWidget* leiste = teil::Wahlleiste(f.haupt);
             const QRect innen = leiste->contentsRect();
-            const QRect wahl = f.haupt.Ordnerauswahl->geometry();
-            const QRect knopf = f.haupt.Vorschauknopf->geometry();
-            QVERIFY(f.haupt.Ordnerauswahl->isVisible());
-            QVERIFY(f.haupt.Vorschauknopf->isVisible());
+            const QRect wahl = teil::Ordnerauswahl(f.haupt)->geometry();
+            const QRect knopf = teil::Vorschauknopf(f.haupt)->geometry();
+            QVERIFY(teil::Ordnerauswahl(f.haupt)->isVisible());
+            QVERIFY(teil::Vorschauknopf(f.haupt)->isVisible());
             QVERIFY(innen.contains(wahl));
             QVERIFY(innen.contains(knopf));
             QVERIFY(!wahl.intersects(knopf));
@@ -313,13 +311,13 @@ private slots:
     void groesseAendern() {
         Fenster f;
         f.haupt.resize(900, 600);
-        QCOMPARE(f.haupt.Bedienseite->geometry(), QRect(0, 0, 233, 600));
-        QCOMPARE(f.haupt.Ordnerseite->geometry(), QRect(233, 0, 667, 600));
-        QCOMPARE(f.haupt.Wahlleiste->geometry(), QRect(1, 1, 665, 40));
-        QCOMPARE(f.haupt.Laufoptionen->geometry(), QRect(1, 41, 665, 76));
-        QCOMPARE(f.haupt.Dateiliste->geometry(), QRect(1, 117, 665, 482));
-        QCOMPARE(f.haupt.Ordnerauswahl->geometry(), QRect(8, 8, 335, 25));
-        QCOMPARE(f.haupt.Infoknopf->geometry(), QRect(8, 344, 217, 81));
+        QCOMPARE(teil::Bedienseite(f.haupt)->geometry(), QRect(0, 0, 233, 600));
+        QCOMPARE(teil::Ordnerseite(f.haupt)->geometry(), QRect(233, 0, 667, 600));
+        QCOMPARE(teil::Wahlleiste(f.haupt)->geometry(), QRect(1, 1, 665, 40));
+        QCOMPARE(teil::Laufoptionen(f.haupt)->geometry(), QRect(1, 41, 665, 76));
+        QCOMPARE(teil::Dateiliste(f.haupt)->geometry(), QRect(1, 117, 665, 482));
+        QCOMPARE(teil::Ordnerauswahl(f.haupt)->geometry(), QRect(8, 8, 335, 25));
+        QCOMPARE(teil::Infoknopf(f.haupt)->geometry(), QRect(8, 344, 217, 81));
         // Never smaller than what the controls need.
         f.haupt.resize(100, 50);
         QCOMPARE(f.haupt.size(), f.haupt.minimumSize());
@@ -334,10 +332,10 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&f.haupt));
         const QRect fenster = f.haupt.rect();
         Hauptfenster& w = f.haupt;
-        const std::vector<QWidget*> bedienelemente{w.Startknopf, w.Fortschrittsbalken, w.Statuszeile, w.Endeknopf,
-                                                   w.Anzahlanzeige, w.PixelBeschriftung, w.Pixelfeld,
-                                                   w.ZielgroessenBeschriftung, w.Zielgroessenfeld, w.Infoknopf,
-                                                   w.Ordnerauswahl, w.Vorschauknopf, w.Laufoptionen, w.Dateiliste};
+        const std::vector<QWidget*> bedienelemente{teil::Startknopf(w), teil::Fortschrittsbalken(w), teil::Statuszeile(w), teil::Endeknopf(w),
+                                                   teil::Anzahlanzeige(w), teil::PixelBeschriftung(w), teil::Pixelfeld(w),
+                                                   teil::ZielgroessenBeschriftung(w), teil::Zielgroessenfeld(w), teil::Infoknopf(w),
+                                                   teil::Ordnerauswahl(w), teil::Vorschauknopf(w), teil::Laufoptionen(w), teil::Dateiliste(w)};
         std::vector<QRect> orte;
         for (QWidget* x : bedienelemente) {
             QVERIFY2(x->isVisible(), qPrintable(x->objectName()));
@@ -348,25 +346,25 @@ private slots:
             orte.push_back(ort);
         }
         // The list shows a few rows, and its name column whole.
-        QVERIFY(w.Dateiliste->viewport()->height() >= 5 * w.Dateiliste->fontMetrics().height());
+        QVERIFY(teil::Dateiliste(w)->viewport()->height() >= 5 * teil::Dateiliste(w)->fontMetrics().height());
     }
 
     void tabulatorReihenfolge() {
         Fenster f;
         Hauptfenster& w = f.haupt;
-        const QList<QWidget*> erwartet{w.Ordnerauswahl,    w.Laufoptionen->Metadatenauswahl,
-                                       w.Laufoptionen->Unterordnerwahl, w.Dateiliste,
-                                       w.Startknopf,       w.Endeknopf,
-                                       w.Pixelfeld,        w.Zielgroessenfeld,
-                                       w.Infoknopf};
+        const QList<QWidget*> erwartet{teil::Ordnerauswahl(w),    teil::Laufoptionen(w)->Metadatenauswahl,
+                                       teil::Laufoptionen(w)->Unterordnerwahl, teil::Dateiliste(w),
+                                       teil::Startknopf(w),       teil::Endeknopf(w),
+                                       teil::Pixelfeld(w),        teil::Zielgroessenfeld(w),
+                                       teil::Infoknopf(w)};
         QList<QWidget*> kette;
-        QWidget* x = w.Ordnerauswahl;
+        QWidget* x = teil::Ordnerauswahl(w);
         do {
             if ((x->focusPolicy() & Qt::TabFocus) && !x->focusProxy() && x->isVisibleTo(&w) && x->isEnabled()) kette << x;
             x = x->nextInFocusChain();
-        } while (x != w.Ordnerauswahl);
+        } while (x != teil::Ordnerauswahl(w));
         QCOMPARE(kette, erwartet);
-        QCOMPARE(w.focusWidget(), static_cast<QWidget*>(w.Ordnerauswahl));
+        QCOMPARE(w.focusWidget(), static_cast<QWidget*>(teil::Ordnerauswahl(w)));
     }
 
     void jpgAnzahl() {
@@ -376,17 +374,17 @@ private slots:
         QCOMPARE(f.Anzahl(), QStringLiteral("Anzahl der JPG-Dateien = 3"));
         f.Doppelklick(f.Zeile("unter"));
         QCOMPARE(f.Anzahl(), QStringLiteral("Anzahl der JPG-Dateien = 5"));
-        QTest::keyClick(f.haupt.Dateiliste, Qt::Key_Backspace);
-        QCOMPARE(f.haupt.Ordnerauswahl->GewaehlterOrdnerpfad(), ordner_.string());
+        QTest::keyClick(teil::Dateiliste(f.haupt), Qt::Key_Backspace);
+        QCOMPARE(teil::Ordnerauswahl(f.haupt)->GewaehlterOrdnerpfad(), ordner_.string());
         QCOMPARE(f.Anzahl(), QStringLiteral("Anzahl der JPG-Dateien = 3"));
         // An automatic refresh counts anew, and so do a rename and F5.
         Jpeg(ordner_ / "d.jpg");
         QTRY_VERIFY(f.Zeile("d.jpg") >= 0);
         QCOMPARE(f.Anzahl(), QStringLiteral("Anzahl der JPG-Dateien = 4"));
-        f.haupt.Dateiliste->Umbenennen(f.Zeile("d.jpg"), QStringLiteral("d.txt"));
+        teil::Dateiliste(f.haupt)->Umbenennen(f.Zeile("d.jpg"), QStringLiteral("d.txt"));
         QCOMPARE(f.Anzahl(), QStringLiteral("Anzahl der JPG-Dateien = 3"));
         fs::rename(ordner_ / "d.txt", ordner_ / "d.jpg");
-        QTest::keyClick(f.haupt.Dateiliste, Qt::Key_F5);
+        QTest::keyClick(teil::Dateiliste(f.haupt), Qt::Key_F5);
         QCOMPARE(f.Anzahl(), QStringLiteral("Anzahl der JPG-Dateien = 4"));
         // A double click on a file counts the folder still shown.
         f.Doppelklick(f.Zeile("notiz.txt"));
@@ -411,9 +409,7 @@ private slots:
         f.Gehe(o);
         QCOMPARE(f.Anzahl(), QString::fromStdString(texte::JpgAnzahl(3)));
         f.Starte();
-        QStringList namen;
-        for (int i = 0; i < f.haupt.Laufnamen->count(); ++i) namen << f.haupt.Laufnamen->item(i)->text();
-        QCOMPARE(namen, (QStringList{"b.JPE", "d.jpg", "Übernachtung.jpeg"}));
+        QCOMPARE(f.haupt.laufnamen, (std::vector<std::string>{"b.JPE", "d.jpg", "Übernachtung.jpeg"}));
         for (const char* n : {"b.JPE", "d.jpg", "Übernachtung.jpeg"})
             QVERIFY2(test::LeseBytes(o / "Komprimiert" / (std::string("klein_") + n)) == test::LeseBytes(o / n), n);
         QVERIFY(!fs::exists(o / "Komprimiert" / "klein_Übernachtung.jpeg.xmp"));
@@ -429,20 +425,20 @@ private slots:
             fs::current_path(tmp_->Pfad());
             QVERIFY(f.haupt.ZeigeStartordner("lauf"));  // relative to the working folder
             fs::current_path(alt);
-            QCOMPARE(f.haupt.Ordnerauswahl->GewaehlterOrdnerpfad(), ordner_.string());
-            QCOMPARE(f.haupt.Dateiliste->Eintragsanzahl(), 5);
+            QCOMPARE(teil::Ordnerauswahl(f.haupt)->GewaehlterOrdnerpfad(), ordner_.string());
+            QCOMPARE(teil::Dateiliste(f.haupt)->Eintragsanzahl(), 5);
             QCOMPARE(f.Anzahl(), QStringLiteral("Anzahl der JPG-Dateien = 3"));
         }
         {
             Fenster f;
             QVERIFY(f.haupt.ZeigeStartordner((ordner_ / "a.jpg").string()));
-            QCOMPARE(f.haupt.Ordnerauswahl->GewaehlterOrdnerpfad(), ordner_.string());
+            QCOMPARE(teil::Ordnerauswahl(f.haupt)->GewaehlterOrdnerpfad(), ordner_.string());
         }
         for (const fs::path& kein : {ordner_ / "fehlt", fs::path()}) {
             Fenster f;
-            const std::string vorher = f.haupt.Ordnerauswahl->GewaehlterOrdnerpfad();
+            const std::string vorher = teil::Ordnerauswahl(f.haupt)->GewaehlterOrdnerpfad();
             QVERIFY(!f.haupt.ZeigeStartordner(kein.string()));
-            QCOMPARE(f.haupt.Ordnerauswahl->GewaehlterOrdnerpfad(), vorher);
+            QCOMPARE(teil::Ordnerauswahl(f.haupt)->GewaehlterOrdnerpfad(), vorher);
             QCOMPARE(f.Anzahl(), QStringLiteral("Anzahl der JPG-Dateien:"));
         }
     }
@@ -484,10 +480,10 @@ private slots:
             QVERIFY(s[k].stop);
             QCOMPARE(s[k].fortschritt, k == 0 ? 0 : positionen[k - 1]);
         }
-        QCOMPARE(f.haupt.Statuszeile->text(), QStringLiteral("Fertig!"));
-        QCOMPARE(f.haupt.Statuszeile->palette().color(QPalette::Window), Knopfgrund());
-        QCOMPARE(f.haupt.Fortschrittsbalken->value(), 0);
-        QVERIFY(!f.haupt.Stoppknopf->isVisible());
+        QCOMPARE(teil::Statuszeile(f.haupt)->text(), QStringLiteral("Fertig!"));
+        QCOMPARE(teil::Statuszeile(f.haupt)->palette().color(QPalette::Window), Knopfgrund());
+        QCOMPARE(teil::Fortschrittsbalken(f.haupt)->value(), 0);
+        QVERIFY(!teil::Stoppknopf(f.haupt)->isVisible());
         // One box: three small photos copied, their sizes summed.
         texte::Laufzahlen zahlen;
         zahlen.kopiert = 3;
@@ -497,12 +493,11 @@ private slots:
         }
         QCOMPARE(umgebung_->boxen.size(), std::size_t{1});
         QCOMPARE(umgebung_->boxen[0].text, QString::fromStdString(texte::Zusammenfassung(zahlen)));
-        QCOMPARE(umgebung_->boxen[0].titel, QString::fromUtf8(texte::kTitelFertig.c_str()));
+        QCOMPARE(umgebung_->boxen[0].titel, AlsText(texte::kTitelFertig));
         QCOMPARE(umgebung_->boxen[0].symbol, QMessageBox::Information);
         for (const char* n : {"klein_a.jpg", "klein_b.JPG", "klein_c.jpg"}) QVERIFY2(fs::exists(ziel_ / n), n);
-        QCOMPARE(f.haupt.Laufnamen->count(), 3);
-        QCOMPARE(f.haupt.Laufnamen->item(1)->text(), QStringLiteral("b.JPG"));
-        QVERIFY(!f.haupt.Laufnamen->isVisible());
+        QCOMPARE(f.haupt.laufnamen.size(), std::size_t{3});
+        QCOMPARE(f.haupt.laufnamen[1], std::string("b.JPG"));
     }
 
     void stopMitJederAntwort_data() {
@@ -522,18 +517,18 @@ private slots:
         Fenster f;
         f.Gehe(ordner_);
         f.haupt.beiEreignissen = [&](int aufruf) {
-            if (aufruf == 2) QTest::mouseClick(f.haupt.Stoppknopf, Qt::LeftButton);
+            if (aufruf == 2) QTest::mouseClick(teil::Stoppknopf(f.haupt), Qt::LeftButton);
         };
         f.Starte();
         QCOMPARE(f.haupt.staende.size(), std::size_t{2});
         // The question, then the box that says the run was stopped.
         QCOMPARE(umgebung_->boxen.size(), std::size_t{2});
         QCOMPARE(umgebung_->boxen[0].titel, QStringLiteral("Warnung"));
-        QCOMPARE(umgebung_->boxen[0].text, QString::fromStdString(texte::LoeschFrage(f.haupt.Lauf().Plan.ZielOrdner)));
-        QCOMPARE(umgebung_->boxen[1].titel, QString::fromUtf8(texte::kTitelAngehalten.c_str()));
+        QCOMPARE(umgebung_->boxen[0].text, QString::fromStdString(texte::LoeschFrage(ziel_.string())));
+        QCOMPARE(umgebung_->boxen[1].titel, AlsText(texte::kTitelAngehalten));
         QCOMPARE(umgebung_->boxen[1].symbol, QMessageBox::Warning);
         QVERIFY(umgebung_->boxen[1].text.startsWith(
-            QString::fromUtf8((geloescht ? texte::kAngehaltenGeloescht : texte::kAngehalten).c_str())));
+            AlsText(geloescht ? texte::kAngehaltenGeloescht : texte::kAngehalten)));
         // Nothing to open once the clean-up has removed "Komprimiert".
         QCOMPARE(umgebung_->boxen[1].knoepfe.contains(AlsText(texte::kOrdnerOeffnenKnopf)), !geloescht);
         QCOMPARE(fs::exists(ziel_), !geloescht);
@@ -541,10 +536,10 @@ private slots:
             QVERIFY(fs::exists(ziel_ / "klein_a.jpg"));
             QVERIFY(!fs::exists(ziel_ / "klein_b.JPG"));
         }
-        QCOMPARE(f.haupt.Statuszeile->text(), QString::fromUtf8((geloescht ? texte::kFertig : texte::kAbbruch).c_str()));
-        QVERIFY(f.haupt.Startknopf->isEnabled());
-        QCOMPARE(f.haupt.Fortschrittsbalken->value(), 0);
-        QVERIFY(!f.haupt.Stoppknopf->isVisible());
+        QCOMPARE(teil::Statuszeile(f.haupt)->text(), AlsText(geloescht ? texte::kFertig : texte::kAbbruch));
+        QVERIFY(teil::Startknopf(f.haupt)->isEnabled());
+        QCOMPARE(teil::Fortschrittsbalken(f.haupt)->value(), 0);
+        QVERIFY(!teil::Stoppknopf(f.haupt)->isVisible());
         // The sources are untouched.
         QVERIFY(fs::exists(ordner_ / "b.JPG"));
     }
@@ -571,8 +566,8 @@ private slots:
             beendetBeiAufruf.push_back(eigene.beendet);
             if (aufruf == 2) f.haupt.close();
         };
-        const test::Antwort antworten[] = {test::Knopf(QString::fromUtf8(texte::kJa.c_str())),
-                                           test::Knopf(QString::fromUtf8(texte::kNein.c_str())), test::Schliessfeld()};
+        const test::Antwort antworten[] = {test::Knopf(AlsText(texte::kJa)),
+                                           test::Knopf(AlsText(texte::kNein)), test::Schliessfeld()};
         eigene.antworten.push_back(antworten[antwort]);
         f.Starte();
         QVERIFY(eigene.boxen.size() >= 1);
@@ -592,7 +587,7 @@ private slots:
             QVERIFY(fs::exists(ziel_ / "klein_c.jpg"));
             QCOMPARE(eigene.boxen.size(), std::size_t{2});
             // The run went to its end: its summary box.
-            QCOMPARE(eigene.boxen[1].titel, QString::fromUtf8(texte::kTitelFertig.c_str()));
+            QCOMPARE(eigene.boxen[1].titel, AlsText(texte::kTitelFertig));
             QCOMPARE(eigene.beendet, 0);
         }
     }
@@ -610,7 +605,7 @@ private slots:
             imLauf.set_value();
             darf.wait();
         };
-        QTest::mouseClick(f.haupt.Startknopf, Qt::LeftButton);
+        QTest::mouseClick(teil::Startknopf(f.haupt), Qt::LeftButton);
         std::future<void> angekommen = imLauf.get_future();
         QTRY_VERIFY(angekommen.wait_for(std::chrono::seconds(0)) == std::future_status::ready);
         // The run waits in its second file; it goes on once the question shows.
@@ -633,7 +628,7 @@ private slots:
         Fenster f;
         f.Gehe(ordner_);
         f.haupt.beiEreignissen = [&](int aufruf) {
-            if (aufruf == 2) QTest::mouseClick(f.haupt.Stoppknopf, Qt::LeftButton);
+            if (aufruf == 2) QTest::mouseClick(teil::Stoppknopf(f.haupt), Qt::LeftButton);
         };
         eigene.antworten.push_back([&](QMessageBox&) { f.haupt.close(); });
         f.Starte();
@@ -654,10 +649,10 @@ private slots:
         Fenster f;
         f.Gehe(ordner_);
         f.haupt.beiEreignissen = [&](int aufruf) {
-            if (aufruf == 2) QTest::mouseClick(f.haupt.Endeknopf, Qt::LeftButton);
+            if (aufruf == 2) QTest::mouseClick(teil::Endeknopf(f.haupt), Qt::LeftButton);
         };
-        eigene.antworten.front() = test::Knopf(QString::fromUtf8(texte::kJa.c_str()));
-        QTimer::singleShot(0, &f.haupt, [&] { QTest::mouseClick(f.haupt.Startknopf, Qt::LeftButton); });
+        eigene.antworten.front() = test::Knopf(AlsText(texte::kJa));
+        QTimer::singleShot(0, &f.haupt, [&] { QTest::mouseClick(teil::Startknopf(f.haupt), Qt::LeftButton); });
         QTimer notbremse;
         notbremse.setSingleShot(true);
         connect(&notbremse, &QTimer::timeout, [] { QCoreApplication::exit(3); });
@@ -673,8 +668,8 @@ private slots:
     void schliessenOhneLauf() {
         test::TestAnwendung eigene;
         Fenster f;
-        f.haupt.InfoGeklickt();
-        QTest::mouseClick(f.haupt.Endeknopf, Qt::LeftButton);
+        QTest::mouseClick(teil::Infoknopf(f.haupt), Qt::LeftButton);
+        QTest::mouseClick(teil::Endeknopf(f.haupt), Qt::LeftButton);
         QCOMPARE(eigene.beendet, 0);  // posted, not yet taken
         QCoreApplication::processEvents();
         QCOMPARE(eigene.beendet, 1);
@@ -693,16 +688,16 @@ private slots:
         f.Gehe(kaputt);
         f.Starte();
         QCOMPARE(umgebung_->boxen.size(), std::size_t{1});
-        QCOMPARE(umgebung_->boxen[0].titel, QString::fromUtf8(texte::kTitelFehler.c_str()));
+        QCOMPARE(umgebung_->boxen[0].titel, AlsText(texte::kTitelFehler));
         QCOMPARE(umgebung_->boxen[0].symbol, QMessageBox::Critical);
         QVERIFY(!umgebung_->boxen[0].text.isEmpty());
         // The window shows that the run ended and is ready for the next.
-        QCOMPARE(f.haupt.Statuszeile->text(), AlsText(texte::kMitFehlerBeendet));
-        QCOMPARE(f.haupt.Statuszeile->palette().color(QPalette::Window), Knopfgrund());
-        QCOMPARE(f.haupt.Fortschrittsbalken->value(), 0);
-        QVERIFY(!f.haupt.Stoppknopf->isVisible());
-        QVERIFY(f.haupt.Startknopf->isEnabled());
-        QVERIFY(f.haupt.focusWidget() != f.haupt.Startknopf);
+        QCOMPARE(teil::Statuszeile(f.haupt)->text(), AlsText(texte::kMitFehlerBeendet));
+        QCOMPARE(teil::Statuszeile(f.haupt)->palette().color(QPalette::Window), Knopfgrund());
+        QCOMPARE(teil::Fortschrittsbalken(f.haupt)->value(), 0);
+        QVERIFY(!teil::Stoppknopf(f.haupt)->isVisible());
+        QVERIFY(teil::Startknopf(f.haupt)->isEnabled());
+        QVERIFY(f.haupt.focusWidget() != teil::Startknopf(f.haupt));
         // And goes on: the next click runs again.
         f.Starte();
         QCOMPARE(umgebung_->boxen.size(), std::size_t{2});
@@ -754,7 +749,7 @@ private slots:
 
     void laufImComputerOrdner() {
         Fenster f;
-        f.haupt.Ordnerauswahl->WaehleOrdner({texte::kComputer});
+        teil::Ordnerauswahl(f.haupt)->WaehleOrdner({texte::kComputer});
         f.Starte();
         QCOMPARE(umgebung_->boxen.size(), std::size_t{1});
         QCOMPARE(umgebung_->boxen[0].text,
@@ -775,12 +770,12 @@ private slots:
                                 test::ErzeugeJpeg({.breite = 400, .hoehe = 300, .muster = test::Muster::Rauschen, .saat = i}));
         Fenster f;
         f.Gehe(gross);
-        const Ordnerweg weg = f.haupt.Dateiliste->Ordner();
+        const Ordnerweg weg = teil::Dateiliste(f.haupt)->Ordner();
         const QString anzahl = f.Anzahl();
-        f.haupt.Pixelfeld->setText(QStringLiteral("100"));
+        teil::Pixelfeld(f.haupt)->setText(QStringLiteral("100"));
         // A photo selected: the preview could be asked for before the run.
-        f.haupt.Dateiliste->setCurrentIndex(f.haupt.Dateiliste->model()->index(f.Zeile("f1.jpg"), 0));
-        QVERIFY(f.haupt.Vorschauknopf->isEnabled());
+        teil::Dateiliste(f.haupt)->setCurrentIndex(teil::Dateiliste(f.haupt)->model()->index(f.Zeile("f1.jpg"), 0));
+        QVERIFY(teil::Vorschauknopf(f.haupt)->isEnabled());
         struct Stand {
             bool felder, auswahl, start, liste;
         };
@@ -791,22 +786,22 @@ private slots:
         QString anzahlImLauf;
         f.haupt.beiEreignissen = [&](int aufruf) {
             Hauptfenster& w = f.haupt;
-            staende.push_back({w.Pixelfeld->isEnabled() || w.Zielgroessenfeld->isEnabled() ||
-                                   w.Laufoptionen->Metadatenauswahl->isEnabled() ||
-                                   w.Laufoptionen->Unterordnerwahl->isEnabled() || w.Vorschauknopf->isEnabled(),
-                               w.Ordnerauswahl->isEnabled(),
-                               w.Startknopf->isEnabled(), w.Dateiliste->isEnabled()});
+            staende.push_back({teil::Pixelfeld(w)->isEnabled() || teil::Zielgroessenfeld(w)->isEnabled() ||
+                                   teil::Laufoptionen(w)->Metadatenauswahl->isEnabled() ||
+                                   teil::Laufoptionen(w)->Unterordnerwahl->isEnabled() || teil::Vorschauknopf(w)->isEnabled(),
+                               teil::Ordnerauswahl(w)->isEnabled(),
+                               teil::Startknopf(w)->isEnabled(), teil::Dateiliste(w)->isEnabled()});
             if (aufruf != 2) return;
             // Another photo selected in the run: the preview stays locked.
-            w.Dateiliste->setCurrentIndex(w.Dateiliste->model()->index(f.Zeile("f2.jpg"), 0));
-            QTest::keyClicks(w.Pixelfeld, QStringLiteral("0"));
-            getippt = w.Pixelfeld->text();
-            w.Pixelfeld->setText(QStringLiteral("50"));
-            w.Dateiliste->setFocus();
-            QTest::keyClick(w.Dateiliste, Qt::Key_Backspace);
+            teil::Dateiliste(w)->setCurrentIndex(teil::Dateiliste(w)->model()->index(f.Zeile("f2.jpg"), 0));
+            QTest::keyClicks(teil::Pixelfeld(w), QStringLiteral("0"));
+            getippt = teil::Pixelfeld(w)->text();
+            teil::Pixelfeld(w)->setText(QStringLiteral("50"));
+            teil::Dateiliste(w)->setFocus();
+            QTest::keyClick(teil::Dateiliste(w), Qt::Key_Backspace);
             const int unter = f.Zeile("unter");
             if (unter >= 0) f.Doppelklick(unter);
-            ordnerGehalten = w.Dateiliste->Ordner() == weg;
+            ordnerGehalten = teil::Dateiliste(w)->Ordner() == weg;
             anzahlImLauf = f.Anzahl();
         };
         f.Starte();
@@ -823,15 +818,15 @@ private slots:
             QCOMPARE(PixelWidth(bild), 100);
         }
         Hauptfenster& w = f.haupt;
-        for (QWidget* x : std::initializer_list<QWidget*>{w.Pixelfeld, w.Zielgroessenfeld, w.Ordnerauswahl, w.Startknopf,
-                                                          w.Laufoptionen->Metadatenauswahl,
-                                                          w.Laufoptionen->Unterordnerwahl})
+        for (QWidget* x : std::initializer_list<QWidget*>{teil::Pixelfeld(w), teil::Zielgroessenfeld(w), teil::Ordnerauswahl(w), teil::Startknopf(w),
+                                                          teil::Laufoptionen(w)->Metadatenauswahl,
+                                                          teil::Laufoptionen(w)->Unterordnerwahl})
             QVERIFY2(x->isEnabled(), qPrintable(x->objectName()));
         // The preview follows the selection again.
-        w.Dateiliste->setCurrentIndex(w.Dateiliste->model()->index(f.Zeile("f3.jpg"), 0));
-        QVERIFY(w.Vorschauknopf->isEnabled());
+        teil::Dateiliste(w)->setCurrentIndex(teil::Dateiliste(w)->model()->index(f.Zeile("f3.jpg"), 0));
+        QVERIFY(teil::Vorschauknopf(w)->isEnabled());
         f.Doppelklick(f.Zeile("unter"));
-        QVERIFY(!(w.Dateiliste->Ordner() == weg));
+        QVERIFY(!(teil::Dateiliste(w)->Ordner() == weg));
     }
 
     // Before a run: text that is no whole number is named as typed (the
@@ -853,15 +848,15 @@ private slots:
         QFETCH(QString, meldung);
         Fenster f;
         f.Gehe(ordner_);
-        f.haupt.Pixelfeld->setText(pixel);
-        f.haupt.Zielgroessenfeld->setText(kB);
+        teil::Pixelfeld(f.haupt)->setText(pixel);
+        teil::Zielgroessenfeld(f.haupt)->setText(kB);
         f.Starte();
         QCOMPARE(umgebung_->boxen.size(), std::size_t{1});
         QCOMPARE(umgebung_->boxen[0].symbol, QMessageBox::Critical);
         QCOMPARE(umgebung_->boxen[0].text, meldung);
         QVERIFY(f.haupt.staende.empty());
         QVERIFY(!fs::exists(ziel_));
-        QVERIFY(f.haupt.Startknopf->isEnabled() && f.haupt.Pixelfeld->isEnabled());
+        QVERIFY(teil::Startknopf(f.haupt)->isEnabled() && teil::Pixelfeld(f.haupt)->isEnabled());
     }
 
     // Enter on the focused start button starts a run, as Space does; the
@@ -870,11 +865,11 @@ private slots:
         Fenster f;
         f.Gehe(ordner_);
         f.haupt.activateWindow();
-        f.haupt.Startknopf->setFocus();
-        QTest::keyClick(f.haupt.Startknopf, Qt::Key_Return);
+        teil::Startknopf(f.haupt)->setFocus();
+        QTest::keyClick(teil::Startknopf(f.haupt), Qt::Key_Return);
         QVERIFY(f.haupt.LaeuftEinLauf());
         // A second Enter goes to the list, not to "Ende".
-        const bool listeHatFokus = f.haupt.focusWidget() == f.haupt.Dateiliste;
+        const bool listeHatFokus = f.haupt.focusWidget() == teil::Dateiliste(f.haupt);
         QTRY_VERIFY_WITH_TIMEOUT(!f.haupt.LaeuftEinLauf(), 120000);
         QVERIFY(listeHatFokus);
         QVERIFY(fs::exists(ziel_ / "klein_c.jpg"));
@@ -894,22 +889,22 @@ private slots:
             inDatei = true;
             darf.wait();
         };
-        QTest::mouseClick(f.haupt.Startknopf, Qt::LeftButton);
+        QTest::mouseClick(teil::Startknopf(f.haupt), Qt::LeftButton);
         QTRY_VERIFY(inDatei.load());
         // The run's thread waits inside the file: the window still answers.
-        QTest::mouseClick(f.haupt.Infoknopf, Qt::LeftButton);
+        QTest::mouseClick(teil::Infoknopf(f.haupt), Qt::LeftButton);
         QVERIFY(f.info.isVisible());
-        QVERIFY(!f.haupt.Startknopf->isEnabled());
-        QTest::mouseClick(f.haupt.Stoppknopf, Qt::LeftButton);
-        QCOMPARE(f.haupt.Statuszeile->text(), AlsText(texte::kWirdAngehalten));
+        QVERIFY(!teil::Startknopf(f.haupt)->isEnabled());
+        QTest::mouseClick(teil::Stoppknopf(f.haupt), Qt::LeftButton);
+        QCOMPARE(teil::Statuszeile(f.haupt)->text(), AlsText(texte::kWirdAngehalten));
         QVERIFY(f.haupt.StoppAngefordert());
         QVERIFY(f.haupt.LaeuftEinLauf());
         weiter.set_value();
         QTRY_VERIFY_WITH_TIMEOUT(!f.haupt.LaeuftEinLauf(), 60000);
         QCOMPARE(umgebung_->boxen.size(), std::size_t{2});
-        QCOMPARE(umgebung_->boxen[0].titel, QString::fromUtf8(texte::kWarnung.c_str()));
-        QCOMPARE(umgebung_->boxen[0].standard, QString::fromUtf8(texte::kNein.c_str()));
-        QCOMPARE(umgebung_->boxen[1].titel, QString::fromUtf8(texte::kTitelAngehalten.c_str()));
+        QCOMPARE(umgebung_->boxen[0].titel, AlsText(texte::kWarnung));
+        QCOMPARE(umgebung_->boxen[0].standard, AlsText(texte::kNein));
+        QCOMPARE(umgebung_->boxen[1].titel, AlsText(texte::kTitelAngehalten));
         // The file in work when Stop came is abandoned, not finished.
         QVERIFY(!fs::exists(ziel_ / "klein_a.jpg"));
         QVERIFY(!fs::exists(ziel_ / "klein_b.JPG"));
@@ -917,9 +912,9 @@ private slots:
 
     void infofenster() {
         Fenster f;
-        QTest::mouseClick(f.haupt.Infoknopf, Qt::LeftButton);
+        QTest::mouseClick(teil::Infoknopf(f.haupt), Qt::LeftButton);
         QVERIFY(f.info.isVisible());
-        QTest::mouseClick(f.haupt.Infoknopf, Qt::LeftButton);
+        QTest::mouseClick(teil::Infoknopf(f.haupt), Qt::LeftButton);
         QVERIFY(f.info.isVisible());
         QCOMPARE(QApplication::topLevelWidgets().count(&f.info), 1);
         QCOMPARE(f.info.windowTitle(), QStringLiteral("Informationen zum Programm"));
@@ -940,7 +935,7 @@ private slots:
         // Esc closes it; shown again, it is where it was.
         QTest::keyClick(f.info.Textfeld, Qt::Key_Escape);
         QVERIFY(!f.info.isVisible());
-        QTest::mouseClick(f.haupt.Infoknopf, Qt::LeftButton);
+        QTest::mouseClick(teil::Infoknopf(f.haupt), Qt::LeftButton);
         QVERIFY(f.info.isVisible());
         QCOMPARE(leiste->value(), gescrollt);
         QVERIFY(umgebung_->boxen.empty());

@@ -53,7 +53,7 @@ private slots:
         test::SchreibeBytes(o / "c.jpg", std::vector<uint8_t>(ganz.begin(), ganz.begin() + ganz.size() / 2));
         Fenster f;
         f.Gehe(o);
-        f.haupt.Zielgroessenfeld->setText(QStringLiteral("1"));
+        teil::Zielgroessenfeld(f.haupt)->setText(QStringLiteral("1"));
         f.Starte();
 
         const auto groesse = [&](const char* n) { return static_cast<int64_t>(fs::file_size(o / "Komprimiert" / n)); };
@@ -73,11 +73,11 @@ private slots:
             texte::Zusammenfassung(zahlen) + "\n\n" + uebersprungen + "\n\n" + beschaedigt + "\n\n" + ueber;
         QCOMPARE(umgebung_->boxen.size(), std::size_t{1});
         QCOMPARE(umgebung_->boxen[0].text, QString::fromStdString(text));
-        QCOMPARE(umgebung_->boxen[0].titel, QString::fromUtf8(texte::kTitelHinweise.c_str()));
+        QCOMPARE(umgebung_->boxen[0].titel, AlsText(texte::kTitelHinweise));
         QCOMPARE(umgebung_->boxen[0].symbol, QMessageBox::Warning);
         QVERIFY(umgebung_->boxen[0].knoepfe.contains(AlsText(texte::kOrdnerOeffnenKnopf)));
-        QCOMPARE(f.haupt.Statuszeile->text(), QString::fromStdString(texte::kFertig));
-        QVERIFY(!f.haupt.Stoppknopf->isVisible());
+        QCOMPARE(teil::Statuszeile(f.haupt)->text(), QString::fromStdString(texte::kFertig));
+        QVERIFY(!teil::Stoppknopf(f.haupt)->isVisible());
     }
 
     // A folder another run is working on: a box names it, nothing is
@@ -94,17 +94,16 @@ private slots:
             Ausgabeordner andererLauf = Ausgabeordner::ErstelleIn(Quellordner(o.string()), kZielUnterordner);
             QVERIFY(andererLauf.Belege());
             f.Starte();
-            QCOMPARE(f.haupt.Lauf().Plan.QuellOrdner, o.string());
             QCOMPARE(umgebung_->boxen.size(), std::size_t{1});
             QCOMPARE(umgebung_->boxen[0].text, QString::fromStdString(texte::OrdnerBelegt(o.string())));
             QVERIFY(!fs::exists(o / "Komprimiert" / "klein_a.jpg"));
-            QVERIFY(f.haupt.Startknopf->isEnabled());
-            QVERIFY(!f.haupt.Stoppknopf->isVisible());
+            QVERIFY(teil::Startknopf(f.haupt)->isEnabled());
+            QVERIFY(!teil::Stoppknopf(f.haupt)->isVisible());
         }
         umgebung_->boxen.clear();
         f.Starte();
         QCOMPARE(umgebung_->boxen.size(), std::size_t{1});
-        QCOMPARE(umgebung_->boxen[0].titel, QString::fromUtf8(texte::kTitelFertig.c_str()));
+        QCOMPARE(umgebung_->boxen[0].titel, AlsText(texte::kTitelFertig));
         QVERIFY(fs::exists(o / "Komprimiert" / "klein_a.jpg"));
 
         const fs::path leer = tmp_->Pfad() / "leer";
@@ -135,7 +134,7 @@ private slots:
                 QVERIFY(test::WarteAufFertigeVorlaeufige(o / "Komprimiert", 3));
                 QCOMPARE(Vorlaeufige(o / "Komprimiert"), std::size_t{3});
             }
-            if (aufruf == 2) f.haupt.Pixelfeld->setText(QStringLiteral("300"));
+            if (aufruf == 2) teil::Pixelfeld(f.haupt)->setText(QStringLiteral("300"));
         };
         f.Starte();
         QCOMPARE(umgebung_->boxen.size(), std::size_t{1});

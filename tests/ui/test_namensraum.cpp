@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Namensraum.h"
+#include "Umwandlung.h"
 #include "Testbilder.h"
 #include "platform/Dateisystem.h"
 #include "platform/Fehler.h"
@@ -132,9 +133,9 @@ TEST_F(NamensraumTest, UnlesbarerOrdnerWirftEInOutError) {
 
 TEST_F(NamensraumTest, Anzeigenamen) {
     fs::create_directories(Schreibtisch());
-    EXPECT_EQ(Namensraum::Anzeigename({}), QString::fromUtf8(texte::kSchreibtisch.c_str()));
-    EXPECT_EQ(Namensraum::Anzeigename({texte::kComputer}), QString::fromUtf8(texte::kComputer.c_str()));
-    EXPECT_EQ(Namensraum::Anzeigename({Heim()}), QString::fromUtf8(texte::kPersoenlicherOrdner.c_str()));
+    EXPECT_EQ(Namensraum::Anzeigename({}), AlsText(texte::kSchreibtisch));
+    EXPECT_EQ(Namensraum::Anzeigename({texte::kComputer}), AlsText(texte::kComputer));
+    EXPECT_EQ(Namensraum::Anzeigename({Heim()}), AlsText(texte::kPersoenlicherOrdner));
     EXPECT_EQ(Namensraum::Anzeigename({texte::kComputer, "/"}),
               QString::fromUtf8(texte::Laufwerksname(texte::kDateisystem, "/")));
     EXPECT_EQ(Namensraum::Anzeigename({texte::kComputer, "/", "/usr"}), QStringLiteral("usr"));

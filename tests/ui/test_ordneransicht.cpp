@@ -16,6 +16,7 @@
 
 #include "Fenstertexte.h"
 #include "Ordnerwahl.h"
+#include "Umwandlung.h"
 #include "Eintragsliste.h"
 #include "UiTest.h"
 #include "platform/Dateisystem.h"
@@ -575,7 +576,7 @@ private slots:
         QTest::keyClick(a.liste, Qt::Key_Return, Qt::AltModifier);
         QCOMPARE(umgebung_->boxen.size(), std::size_t{1});
         const test::GeseheneBox& b = umgebung_->boxen[0];
-        QCOMPARE(b.titel, QString::fromUtf8(texte::kEigenschaften.c_str()));
+        QCOMPARE(b.titel, AlsText(texte::kEigenschaften));
         QCOMPARE(b.symbol, QMessageBox::NoIcon);
         QCOMPARE(b.knoepfe, QStringList{"OK"});
         const QStringList zeilen = b.text.split(QLatin1Char('\n'));
@@ -604,7 +605,7 @@ private slots:
         eigene.antworten.push_back(test::NurAnsehen());
         QTest::keyClick(a.liste, Qt::Key_Return, Qt::AltModifier);
         QCOMPARE(eigene.boxen.size(), std::size_t{1});
-        QCOMPARE(eigene.boxen[0].titel, QString::fromUtf8(texte::kEigenschaften.c_str()));
+        QCOMPARE(eigene.boxen[0].titel, AlsText(texte::kEigenschaften));
         QCOMPARE(eigene.haengend, 0);
     }
 

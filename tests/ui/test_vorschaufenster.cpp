@@ -40,7 +40,7 @@ QString GroesseText(int64_t bytes) { return QString::fromStdString(texte::Groess
 void Waehle(Fenster& f, const std::string& name) {
     const int zeile = f.Zeile(name);
     QVERIFY(zeile >= 0);
-    f.haupt.Dateiliste->setCurrentIndex(f.haupt.Dateiliste->model()->index(zeile, 0));
+    teil::Dateiliste(f.haupt)->setCurrentIndex(teil::Dateiliste(f.haupt)->model()->index(zeile, 0));
 }
 
 QRgb Farbe(const QImage& bild, int x, int y) { return bild.pixel(x, y); }
@@ -72,8 +72,8 @@ class TestVorschaufenster : public test::Fenstertest {
     // The preview of a file, shown once computed.
     Vorschaufenster* Vorschau(Fenster& f, const std::string& name) {
         Waehle(f, name);
-        if (!f.haupt.Vorschauknopf->isEnabled()) return nullptr;
-        QTest::mouseClick(f.haupt.Vorschauknopf, Qt::LeftButton);
+        if (!teil::Vorschauknopf(f.haupt)->isEnabled()) return nullptr;
+        QTest::mouseClick(teil::Vorschauknopf(f.haupt), Qt::LeftButton);
         Vorschaufenster* v = f.haupt.OffeneVorschau();
         if (!v) return nullptr;
         // Computed on a thread of its own: the window has not heard of it yet.
@@ -85,16 +85,16 @@ private slots:
     void knopfNurFuerEinJpg() {
         Fenster f;
         f.Gehe(ordner_);
-        QVERIFY(!f.haupt.Vorschauknopf->isEnabled());
+        QVERIFY(!teil::Vorschauknopf(f.haupt)->isEnabled());
         for (const char* name : {"notiz.txt", "unter"}) {
             Waehle(f, name);
-            QVERIFY2(!f.haupt.Vorschauknopf->isEnabled(), name);
+            QVERIFY2(!teil::Vorschauknopf(f.haupt)->isEnabled(), name);
         }
         Waehle(f, "gross.jpg");
-        QVERIFY(f.haupt.Vorschauknopf->isEnabled());
+        QVERIFY(teil::Vorschauknopf(f.haupt)->isEnabled());
         // Another folder: nothing selected any more.
         f.Gehe(ordner_ / "unter");
-        QVERIFY(!f.haupt.Vorschauknopf->isEnabled());
+        QVERIFY(!teil::Vorschauknopf(f.haupt)->isEnabled());
     }
 
     // The figures are the run's for the same file and settings; nothing is
@@ -102,8 +102,8 @@ private slots:
     void zeigtDieAngabenDesLaufs() {
         Fenster f;
         f.Gehe(ordner_);
-        f.haupt.Pixelfeld->setText(QStringLiteral("500"));
-        f.haupt.Zielgroessenfeld->setText(QStringLiteral("40"));
+        teil::Pixelfeld(f.haupt)->setText(QStringLiteral("500"));
+        teil::Zielgroessenfeld(f.haupt)->setText(QStringLiteral("40"));
         const std::set<std::string> vorher = Liste(ordner_);
         Vorschaufenster* v = Vorschau(f, "gross.jpg");
         QVERIFY(v);
@@ -130,7 +130,7 @@ private slots:
         Fenster f;
         f.Gehe(ordner_);
         // A target small enough for its plain quadrants to be shrunk.
-        f.haupt.Zielgroessenfeld->setText(QStringLiteral("8"));
+        teil::Zielgroessenfeld(f.haupt)->setText(QStringLiteral("8"));
         Vorschaufenster* v = Vorschau(f, "hochkant.jpg");
         QVERIFY(v);
         QVERIFY(!v->AusgabeAngaben->text().startsWith(AlsText(texte::kWirdUnveraendertKopiert)));
@@ -157,7 +157,7 @@ private slots:
             for (int x = 0; x < links.width(); x += 4) anders += !Nahe(links.pixel(x, y), rechts.pixel(x, y));
         QVERIFY2(anders * 16 * 50 < links.width() * links.height(), qPrintable(QString::number(anders)));
 
-        f.haupt.Zielgroessenfeld->setText(QStringLiteral("60"));
+        teil::Zielgroessenfeld(f.haupt)->setText(QStringLiteral("60"));
         v = Vorschau(f, "klein.jpg");
         QVERIFY(v);
         QCOMPARE(v->AusgabeAngaben->text(), AlsText(texte::kWirdUnveraendertKopiert) + "\n" +
@@ -171,10 +171,10 @@ private slots:
     void ungueltigesFeld() {
         Fenster f;
         f.Gehe(ordner_);
-        f.haupt.Pixelfeld->setText(QString());
+        teil::Pixelfeld(f.haupt)->setText(QString());
         Vorschaufenster* v = Vorschau(f, "gross.jpg");
         QVERIFY(v);
-        QCOMPARE(v->Meldung->text(), QString::fromStdString(texte::UngueltigePixelgroesse(f.haupt.Pixelfeld->Value())));
+        QCOMPARE(v->Meldung->text(), QString::fromStdString(texte::UngueltigePixelgroesse(teil::Pixelfeld(f.haupt)->Value())));
         QVERIFY(v->Ausgabeansicht->Bild().isNull());
     }
 
@@ -197,7 +197,7 @@ private slots:
                 }
             menue->close();
         });
-        Eintragsliste* liste = f.haupt.Dateiliste;
+        Eintragsliste* liste = teil::Dateiliste(f.haupt);
         const QRect zeile = liste->visualRect(liste->currentIndex());
         emit liste->customContextMenuRequested(zeile.center());
         QVERIFY(angeboten);

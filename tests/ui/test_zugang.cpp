@@ -94,7 +94,7 @@ private slots:
     void jedesBedienelementHatEinenNamen() {
         Fenster f;
         f.Gehe(ordner_);
-        f.haupt.ZeigeStopKnopf(true);
+        teil::Stoppknopf(f.haupt)->setVisible(true);
         f.info.show();
         for (QWidget* fenster : {static_cast<QWidget*>(&f.haupt), static_cast<QWidget*>(&f.info)}) {
             const Geprueft g = PruefeNamen(*fenster);
@@ -108,8 +108,8 @@ private slots:
             for (const QString& n : erwartet) QVERIFY2(g.objekte.count(n), qPrintable(n + QStringLiteral(" nicht geprüft")));
         }
         // The fields are labelled by the captions above them as well.
-        for (auto [feld, beschriftung] : {std::pair{static_cast<QWidget*>(f.haupt.Pixelfeld), f.haupt.PixelBeschriftung},
-                                          std::pair{static_cast<QWidget*>(f.haupt.Zielgroessenfeld), f.haupt.ZielgroessenBeschriftung}}) {
+        for (auto [feld, beschriftung] : {std::pair{static_cast<QWidget*>(teil::Pixelfeld(f.haupt)), teil::PixelBeschriftung(f.haupt)},
+                                          std::pair{static_cast<QWidget*>(teil::Zielgroessenfeld(f.haupt)), teil::ZielgroessenBeschriftung(f.haupt)}}) {
             const auto beziehungen = QAccessible::queryAccessibleInterface(feld)->relations(QAccessible::Label);
             QCOMPARE(beziehungen.size(), 1);
             QCOMPARE(beziehungen[0].first->object(), beschriftung);
@@ -123,18 +123,18 @@ private slots:
         Fenster f;
         auto name = [](QWidget* w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name); };
         QStringList gelesen;
-        f.haupt.beiEreignissen = [&](int) { gelesen << name(f.haupt.Statuszeile); };
+        f.haupt.beiEreignissen = [&](int) { gelesen << name(teil::Statuszeile(f.haupt)); };
         f.Gehe(ordner_);
-        QCOMPARE(name(f.haupt.Anzahlanzeige), QString::fromStdString(texte::JpgAnzahl(3)));
+        QCOMPARE(name(teil::Anzahlanzeige(f.haupt)), QString::fromStdString(texte::JpgAnzahl(3)));
         f.Starte();
         QStringList erwartet;
         for (int k = 1; k <= 3; ++k) erwartet << QString::fromStdString(texte::Arbeitet(k, 3));
         QCOMPARE(gelesen, erwartet);
-        QCOMPARE(name(f.haupt.Statuszeile), QString::fromUtf8(texte::kFertig.c_str()));
+        QCOMPARE(name(teil::Statuszeile(f.haupt)), AlsText(texte::kFertig));
         // What they are is told in their description.
-        QCOMPARE(QAccessible::queryAccessibleInterface(f.haupt.Statuszeile)->text(QAccessible::Description),
+        QCOMPARE(QAccessible::queryAccessibleInterface(teil::Statuszeile(f.haupt))->text(QAccessible::Description),
                  AlsText(texte::kBeschreibungStatus));
-        QCOMPARE(QAccessible::queryAccessibleInterface(f.haupt.Anzahlanzeige)->text(QAccessible::Description),
+        QCOMPARE(QAccessible::queryAccessibleInterface(teil::Anzahlanzeige(f.haupt))->text(QAccessible::Description),
                  AlsText(texte::kBeschreibungAnzahl));
     }
 
@@ -150,14 +150,14 @@ private slots:
         QFETCH(bool, stopSichtbar);
         Fenster f;
         Hauptfenster& w = f.haupt;
-        w.ZeigeStopKnopf(stopSichtbar);
+        teil::Stoppknopf(w)->setVisible(stopSichtbar);
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.Ordnerauswahl));
-        QList<QWidget*> vor{w.Laufoptionen->Metadatenauswahl, w.Laufoptionen->Unterordnerwahl, w.Dateiliste,
-                            w.Startknopf};
-        if (stopSichtbar) vor << w.Stoppknopf;
-        vor << w.Endeknopf << w.Pixelfeld << w.Zielgroessenfeld << w.Infoknopf << w.Ordnerauswahl;
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(teil::Ordnerauswahl(w)));
+        QList<QWidget*> vor{teil::Laufoptionen(w)->Metadatenauswahl, teil::Laufoptionen(w)->Unterordnerwahl, teil::Dateiliste(w),
+                            teil::Startknopf(w)};
+        if (stopSichtbar) vor << teil::Stoppknopf(w);
+        vor << teil::Endeknopf(w) << teil::Pixelfeld(w) << teil::Zielgroessenfeld(w) << teil::Infoknopf(w) << teil::Ordnerauswahl(w);
         QList<QWidget*> gesehen;
         for (int i = 0; i < vor.size(); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -166,7 +166,7 @@ private slots:
         QCOMPARE(gesehen, vor);
         QList<QWidget*> zurueck;
         for (int i = vor.size() - 2; i >= 0; --i) zurueck << vor[i];
-        zurueck << w.Ordnerauswahl;
+        zurueck << teil::Ordnerauswahl(w);
         gesehen.clear();
         for (int i = 0; i < zurueck.size(); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
@@ -182,7 +182,7 @@ private slots:
         f.Gehe(ordner_);
         f.haupt.beiEreignissen = [&](int aufruf) {
             if (aufruf != 2) return;
-            QAccessibleInterface* knopf = QAccessible::queryAccessibleInterface(f.haupt.Stoppknopf);
+            QAccessibleInterface* knopf = QAccessible::queryAccessibleInterface(teil::Stoppknopf(f.haupt));
             QCOMPARE(knopf->text(QAccessible::Name), AlsText(texte::kNameStopp));
             QVERIFY(knopf->actionInterface());
             knopf->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
@@ -192,10 +192,10 @@ private slots:
         f.Starte();
         QCOMPARE(f.haupt.staende.size(), std::size_t{2});
         QCOMPARE(umgebung_->boxen.size(), std::size_t{2});
-        QCOMPARE(umgebung_->boxen[0].titel, QString::fromUtf8(texte::kWarnung.c_str()));
-        QCOMPARE(umgebung_->boxen[1].titel, QString::fromUtf8(texte::kTitelAngehalten.c_str()));
+        QCOMPARE(umgebung_->boxen[0].titel, AlsText(texte::kWarnung));
+        QCOMPARE(umgebung_->boxen[1].titel, AlsText(texte::kTitelAngehalten));
         // Answered with its default, "Nein": nothing deleted, shown as stopped.
-        QCOMPARE(f.haupt.Statuszeile->text(), QString::fromUtf8(texte::kAbbruch.c_str()));
+        QCOMPARE(teil::Statuszeile(f.haupt)->text(), AlsText(texte::kAbbruch));
     }
 };
 
