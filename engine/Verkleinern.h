@@ -44,7 +44,7 @@ struct BerechneteAusgabe {
     // A new encoding's: the source's pixel size upright, and the upright
     // picture at the output's pixel size it was encoded from.
     Groesse quellgroesse;
-    TJPEGImage bild;
+    Jpegbild bild;
 };
 
 // The one treatment of an opened source, everything VerarbeiteDatei does
@@ -58,10 +58,10 @@ BerechneteAusgabe BerechneAusgabe(const Quelldatei& datei, const Vorgaben& vorga
 // picture's end marker, as a viewer shows it: decoded, turned upright,
 // reduced as a run reduces to pixel size p (when larger) and in sRGB, its
 // memory counted as a run counts it. Errors and EAbgebrochen as
-// DecodePixels; EOutOfMemory for a source whose picture runs past
+// DekodierePixel; EOutOfMemory for a source whose picture runs past
 // kHoechstensBildbytes.
-TJPEGImage DekodiereAufrecht(std::vector<uint8_t> bytes, int32_t p, const Abbruch* abbruch = nullptr);
-TJPEGImage DekodiereAufrecht(const Quelldatei& datei, int32_t p, const Abbruch* abbruch = nullptr);
+Jpegbild DekodiereAufrecht(std::vector<uint8_t> bytes, int32_t p, const Abbruch* abbruch = nullptr);
+Jpegbild DekodiereAufrecht(const Quelldatei& datei, int32_t p, const Abbruch* abbruch = nullptr);
 
 // Copies or shrinks the file `quelle` of the chosen folder into the file
 // `name` of the target folder. A link to a file outside the chosen folder,
@@ -86,7 +86,7 @@ TJPEGImage DekodiereAufrecht(const Quelldatei& datei, int32_t p, const Abbruch* 
 // EFCreateError, EWriteError, EEingabeFehler for a size of 0 or less) pass
 // through; the source is never changed. A picture to be reduced is decoded
 // straight into the reduction and turned upright when small: the same bytes
-// as decoding it whole, turning it upright and reducing it (DecodePixels,
+// as decoding it whole, turning it upright and reducing it (DekodierePixel,
 // Ausrichten, PasseBildgroesseAn), in memory that does not grow with the
 // picture. A shrunk output of a source that embeds a colour profile other
 // than sRGB has its pixels converted to sRGB (Farbumwandlung) and carries
@@ -111,7 +111,7 @@ Groesse NeueGroesse(int32_t breite, int32_t hoehe, int32_t p);
 // after its JFIF segment and count toward its size in the search.
 // EAbgebrochen as soon as abbruch (when given) asks to end: between two
 // attempts and within an attempt, every few rows.
-Ergebnis KodiereMitZielgroesse(const TJPEGImage& Bild, int64_t zielBytes, std::vector<uint8_t>& bytes,
+Ergebnis KodiereMitZielgroesse(const Jpegbild& Bild, int64_t zielBytes, std::vector<uint8_t>& bytes,
                                Suchweise weise = Suchweise::Stufen, const std::vector<uint8_t>& segmente = {},
                                const Abbruch* abbruch = nullptr);
 

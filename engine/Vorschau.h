@@ -33,7 +33,7 @@ struct Vorschau {
     // when smaller), so an area enlarged shows the detail the reduction
     // takes away. For a copy the output is the source: vorher stays empty.
     // None when skipped.
-    TJPEGImage vorher, nachher;
+    Jpegbild vorher, nachher;
 };
 
 // The file `quelle` of the chosen folder at vorgaben. Nothing is written;

@@ -160,7 +160,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, std::size_t groesse)
     QUENDRIX_PRUEFE(e.breite >= 1 && e.hoehe >= 1);
     QUENDRIX_PRUEFE(e.breite <= vorgaben.pixel && e.hoehe <= vorgaben.pixel);
     QUENDRIX_PRUEFE(e.bytes < Zielbytes(vorgaben.kB) || e.qualitaet == 1);
-    const TJPEGImage geschrieben = LadeJpegAusSpeicher(ausgabe);
-    QUENDRIX_PRUEFE(PixelWidth(geschrieben) == e.breite && PixelHeight(geschrieben) == e.hoehe);
+    const Jpegbild geschrieben = LadeJpegAusSpeicher(ausgabe);
+    QUENDRIX_PRUEFE(Pixelbreite(geschrieben) == e.breite && Pixelhoehe(geschrieben) == e.hoehe);
     return 0;
 }

@@ -6,7 +6,7 @@
 
 namespace quendrix {
 
-struct Pixelbild;
+struct Pixeldaten;
 struct Abbruch;
 
 // The fixed baseline encoding of a pixel image, straight into bytes
@@ -16,7 +16,7 @@ struct Abbruch;
 // cannot grow; the library's errors as EJPEG or EOutOfMemory. EAbgebrochen,
 // with no bytes, as soon as abbruch (when given) asks to end: looked at for
 // every few rows handed to the library.
-void KodiereJpeg(const Pixelbild& pixel, uint8_t qualitaet, std::vector<uint8_t>& bytes,
+void KodiereJpeg(const Pixeldaten& pixel, uint8_t qualitaet, std::vector<uint8_t>& bytes,
                  const Abbruch* abbruch = nullptr);
 
 }  // namespace quendrix

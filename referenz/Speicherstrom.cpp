@@ -8,7 +8,7 @@
 
 namespace quendrix {
 
-void TMemoryStream::Write(const void* daten, std::size_t anzahl) {
+void Speicherstrom::Write(const void* daten, std::size_t anzahl) {
     if (anzahl == 0) return;
     try {
         if (position_ + anzahl > daten_.size()) daten_.resize(position_ + anzahl);
@@ -21,7 +21,7 @@ void TMemoryStream::Write(const void* daten, std::size_t anzahl) {
     position_ += anzahl;
 }
 
-void TMemoryStream::Clear() {
+void Speicherstrom::Clear() {
     std::vector<uint8_t>().swap(daten_);
     position_ = 0;
 }

@@ -8,7 +8,7 @@
 
 namespace quendrix {
 
-class TMemoryStream {
+class Speicherstrom {
 public:
     // Writes at the position, overwriting and extending; EStreamError when
     // the buffer cannot grow.

@@ -91,8 +91,8 @@ TEST(Prozessbudget, DekodierungReserviertIhrenAnteil) {
     const auto bytes = ErzeugeJpeg(o);
     Budget& budget = Budget::Prozess();
     {
-        TJPEGImage bild = LadeJpegAusSpeicher(bytes);
-        DecodePixels(bild);
+        Jpegbild bild = LadeJpegAusSpeicher(bytes);
+        DekodierePixel(bild);
         // Pixels (3 bytes) plus coefficients (2 bytes a sample, 1.5 samples).
         EXPECT_GE(budget.Hoechststand(), uint64_t{1200} * 900 * 6);
     }
@@ -147,8 +147,8 @@ TEST(Abbruch, BeendetDieDekodierung) {
     Zeitanteile zeiten;
     const std::function<void()> wege[] = {
         [&] {
-            TJPEGImage bild = LadeJpegAusSpeicher(bytes);
-            DecodePixels(bild, false, &abbruch);
+            Jpegbild bild = LadeJpegAusSpeicher(bytes);
+            DekodierePixel(bild, false, &abbruch);
         },
         [&] {
             VerkleinerndeDekodierung d(bytes, speicher, false, &abbruch);
@@ -192,8 +192,8 @@ TEST(Scangrenze, Bis64ScansWirdDekodiertDarueberNicht) {
     ASSERT_EQ(Scans(genug), 64);
     ASSERT_EQ(Scans(zuViele), 65);
 
-    TJPEGImage bild = LadeJpegAusSpeicher(genug);
-    EXPECT_NO_THROW(DecodePixels(bild));
+    Jpegbild bild = LadeJpegAusSpeicher(genug);
+    EXPECT_NO_THROW(DekodierePixel(bild));
     Dekodierspeicher speicher;
     Zeitanteile zeiten;
     {
@@ -209,8 +209,8 @@ TEST(Scangrenze, Bis64ScansWirdDekodiertDarueberNicht) {
         }
     };
     erwarteFehler([&] {
-        TJPEGImage b = LadeJpegAusSpeicher(zuViele);
-        DecodePixels(b);
+        Jpegbild b = LadeJpegAusSpeicher(zuViele);
+        DekodierePixel(b);
     });
     erwarteFehler([&] {
         VerkleinerndeDekodierung d(zuViele, speicher, false);
@@ -229,8 +229,8 @@ TEST(Scangrenze, ArbeitDerScansIstDurchDieDatenBegrenzt) {
     Dekodierspeicher speicher;
     Zeitanteile zeiten;
     {
-        TJPEGImage b = LadeJpegAusSpeicher(ehrlich);
-        EXPECT_NO_THROW(DecodePixels(b));
+        Jpegbild b = LadeJpegAusSpeicher(ehrlich);
+        EXPECT_NO_THROW(DekodierePixel(b));
     }
     for (const bool gestroemt : {false, true}) {
         SCOPED_TRACE(gestroemt ? "gestroemt" : "ganz");
@@ -239,8 +239,8 @@ TEST(Scangrenze, ArbeitDerScansIstDurchDieDatenBegrenzt) {
                 VerkleinerndeDekodierung d(teuer, speicher, false);
                 d.Verkleinere(64, 64, zeiten);
             } else {
-                TJPEGImage b = LadeJpegAusSpeicher(teuer);
-                DecodePixels(b);
+                Jpegbild b = LadeJpegAusSpeicher(teuer);
+                DekodierePixel(b);
             }
             ADD_FAILURE() << "dekodiert";
         } catch (const EJPEG& e) {
@@ -272,8 +272,8 @@ TEST(Beschaedigt, AbgeschnittenOderKaputt) {
         {"kaputt", kaputt, true},
     };
     for (const Fall& f : faelle) {
-        TJPEGImage bild = LadeJpegAusSpeicher(f.bytes);
-        DecodePixels(bild);
+        Jpegbild bild = LadeJpegAusSpeicher(f.bytes);
+        DekodierePixel(bild);
         EXPECT_EQ(bild.Daten().beschaedigt, f.beschaedigt) << f.name;
         Dekodierspeicher speicher;
         Zeitanteile zeiten;

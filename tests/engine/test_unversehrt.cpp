@@ -57,8 +57,8 @@ void PruefeAusgaben(const fs::path& ziel) {
         EXPECT_EQ(b[b.size() - 2], 0xFF) << name;
         EXPECT_EQ(b.back(), 0xD9) << name;
         EXPECT_NO_THROW({
-            TJPEGImage bild = LadeJpegAusSpeicher(b);
-            DecodePixels(bild);
+            Jpegbild bild = LadeJpegAusSpeicher(b);
+            DekodierePixel(bild);
         }) << name;
     }
 }

@@ -148,9 +148,9 @@ TEST(VerarbeiteDatei, VerkleinertUnterDieZielgroesse) {
     EXPECT_FALSE(e.kopiert);
     EXPECT_GT(e.versuche, 1);
     EXPECT_LT(fs::file_size(t / "klein_gross.jpg"), 60000u);
-    TJPEGImage aus = LoadJpeg((t / "klein_gross.jpg").string());
-    EXPECT_EQ(PixelWidth(aus), 600);
-    EXPECT_EQ(PixelHeight(aus), 420);
+    Jpegbild aus = LoadJpeg((t / "klein_gross.jpg").string());
+    EXPECT_EQ(Pixelbreite(aus), 600);
+    EXPECT_EQ(Pixelhoehe(aus), 420);
     // The source is never touched.
     EXPECT_EQ(LeseBytes(t / "gross.jpg"), vorher);
     EXPECT_EQ(fs::last_write_time(t / "gross.jpg"), zeitVorher);
@@ -321,10 +321,10 @@ TEST(VerarbeiteDatei, ExifAusrichtungWirdAngewandt) {
         Ergebnis e = VerarbeitePfade((t / "a.jpg").string(), (t / "k.jpg").string(), {600, 1});
         EXPECT_EQ(e.breite, f.breite) << f.orientierung;
         EXPECT_EQ(e.hoehe, f.hoehe) << f.orientierung;
-        TJPEGImage aus = Dekodiert(LeseBytes(t / "k.jpg"));
-        ASSERT_EQ(PixelWidth(aus), f.breite);
-        EXPECT_TRUE(Nahe(Farbe(aus.Bitmap()->Pixel(), 20, 20), f.obenLinks)) << f.orientierung;
-        EXPECT_TRUE(Nahe(Farbe(aus.Bitmap()->Pixel(), f.breite - 20, 20), f.obenRechts)) << f.orientierung;
+        Jpegbild aus = Dekodiert(LeseBytes(t / "k.jpg"));
+        ASSERT_EQ(Pixelbreite(aus), f.breite);
+        EXPECT_TRUE(Nahe(Farbe(aus.Pixel()->Daten(), 20, 20), f.obenLinks)) << f.orientierung;
+        EXPECT_TRUE(Nahe(Farbe(aus.Pixel()->Daten(), f.breite - 20, 20), f.obenRechts)) << f.orientierung;
         // No marker of the source reaches the output.
         EXPECT_TRUE(aus.Daten().exif.empty());
     }

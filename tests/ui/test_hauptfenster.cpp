@@ -818,8 +818,8 @@ private slots:
             QVERIFY(s.liste);
         }
         for (const char* n : {"klein_f1.jpg", "klein_f2.jpg", "klein_f3.jpg"}) {
-            const TJPEGImage bild = LoadJpeg((ziel / n).string());
-            QCOMPARE(PixelWidth(bild), 100);
+            const Jpegbild bild = LoadJpeg((ziel / n).string());
+            QCOMPARE(Pixelbreite(bild), 100);
         }
         Hauptfenster& w = f.haupt;
         for (QWidget* x : std::initializer_list<QWidget*>{w.Pixelfeld, w.Zielgroessenfeld, w.Ordnerauswahl, w.Startknopf,
