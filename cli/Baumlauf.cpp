@@ -15,7 +15,7 @@ int FuehreBaumlaufAus(const Optionen& optionen, const std::atomic<bool>& stop) {
     std::optional<Quellordner> wurzel;
     try {
         wurzel.emplace(optionen.ordner, optionen.alleLinksFolgen);
-    } catch (const EZielordnerFehler& f) {
+    } catch (const Zielordnerfehler& f) {
         // Its text names the folder already.
         std::cerr << Druckbar(f.what()) << std::endl;
         return 1;

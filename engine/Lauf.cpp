@@ -38,7 +38,7 @@ private:
 bool IstAbbruch(std::exception_ptr fehler) {
     try {
         std::rethrow_exception(fehler);
-    } catch (const EAbgebrochen&) {
+    } catch (const Abgebrochen&) {
         return true;
     } catch (...) {
         return false;
@@ -109,7 +109,7 @@ std::optional<Ausgang> Stapellauf::Beginne(const Laufweise& weise) {
             gastgeber_.OrdnerBelegt(Plan.QuellOrdner);
             return Ausgang{Laufende::Belegt, {}};
         }
-    } catch (const EZielordnerFehler& f) {
+    } catch (const Zielordnerfehler& f) {
         gastgeber_.OrdnerProblem(f.what());
         return Ausgang{Laufende::OhneZielordner, {}};
     }
@@ -136,7 +136,7 @@ Ergebnis Stapellauf::Behandle(std::size_t k, const Vorgaben& vorgaben, Vorausarb
                               const Abbruch& abbruch) {
     // A stop that came while the file was started ends it before anything
     // of it is taken or made.
-    if (abbruch.Verlangt()) throw EAbgebrochen(texte::kAbgebrochen);
+    if (abbruch.Verlangt()) throw Abgebrochen(texte::kAbgebrochen);
     if (voraus) {
         std::optional<Vorausergebnis> vorweg = voraus->NimmAn(k, vorgaben);
         // Kept only when made from what holds now: the same settings and the

@@ -124,10 +124,10 @@ bool LiesBild(const Quelldatei& datei, Markerleser& leser, std::vector<uint8_t>&
     try {
         bytes.reserve(static_cast<std::size_t>(std::min(groesse, grenze)));
     } catch (const std::exception&) {
-        throw EOutOfMemory(texte::kSpeichermangel);
+        throw Speichermangel(texte::kSpeichermangel);
     }
     while (bytes.size() < groesse && !leser.Fertig()) {
-        if (AbbruchVerlangt(abbruch)) throw EAbgebrochen(texte::kAbgebrochen);
+        if (AbbruchVerlangt(abbruch)) throw Abgebrochen(texte::kAbgebrochen);
         if (bytes.size() >= grenze) return false;
         const auto stueck = static_cast<std::size_t>(
             std::min({uint64_t{Quelldatei::kLeseStueck}, groesse - bytes.size(), grenze - bytes.size()}));
@@ -215,7 +215,7 @@ BerechneteAusgabe BerechneAusgabe(const Quelldatei& datei, const Vorgaben& vorga
     a.bild = DekodiereAufrecht(std::move(bytes), fuerBytes, vorgaben.pixel, vorgaben.achtBit, farbe, abbruch, zeiten,
                                beschaedigt, a.quellgroesse);
     Jpegbild& Bild = a.bild;
-    if (AbbruchVerlangt(abbruch)) throw EAbgebrochen(texte::kAbgebrochen);
+    if (AbbruchVerlangt(abbruch)) throw Abgebrochen(texte::kAbgebrochen);
     // The search holds up to two attempts above the target at once (the
     // last one and the next), each counted at the size of 24-bit pixels:
     // more than a baseline encoding of a photo takes even at quality 100.
@@ -239,7 +239,7 @@ Ergebnis VerarbeiteDatei(const Quellordner& quellen, const std::string& quelle, 
                          const std::string& name, const Vorgaben& vorgaben, VorlaeufigeAusgabe* halte,
                          const Abbruch* abbruch) {
     PruefeVorgaben(vorgaben);
-    if (AbbruchVerlangt(abbruch)) throw EAbgebrochen(texte::kAbgebrochen);
+    if (AbbruchVerlangt(abbruch)) throw Abgebrochen(texte::kAbgebrochen);
 
     // Size, first bytes, copy and bytes all come from the one opened file.
     const Uhr::time_point anfang = Uhr::now();
@@ -257,7 +257,7 @@ Ergebnis VerarbeiteDatei(const Quellordner& quellen, const std::string& quelle, 
     Ergebnis& e = a.ergebnis;
     e.zeiten.einAusgabe += oeffnen;
     if (!a.bytes.empty()) {
-        if (AbbruchVerlangt(abbruch)) throw EAbgebrochen(texte::kAbgebrochen);
+        if (AbbruchVerlangt(abbruch)) throw Abgebrochen(texte::kAbgebrochen);
         const Uhr::time_point schreiben = Uhr::now();
         datei.SchreibeAbleitung(ziel, name, a.bytes.data(), a.bytes.size(), halte);
         e.zeiten.einAusgabe += NanosSeit(schreiben);
@@ -272,8 +272,8 @@ Ergebnis VerarbeiteDatei(const Quellordner& quellen, const std::string& quelle, 
 void PruefeVorgaben(const Vorgaben& vorgaben) {
     // With a target of 0 or less no encoding can ever be small enough, and
     // a pixel size of 0 or less leaves no picture.
-    if (vorgaben.kB <= 0) throw EEingabeFehler(texte::UngueltigeZielgroesse(vorgaben.kB));
-    if (vorgaben.pixel <= 0) throw EEingabeFehler(texte::UngueltigePixelgroesse(vorgaben.pixel));
+    if (vorgaben.kB <= 0) throw Eingabefehler(texte::UngueltigeZielgroesse(vorgaben.kB));
+    if (vorgaben.pixel <= 0) throw Eingabefehler(texte::UngueltigePixelgroesse(vorgaben.pixel));
 }
 
 namespace {
@@ -299,7 +299,7 @@ Jpegbild DekodiereAufrecht(const Quelldatei& datei, int32_t p, const Abbruch* ab
     Speicherbudget::Reservierung fuerBytes;
     Markerleser leser;
     std::vector<uint8_t> bytes;
-    if (!LiesBild(datei, leser, bytes, fuerBytes, abbruch)) throw EOutOfMemory(texte::kSpeichermangel);
+    if (!LiesBild(datei, leser, bytes, fuerBytes, abbruch)) throw Speichermangel(texte::kSpeichermangel);
     return ZumAnsehen(std::move(bytes), fuerBytes, p, abbruch);
 }
 

@@ -14,7 +14,7 @@ namespace quendrix {
 Vorschau BerechneVorschau(const Quellordner& quellen, const std::string& quelle, const Vorgaben& vorgaben,
                           const Abbruch* abbruch) {
     PruefeVorgaben(vorgaben);
-    if (AbbruchVerlangt(abbruch)) throw EAbgebrochen(texte::kAbgebrochen);
+    if (AbbruchVerlangt(abbruch)) throw Abgebrochen(texte::kAbgebrochen);
     const Quelldatei datei(quellen, quelle);
     Vorschau v;
     if (datei.Auslassen() != Auslassung::Keine) {

@@ -37,7 +37,7 @@ struct Vorschau {
 };
 
 // The file `quelle` of the chosen folder at vorgaben. Nothing is written;
-// errors, EEingabeFehler for a size of 0 or less and EAbgebrochen (as soon
+// errors, Eingabefehler for a size of 0 or less and Abgebrochen (as soon
 // as abbruch, when given, asks to end) as VerarbeiteDatei.
 Vorschau BerechneVorschau(const Quellordner& quellen, const std::string& quelle, const Vorgaben& vorgaben,
                           const Abbruch* abbruch = nullptr);

@@ -34,8 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, std::size_t groesse)
             QUENDRIX_PRUEFE(!p.palette.empty() && p.palette.size() <= 256);
             for (const uint8_t index : p.daten) QUENDRIX_PRUEFE(index < p.palette.size());
         }
-    } catch (const Exception&) {
-        // EJPEG, EOutOfMemory: the codec's answers to bad input.
+    } catch (const Fehler&) {
+        // Codecfehler, Speichermangel: the codec's answers to bad input.
     }
     return 0;
 }

@@ -213,8 +213,8 @@ const char* GrundDesFehlers(int code) {
     // Without a backing store the library reports a request beyond its
     // memory limit as a missing backing store.
     if (code == JERR_OUT_OF_MEMORY || code == JERR_NO_BACKING_STORE)
-        throw EOutOfMemory(texte::kSpeichermangel);
-    throw EJPEG(code, texte::JpegFehler(code, GrundDesFehlers(code)));
+        throw Speichermangel(texte::kSpeichermangel);
+    throw Codecfehler(code, texte::JpegFehler(code, GrundDesFehlers(code)));
 }
 
 // ---------------------------------------------------------------- owners
@@ -235,12 +235,12 @@ Dekompressor::Dekompressor(const std::vector<uint8_t>& bytes, const Abbruch* abb
 
 void Dekompressor::Wirf() const {
     switch (fehler.ende) {
-    case Endegrund::Abgebrochen: throw EAbgebrochen(texte::kAbgebrochen);
-    case Endegrund::ZuVieleScans: throw EJPEG(JERR_NOT_COMPILED, texte::ZuVieleScans(kHoechstensScans));
-    case Endegrund::ZuVielArbeit: throw EJPEG(JERR_NOT_COMPILED, texte::kZuVielArbeit);
+    case Endegrund::Abgebrochen: throw Abgebrochen(texte::kAbgebrochen);
+    case Endegrund::ZuVieleScans: throw Codecfehler(JERR_NOT_COMPILED, texte::ZuVieleScans(kHoechstensScans));
+    case Endegrund::ZuVielArbeit: throw Codecfehler(JERR_NOT_COMPILED, texte::kZuVielArbeit);
     case Endegrund::Keiner: break;
     }
-    WirfBibliotheksfehler(Code());
+    WirfBibliotheksfehler(Fehlercode());
 }
 
 Kompressor::Kompressor(std::vector<uint8_t>& ausgabe, const Abbruch* abbruch) {
@@ -255,9 +255,9 @@ Kompressor::Kompressor(std::vector<uint8_t>& ausgabe, const Abbruch* abbruch) {
 }
 
 void Kompressor::Wirf() const {
-    if (fehler.ende == Endegrund::Abgebrochen) throw EAbgebrochen(texte::kAbgebrochen);
+    if (fehler.ende == Endegrund::Abgebrochen) throw Abgebrochen(texte::kAbgebrochen);
     if (ziel.speichermangel)
-        throw EStreamError(texte::kStreamSpeichermangel);
+        throw Stromfehler(texte::kStreamSpeichermangel);
     WirfBibliotheksfehler(fehler.pub.msg_code);
 }
 

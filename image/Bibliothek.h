@@ -84,7 +84,7 @@ struct Fehlerverwalter {
     Endegrund ende;
 };
 
-// EOutOfMemory for the library's memory errors, EJPEG with its German
+// Speichermangel for the library's memory errors, Codecfehler with its German
 // reason for any other code.
 [[noreturn]] void WirfBibliotheksfehler(int code);
 
@@ -135,13 +135,13 @@ struct Dekompressor {
     Speicherbudget::Reservierung reservierung;
 
     // Reads from the bytes, which must outlive the object; ends with
-    // EAbgebrochen as soon as abbruch (when given) asks to.
+    // Abgebrochen as soon as abbruch (when given) asks to.
     explicit Dekompressor(const std::vector<uint8_t>& bytes, const Abbruch* abbruch = nullptr);
     ~Dekompressor() { jpeg_destroy_decompress(&cinfo); }
     Dekompressor(const Dekompressor&) = delete;
     Dekompressor& operator=(const Dekompressor&) = delete;
 
-    int Code() const { return fehler.pub.msg_code; }
+    int Fehlercode() const { return fehler.pub.msg_code; }
 
     [[noreturn]] void Wirf() const;
 };
@@ -153,7 +153,7 @@ struct Kompressor {
     Fortschritt fortschritt{};
 
     // Appends to ausgabe, which must outlive the object; ends with
-    // EAbgebrochen as soon as abbruch (when given) asks to.
+    // Abgebrochen as soon as abbruch (when given) asks to.
     explicit Kompressor(std::vector<uint8_t>& ausgabe, const Abbruch* abbruch = nullptr);
     ~Kompressor() { jpeg_destroy_compress(&cinfo); }
     Kompressor(const Kompressor&) = delete;

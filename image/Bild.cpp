@@ -13,7 +13,8 @@ Pixelbild::Pixelbild() : daten_(std::make_shared<Pixeldaten>()) {}
 Pixelbild::Pixelbild(Pixeldaten daten) : daten_(std::make_shared<Pixeldaten>(std::move(daten))) {}
 
 Pixeldaten& Pixelbild::DatenZumAendern() {
-    // Pixel images are never shared between threads, so the count is exact here.
+    // Pixel images are never shared between threads, so the count is exact
+    // here.
     if (daten_.use_count() > 1) daten_ = std::make_shared<Pixeldaten>(*daten_);
     return *daten_;
 }

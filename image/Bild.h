@@ -43,8 +43,8 @@ public:
     // what it holds now and what the next step makes beside it (a turned
     // copy, the encoding buffers). Let go and taken anew in one step, as
     // Speicherbudget::Reserviere does with a share given as bisher, so the
-    // wait never holds a share. EOutOfMemory when it exceeds the whole
-    // budget, EAbgebrochen as soon as abbruch (when given) asks to end.
+    // wait never holds a share. Speichermangel when it exceeds the whole
+    // budget, Abgebrochen as soon as abbruch (when given) asks to end.
     void Beanspruche(uint64_t bytes, const Abbruch* abbruch = nullptr);
 
 private:
@@ -66,26 +66,26 @@ private:
 Jpegbild LadeJpegAusSpeicher(std::vector<uint8_t> bytes);
 
 // Full-size pixel image from the JPEG bytes; nothing when there is one
-// already. Keeps the APP1 Exif payload in the data record. EJPEG on failure
-// (the picture then keeps an empty or partly filled pixel image);
-// EOutOfMemory, before the pixel image is made, when the decode would need
+// already. Keeps the APP1 Exif payload in the data record. Codecfehler on
+// failure (the picture then keeps an empty or partly filled pixel image);
+// Speichermangel, before the pixel image is made, when the decode would need
 // more than the whole memory budget of the process (at most 2 GiB, see
-// image/Bibliothek.h); waits while other threads' decodes hold so much of
-// it that this one's share would not fit. The share includes the JPEG
-// bytes; a reservation given as eingabe (the one that covered them while
-// they were read) is let go in the same step. The picture holds its share
-// while it lives. EJPEG with its reason, before anything of the picture's
-// size exists, when its marker structure shows no photo to decode
+// image/Bibliothek.h); waits while other threads' decodes hold so much of it
+// that this one's share would not fit. The share includes the JPEG bytes; a
+// reservation given as eingabe (the one that covered them while they were
+// read) is let go in the same step. The picture holds its share while it
+// lives. Codecfehler with its reason, before anything of the picture's size
+// exists, when its marker structure shows no photo to decode
 // (PruefeVorDemDekodieren: a frame above 200 megapixels its data are far too
 // few for, more than 64 scans, scans that cost far more work than its data
 // pay for). A photo cut off decodes with grey where its data end, marked
-// beschaedigt. EAbgebrochen as soon as abbruch (when given) asks to end. With
+// beschaedigt. Abgebrochen as soon as abbruch (when given) asks to end. With
 // achtBit a colour decode is quantised to at most 236 colours (the desktop
-// program on a screen of 8 bits per pixel); four-component (CMYK) sources still
-// decode to 24 bits. With farbe (when it converts and is for the frame's
-// components) the pixels, or the palette, come out in sRGB: CMYK row by row
-// in place of the plain inversion, grey and colour once decoded. The share
-// of the budget covers what eingabe covered beyond the bytes (the
+// program on a screen of 8 bits per pixel); four-component (CMYK) sources
+// still decode to 24 bits. With farbe (when it converts and is for the
+// frame's components) the pixels, or the palette, come out in sRGB: CMYK row
+// by row in place of the plain inversion, grey and colour once decoded. The
+// share of the budget covers what eingabe covered beyond the bytes (the
 // conversion's own memory).
 void DekodierePixel(Jpegbild& bild, bool achtBit = false, const Abbruch* abbruch = nullptr,
                     Speicherbudget::Reservierung* eingabe = nullptr, const Farbumwandlung* farbe = nullptr);

@@ -136,7 +136,7 @@ uint64_t AufgerundetAuf(JDIMENSION wert, int vielfaches) {
 
 [[noreturn]] void WirfKopffehler(const Dekompressor& d) {
     // A frame header with no scan after it holds no image either.
-    if (d.Code() == JERR_SOF_NO_SOS) WirfBibliotheksfehler(JERR_NO_IMAGE);
+    if (d.Fehlercode() == JERR_SOF_NO_SOS) WirfBibliotheksfehler(JERR_NO_IMAGE);
     d.Wirf();
 }
 
@@ -205,9 +205,9 @@ void PruefeBildGegenDaten(Dekompressor& d) {
     if (z) {
         switch (PruefeVorDemDekodieren(*z, q.groesse)) {
         case Auslassung::ZuWenigDaten:
-            throw EJPEG(JERR_IMAGE_TOO_BIG,
-                        texte::ZuWenigDaten(z->rahmen.breite, z->rahmen.hoehe,
-                                            static_cast<int64_t>(q.groesse - z->datenAb)));
+            throw Codecfehler(JERR_IMAGE_TOO_BIG,
+                              texte::ZuWenigDaten(z->rahmen.breite, z->rahmen.hoehe,
+                                                  static_cast<int64_t>(q.groesse - z->datenAb)));
         case Auslassung::ZuVieleScans:
             d.fehler.ende = Endegrund::ZuVieleScans;
             d.Wirf();
@@ -231,7 +231,7 @@ uint64_t EingabeBedarf(std::size_t bytes, const Speicherbudget::Reservierung* ei
     return std::max<uint64_t>(bytes, eingabe ? eingabe->Bytes() : 0);
 }
 
-// Reads the header with the APP1 markers; EJPEG for a file the codec does
+// Reads the header with the APP1 markers; Codecfehler for a file the codec does
 // not take.
 void LeseKopfZumDekodieren(Dekompressor& d) {
     if (!OeffneUndLeseKopf(d, true)) WirfKopffehler(d);
@@ -296,7 +296,8 @@ Jpegbild LadeJpegAusSpeicher(std::vector<uint8_t> bytes) {
 void DekodierePixel(Jpegbild& bild, bool achtBitGewuenscht, const Abbruch* abbruch,
                     Speicherbudget::Reservierung* eingabe, const Farbumwandlung* farbe) {
     if (bild.pixel_) return;
-    // The picture keeps this pixel image, empty or partly filled, if a step fails.
+    // The picture keeps this pixel image, empty or partly filled, if a step
+    // fails.
     bild.pixel_ = std::make_unique<Pixelbild>();
     Jpegdaten& daten = *bild.daten_;
     Dekompressor d(daten.bytes, abbruch);

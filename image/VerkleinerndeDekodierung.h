@@ -27,10 +27,10 @@ struct Dekodierspeicher {
 // A decode that reduces on the way: the rows go from the library straight
 // into the area-average reduction, a band at a time, so the full-size picture
 // never exists. The result has the bytes of DekodierePixel followed by
-// SkaliereMitFlaechenmittel, for every source DekodierePixel takes (grey and the 8-bit
-// decode through their palette, CMYK converted to BGR). The memory budget
-// covers only what cannot stream: the library's whole-image buffers of a
-// progressive file or of the 8-bit default's colour quantiser.
+// SkaliereMitFlaechenmittel, for every source DekodierePixel takes (grey and
+// the 8-bit decode through their palette, CMYK converted to BGR). The memory
+// budget covers only what cannot stream: the library's whole-image buffers of
+// a progressive file or of the 8-bit default's colour quantiser.
 class VerkleinerndeDekodierung {
 public:
     // Reads the header, keeping the APP1 Exif payload; the bytes must outlive
@@ -53,10 +53,10 @@ public:
     // it could not read are grey).
     bool Beschaedigt() const;
 
-    // Decodes every row onto a breite x hoehe 24-bit pixel image (each side from
-    // 1 to the decoded one). Once per object. EJPEG on failure, EOutOfMemory
-    // beyond the budget. The time of the library and of the reduction is
-    // added to zeiten.
+    // Decodes every row onto a breite x hoehe 24-bit pixel image (each side
+    // from 1 to the decoded one). Once per object. Codecfehler on failure,
+    // Speichermangel beyond the budget. The time of the library and of the
+    // reduction is added to zeiten.
     Pixelbild Verkleinere(int32_t breite, int32_t hoehe, Zeitanteile& zeiten);
 
 private:

@@ -21,7 +21,7 @@ struct Ordnereintrag {
     std::time_t geaendert = 0;  // last write, seconds since the epoch
 };
 
-// The entries of a folder in list order. EInOutError (IOFehler) when the
+// The entries of a folder in list order. Dateifehler (IOFehler) when the
 // folder cannot be read.
 std::vector<Ordnereintrag> LiesOrdner(const std::string& ordner);
 // The same of a folder held open, looked at only through its descriptor:

@@ -174,12 +174,12 @@ VorlaeufigeAusgabe::~VorlaeufigeAusgabe() = default;
 void VorlaeufigeAusgabe::Uebernimm() {
     if (!griff_) return;
     if (::renameat(griff_->ordner, griff_->name.c_str(), griff_->ordner, griff_->ziel.c_str()) != 0)
-        throw EFCreateError(texte::KannNichtErstellen(griff_->zielpfad, Systemfehlertext(errno)));
+        throw Anlegefehler(texte::KannNichtErstellen(griff_->zielpfad, Systemfehlertext(errno)));
     griff_->name.clear();
     const int geschlossen = griff_->datei ? griff_->datei->Schliesse() : 0;
     const int err = errno;
     griff_.reset();
-    if (geschlossen != 0) throw posix::VorlaeufigeDatei::Schreibfehler(err);
+    if (geschlossen != 0) throw posix::VorlaeufigeDatei::SchreibfehlerAus(err);
 }
 
 void Ausgabeordner::EntferneVerwaisteVorlaeufige() const {
@@ -221,7 +221,7 @@ void Ausgabeordner::EntferneVerwaisteVorlaeufige() const {
 bool Ausgabeordner::Belege() {
     const int ordner = griff_->ordner.fd();
     const auto fehler = [&](int err) {
-        return EZielordnerFehler(texte::ZielNichtMoeglich(Verbinde(pfad_, posix::kLaufsperre), Systemfehlertext(err)));
+        return Zielordnerfehler(texte::ZielNichtMoeglich(Verbinde(pfad_, posix::kLaufsperre), Systemfehlertext(err)));
     };
     // A run that ends removes its file while it still holds the lock: a file
     // locked here after it was removed is no claim, and is made anew.

@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The reference codec: the whole-picture path, step by step, that the
-// tests compare the product's streamed path against. A picture is loaded
-// from its file (LoadJpeg), decoded whole (DekodierePixel), its whole pixel image
+// The reference codec: the whole-picture path, step by step, that the tests
+// compare the product's streamed path against. A picture is loaded from its
+// file (LoadJpeg), decoded whole (DekodierePixel), its whole pixel image
 // reduced (SkaliereMitFlaechenmittel) and encoded through a memory stream
 // (EncodeJpeg); the streamed decode (image/VerkleinerndeDekodierung.h) and
 // the encoding into reused buffers must give the same bytes. Kept simple on
 // purpose, and not used by the programs: quendrix and quendrix-batch do not
 // link it, only the tests and the sample and measuring tools of bench/ do.
-// The steps the product shares with it (DekodierePixel, AlsPixelbild, UebernimmPixelbild,
-// KodiereJpeg) live in image/.
+// The steps the product shares with it (DekodierePixel, AlsPixelbild,
+// UebernimmPixelbild, KodiereJpeg) live in image/.
 #include <cstdint>
 #include <string>
 

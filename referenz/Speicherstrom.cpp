@@ -13,9 +13,9 @@ void Speicherstrom::Write(const void* daten, std::size_t anzahl) {
     try {
         if (position_ + anzahl > daten_.size()) daten_.resize(position_ + anzahl);
     } catch (const std::bad_alloc&) {
-        throw EStreamError(texte::kStreamSpeichermangel);
+        throw Stromfehler(texte::kStreamSpeichermangel);
     } catch (const std::length_error&) {
-        throw EStreamError(texte::kStreamSpeichermangel);
+        throw Stromfehler(texte::kStreamSpeichermangel);
     }
     std::memcpy(daten_.data() + position_, daten, anzahl);
     position_ += anzahl;

@@ -10,7 +10,7 @@ namespace quendrix {
 
 class Speicherstrom {
 public:
-    // Writes at the position, overwriting and extending; EStreamError when
+    // Writes at the position, overwriting and extending; Stromfehler when
     // the buffer cannot grow.
     void Write(const void* daten, std::size_t anzahl);
     // Releases the memory; size and position become 0.

@@ -82,20 +82,20 @@ inline const char* GrundZumCode(int code) {
     }
 }
 
-// The code of the EJPEG the call raises; 0 when it raises none. The
+// The code of the Codecfehler the call raises; 0 when it raises none. The
 // library's errors say "JPEG-Fehler #<code>: <reason>"; a refusal of our own
 // (a file that cannot hold its frame, too many scans) says its reason alone.
 inline int JpegFehler(const std::function<void()>& f) {
     try {
         f();
-    } catch (const EJPEG& e) {
-        if (std::string(e.what()).rfind(texte::JpegFehler(e.Code), 0) != 0) return e.Code;
-        const char* grund = GrundZumCode(e.Code);
-        EXPECT_NE(grund, nullptr) << e.Code;
+    } catch (const Codecfehler& e) {
+        if (std::string(e.what()).rfind(texte::JpegFehler(e.Fehlercode), 0) != 0) return e.Fehlercode;
+        const char* grund = GrundZumCode(e.Fehlercode);
+        EXPECT_NE(grund, nullptr) << e.Fehlercode;
         if (grund) {
-            EXPECT_EQ(e.what(), texte::JpegFehler(e.Code, grund));
+            EXPECT_EQ(e.what(), texte::JpegFehler(e.Fehlercode, grund));
         }
-        return e.Code;
+        return e.Fehlercode;
     }
     return 0;
 }

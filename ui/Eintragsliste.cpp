@@ -165,7 +165,7 @@ void Eintragsliste::ZeigeOrdner(const Ordnerweg& weg, bool auffrischen) {
             Wartezeiger zeiger;
             try {
                 eintraege = Namensraum::Eintraege(weg_);
-            } catch (const EInOutError&) {
+            } catch (const Dateifehler&) {
                 // An unreadable folder (gone, no permission, no medium) shows
                 // empty, without a message of its own.
             }
@@ -301,10 +301,10 @@ void Eintragsliste::Ausfuehren(int zeile) {
     }
     if (HatProgramm && !HatProgramm(AlsText(e.pfad))) {
         const std::size_t punkt = e.name.rfind('.');
-        throw Exception(texte::KeinProgrammZumOeffnen(
+        throw Fehler(texte::KeinProgrammZumOeffnen(
             e.name, punkt == std::string::npos || punkt == 0 ? std::string() : e.name.substr(punkt)));
     }
-    if (!Oeffne || !Oeffne(AlsText(e.pfad))) throw Exception(texte::OeffnenFehlgeschlagen(e.pfad));
+    if (!Oeffne || !Oeffne(AlsText(e.pfad))) throw Fehler(texte::OeffnenFehlgeschlagen(e.pfad));
 }
 
 void Eintragsliste::Umbenennen(int zeile, const QString& neu) {
@@ -318,9 +318,9 @@ void Eintragsliste::Umbenennen(int zeile, const QString& neu) {
     const bool frei = gueltig && !BelegtDurch(ziel);
     std::error_code fehler;
     if (frei) std::filesystem::rename(e.pfad, ziel, fehler);
-    if (!gueltig) throw Exception(texte::UmbenennenFehlgeschlagenWeil(neuerName, texte::kUngueltigerDateiname));
-    if (!frei) throw Exception(texte::UmbenennenFehlgeschlagenWeil(neuerName, texte::Systemfehler(EEXIST)));
-    if (fehler) throw Exception(texte::UmbenennenFehlgeschlagenWeil(neuerName, texte::Systemfehler(fehler.value())));
+    if (!gueltig) throw Fehler(texte::UmbenennenFehlgeschlagenWeil(neuerName, texte::kUngueltigerDateiname));
+    if (!frei) throw Fehler(texte::UmbenennenFehlgeschlagenWeil(neuerName, texte::Systemfehler(EEXIST)));
+    if (fehler) throw Fehler(texte::UmbenennenFehlgeschlagenWeil(neuerName, texte::Systemfehler(fehler.value())));
     modell_->Ersetze(zeile, neuerName, ziel);
 }
 
@@ -330,7 +330,7 @@ void Eintragsliste::InPapierkorb(int zeile) {
     // Without the data folder the trash cannot be set up there, and the file
     // would land beside the working folder instead.
     QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
-    if (!QFile::moveToTrash(AlsText(e.pfad))) throw Exception(texte::PapierkorbFehlgeschlagen(e.name));
+    if (!QFile::moveToTrash(AlsText(e.pfad))) throw Fehler(texte::PapierkorbFehlgeschlagen(e.name));
     Auffrischen();
 }
 

@@ -302,9 +302,9 @@ void Hauptfenster::EndeGeklickt() { close(); }
 
 void Hauptfenster::PruefeFelder() const {
     for (const Ganzzahlfeld* feld : {Zielgroessenfeld, Pixelfeld})
-        if (!feld->IstGanzeZahl()) throw EEingabeFehler(texte::KeineGanzeZahl(AlsBytes(feld->text())));
-    if (Zielgroessenfeld->Value() < 1) throw EEingabeFehler(texte::UngueltigeZielgroesse(Zielgroessenfeld->Value()));
-    if (Pixelfeld->Value() < 1) throw EEingabeFehler(texte::UngueltigePixelgroesse(Pixelfeld->Value()));
+        if (!feld->IstGanzeZahl()) throw Eingabefehler(texte::KeineGanzeZahl(AlsBytes(feld->text())));
+    if (Zielgroessenfeld->Value() < 1) throw Eingabefehler(texte::UngueltigeZielgroesse(Zielgroessenfeld->Value()));
+    if (Pixelfeld->Value() < 1) throw Eingabefehler(texte::UngueltigePixelgroesse(Pixelfeld->Value()));
 }
 
 std::optional<bool> Hauptfenster::MitUnterordnern(const Laufdateien& dateien) const {
@@ -562,7 +562,7 @@ void Hauptfenster::LaufFertig(const Bilanz& bilanz) {
 
 void Hauptfenster::OeffneZielordner() {
     if (!Dateiliste->Oeffne || !Dateiliste->Oeffne(AlsText(zielOrdner_)))
-        throw Exception(texte::OrdnerOeffnenFehlgeschlagen(zielOrdner_));
+        throw Fehler(texte::OrdnerOeffnenFehlgeschlagen(zielOrdner_));
 }
 
 void Hauptfenster::ZeigeBilanz(const Bilanz& bilanz, Laufende ende, const std::string& kopf, bool mitSatz) {

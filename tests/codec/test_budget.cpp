@@ -51,7 +51,7 @@ TEST(Prozessbudget, GanzesBudgetUndZuViel) {
         EXPECT_EQ(budget.Hoechststand(), 100u);
     }
     EXPECT_EQ(budget.Reserviere(100).Bytes(), 100u);
-    EXPECT_THROW(budget.Reserviere(101), EOutOfMemory);
+    EXPECT_THROW(budget.Reserviere(101), Speichermangel);
 }
 
 // Many threads taking turns: every one gets its share in the end, and the
@@ -109,7 +109,7 @@ TEST(Prozessbudget, AbbruchBeendetDasWarten) {
     std::thread zweiter([&] {
         try {
             budget.Reserviere(60, &abbruch);
-        } catch (const EAbgebrochen&) {
+        } catch (const Abgebrochen&) {
             abgebrochen = true;
         }
     });
@@ -138,7 +138,7 @@ TEST(Prozessbudget, HoechstensDieHaelfteDesRechners) {
 }
 
 // A request to end that holds before or comes during a decode ends it with
-// EAbgebrochen at the progress hook's next call, its share given back.
+// Abgebrochen at the progress hook's next call, its share given back.
 TEST(Abbruch, BeendetDieDekodierung) {
     const auto bytes = ErzeugeJpeg({.breite = 640, .hoehe = 480, .progressiv = true});
     std::atomic<bool> stop{true};
@@ -156,7 +156,7 @@ TEST(Abbruch, BeendetDieDekodierung) {
         },
     };
     for (const auto& weg : wege) {
-        EXPECT_THROW(weg(), EAbgebrochen);
+        EXPECT_THROW(weg(), Abgebrochen);
         EXPECT_EQ(Budget::Prozess().Belegt(), 0u);
     }
     stop = false;
@@ -204,7 +204,7 @@ TEST(Scangrenze, Bis64ScansWirdDekodiertDarueberNicht) {
         try {
             f();
             ADD_FAILURE() << "no error";
-        } catch (const EJPEG& e) {
+        } catch (const Codecfehler& e) {
             EXPECT_EQ(e.what(), texte::ZuVieleScans(64));
         }
     };
@@ -243,7 +243,7 @@ TEST(Scangrenze, ArbeitDerScansIstDurchDieDatenBegrenzt) {
                 DekodierePixel(b);
             }
             ADD_FAILURE() << "dekodiert";
-        } catch (const EJPEG& e) {
+        } catch (const Codecfehler& e) {
             EXPECT_EQ(e.what(), std::string(texte::kZuVielArbeit));
         }
     }

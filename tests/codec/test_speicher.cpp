@@ -64,9 +64,9 @@ enum Ausgang { kSpeichermangel, kAndererFehler, kBadAlloc, kKeinFehler };
             Jpegbild bild = LadeJpegAusSpeicher(bytes);
             DekodierePixel(bild, achtBit);
         }
-    } catch (const EOutOfMemory& e) {
+    } catch (const Speichermangel& e) {
         if (std::string(e.what()) == texte::kSpeichermangel) std::_Exit(kSpeichermangel);
-        std::fprintf(stderr, "EOutOfMemory mit \"%s\"\n", e.what());
+        std::fprintf(stderr, "Speichermangel mit \"%s\"\n", e.what());
         std::_Exit(kAndererFehler);
     } catch (const std::bad_alloc&) {
         std::fprintf(stderr, "std::bad_alloc: ohne Budget angelegt\n");
@@ -137,7 +137,7 @@ TEST_P(Speicherbudget, KleineDateiMitGrossemKopfWirdAbgewiesen) {
                 DekodierePixel(bild, b.achtBit);
             }
             ADD_FAILURE() << "dekodiert";
-        } catch (const EJPEG& e) {
+        } catch (const Codecfehler& e) {
             // The data are what follows the first scan's header.
             const std::size_t sos = MarkerStelle(bytes, 0xDA);
             const std::size_t daten = bytes.size() - sos - ((std::size_t(bytes[sos]) << 8) | bytes[sos + 1]);

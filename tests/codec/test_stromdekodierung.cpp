@@ -121,7 +121,7 @@ TEST(Stromdekodierung, FixturesGleichWieSchrittweise) {
         std::string fehlerGanz;
         try {
             ganz = std::make_unique<Jpegbild>(Dekodiert(bytes));
-        } catch (const Exception& e) {
+        } catch (const Fehler& e) {
             fehlerGanz = std::string(e.Klasse()) + ": " + e.what();
         }
         for (const int teiler : {2, 7}) {
@@ -131,7 +131,7 @@ TEST(Stromdekodierung, FixturesGleichWieSchrittweise) {
             const int32_t h = ganz ? std::max(1, Pixelhoehe(*ganz) / teiler) : 5;
             try {
                 strom = Gestroemt(bytes, b, h, speicher);
-            } catch (const Exception& e) {
+            } catch (const Fehler& e) {
                 fehlerStrom = std::string(e.Klasse()) + ": " + e.what();
             }
             EXPECT_EQ(fehlerStrom, fehlerGanz);

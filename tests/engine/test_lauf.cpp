@@ -434,7 +434,7 @@ TEST(Lauf, FeldwerteGeltenAbDerNaechstenDatei) {
     const Ausgang ausgang = lauf.Starte({});
     ASSERT_EQ(ausgang.ende, Laufende::Fehlgeschlagen);
     EXPECT_EQ(ausgang.fehler.index, 1u);
-    EXPECT_THROW(std::rethrow_exception(ausgang.fehler.fehler), EEingabeFehler);
+    EXPECT_THROW(std::rethrow_exception(ausgang.fehler.fehler), Eingabefehler);
     EXPECT_TRUE(fs::exists(t / "Komprimiert" / "klein_a.jpg"));
     EXPECT_FALSE(fs::exists(t / "Komprimiert" / "klein_B.JPG"));
 }

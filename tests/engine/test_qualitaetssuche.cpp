@@ -179,7 +179,7 @@ TEST(Suche, StoppEndetDieSucheOhneWeitereKodierung) {
                 if (static_cast<int>(g.gefragt.size()) == k) stop = true;
                 return s;
             };
-            EXPECT_THROW(Suche(weise, groesse, 60000, &abbruch), EAbgebrochen);
+            EXPECT_THROW(Suche(weise, groesse, 60000, &abbruch), Abgebrochen);
             EXPECT_EQ(static_cast<int>(g.gefragt.size()), k);
         }
 }
@@ -191,9 +191,9 @@ TEST(Suche, StoppEndetDieKodierung) {
     std::atomic<bool> stop{true};
     const Abbruch abbruch{&stop, nullptr};
     std::vector<uint8_t> bytes;
-    EXPECT_THROW(KodiereJpeg(bild.Pixel()->Daten(), 90, bytes, &abbruch), EAbgebrochen);
+    EXPECT_THROW(KodiereJpeg(bild.Pixel()->Daten(), 90, bytes, &abbruch), Abgebrochen);
     EXPECT_TRUE(bytes.empty());
-    EXPECT_THROW(KodiereMitZielgroesse(bild, 60000, bytes, Suchweise::Stufen, {}, &abbruch), EAbgebrochen);
+    EXPECT_THROW(KodiereMitZielgroesse(bild, 60000, bytes, Suchweise::Stufen, {}, &abbruch), Abgebrochen);
     // Without a stop the same picture is encoded.
     stop = false;
     EXPECT_GT(KodiereMitZielgroesse(bild, 60000, bytes, Suchweise::Stufen, {}, &abbruch).versuche, 0);

@@ -143,7 +143,7 @@ TEST(Unversehrt, JederAblaufLaesstDieQuellenUnberuehrt) {
     Stapellauf lauf(g);
     const Ausgang ausgang = lauf.Starte({});
     ASSERT_EQ(ausgang.ende, Laufende::Fehlgeschlagen);
-    EXPECT_THROW(std::rethrow_exception(ausgang.fehler.fehler), EJPEG);
+    EXPECT_THROW(std::rethrow_exception(ausgang.fehler.fehler), Codecfehler);
     PruefeAusgaben(t / "Komprimiert");
     EXPECT_EQ(Quellen(t.Pfad()), mitKaputt);
 }
@@ -169,7 +169,7 @@ TEST(Unversehrt, VolleFestplatte) {
     Stapellauf lauf(g);
     const Ausgang ausgang = lauf.Starte({});
     ASSERT_EQ(ausgang.ende, Laufende::Fehlgeschlagen);
-    EXPECT_THROW(std::rethrow_exception(ausgang.fehler.fehler), Exception);
+    EXPECT_THROW(std::rethrow_exception(ausgang.fehler.fehler), Fehler);
     PruefeAusgaben(platte / "Komprimiert");
     EXPECT_GT(std::distance(fs::directory_iterator(platte / "Komprimiert"), fs::directory_iterator()), 0);
     EXPECT_EQ(Quellen(platte), vorher);

@@ -116,7 +116,7 @@ TEST(VerarbeiteDatei, KeinJpegWirdUebersprungenWieGrossAuchImmer) {
 }
 
 // A request to end that holds when a file comes up: nothing is read or
-// written, and the work ends with EAbgebrochen, which is no file's error.
+// written, and the work ends with Abgebrochen, which is no file's error.
 TEST(VerarbeiteDatei, AbbruchSchreibtNichts) {
     TempOrdner t;
     SchreibeBytes(t / "klein.jpg", ErzeugeJpeg({}));
@@ -128,7 +128,7 @@ TEST(VerarbeiteDatei, AbbruchSchreibtNichts) {
         const Ausgabeordner ordner = Zielordner(t.Pfad());
         const Quellordner quellen(t.Str());
         EXPECT_THROW(VerarbeiteDatei(quellen, name, ordner, "klein_" + std::string(name), {600, 60}, nullptr, &abbruch),
-                     EAbgebrochen);
+                     Abgebrochen);
         EXPECT_FALSE(fs::exists(t / ("klein_" + std::string(name))));
     }
 }
@@ -209,7 +209,7 @@ TEST(VerarbeiteDatei, UngueltigeFeldwerteSchreibenNichts) {
         try {
             VerarbeitePfade((t / "a.jpg").string(), (t / "k.jpg").string(), f.v);
             ADD_FAILURE() << "no error for " << f.text;
-        } catch (const EEingabeFehler& e) {
+        } catch (const Eingabefehler& e) {
             EXPECT_STREQ(e.what(), f.text);
         }
         EXPECT_FALSE(fs::exists(t / "k.jpg"));
@@ -237,8 +237,8 @@ TEST(VerarbeiteDatei, FehlerBeimOeffnenDerQuelle) {
         try {
             VerarbeiteDatei(quellen, f.name, ziel, "k.jpg", {});
             ADD_FAILURE() << f.name;
-        } catch (const EInOutError& e) {
-            EXPECT_EQ(e.ErrorCode, f.code) << f.name;
+        } catch (const Dateifehler& e) {
+            EXPECT_EQ(e.Fehlercode, f.code) << f.name;
             EXPECT_STREQ(e.what(), f.text);
         }
     }
@@ -268,7 +268,7 @@ TEST(VerarbeiteDatei, SchreibfehlerNenntDieAusgabe) {
         try {
             VerarbeiteDatei(quellen, name, ziel, name, {600, 60});
             ADD_FAILURE() << name;
-        } catch (const Exception& e) {
+        } catch (const Fehler& e) {
             EXPECT_NE(std::string(e.what()).find(ausgabe), std::string::npos) << e.what();
         }
     }

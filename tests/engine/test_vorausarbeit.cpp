@@ -109,7 +109,7 @@ TEST(Vorausarbeit, EndeErreichtDieArbeitInGang) {
         while (std::chrono::steady_clock::now() < bis) {
             if (abbruch.Verlangt()) {
                 gesehen = true;
-                throw EAbgebrochen(texte::kAbgebrochen);
+                throw Abgebrochen(texte::kAbgebrochen);
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }

@@ -129,11 +129,11 @@ TEST(Vorschau, UngueltigeFelderUndAbbruchRechnenNicht) {
     TempOrdner t;
     SchreibeBytes(t / "q.jpg", ErzeugeJpeg({.breite = 1600, .hoehe = 1200, .muster = Muster::Rauschen}));
     const Quellordner quellen(t.Str());
-    EXPECT_THROW(BerechneVorschau(quellen, "q.jpg", {0, 60}), EEingabeFehler);
-    EXPECT_THROW(BerechneVorschau(quellen, "q.jpg", {600, 0}), EEingabeFehler);
+    EXPECT_THROW(BerechneVorschau(quellen, "q.jpg", {0, 60}), Eingabefehler);
+    EXPECT_THROW(BerechneVorschau(quellen, "q.jpg", {600, 0}), Eingabefehler);
     std::atomic<bool> stop = true;
     const Abbruch abbruch{&stop};
-    EXPECT_THROW(BerechneVorschau(quellen, "q.jpg", {600, 60}, &abbruch), EAbgebrochen);
+    EXPECT_THROW(BerechneVorschau(quellen, "q.jpg", {600, 60}, &abbruch), Abgebrochen);
     EXPECT_EQ(Liste(t.Pfad()), std::set<std::string>{"q.jpg"});
     EXPECT_EQ(Speicherbudget::Prozess().Belegt(), 0u);
 }

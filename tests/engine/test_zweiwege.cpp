@@ -33,7 +33,7 @@ Ausgang Fange(const std::function<void()>& f, const fs::path& ziel) {
     try {
         f();
         a.bytes = LeseBytes(ziel);
-    } catch (const Exception& e) {
+    } catch (const Fehler& e) {
         a.fehler = std::string(e.Klasse()) + ": " + e.what();
     }
     return a;

@@ -58,7 +58,7 @@ private slots:
             ++schritte;
             QVERIFY(umgebung_->anwendung.LaeuftHandler());
             QVERIFY(umgebung_->boxen.empty());  // nothing is shown before the error leaves the handler
-            throw Exception(meldung.toStdString());
+            throw Fehler(meldung.toStdString());
         });
         QCOMPARE(schritte, 1);
         QCOMPARE(umgebung_->boxen.size(), std::size_t{1});
@@ -95,7 +95,7 @@ private slots:
         int schritte = 0;
         ui::Behandle([&] {
             ++schritte;
-            throw EReadError(texte::kLesefehler);
+            throw Lesefehler(texte::kLesefehler);
         });
         std::fflush(stderr);
         ::dup2(alt, 2);
@@ -245,7 +245,7 @@ private slots:
             frisch.antworten = {NurAnsehen(), NurAnsehen(), Knopf("OK")};
             frisch.anwendung.Information(QStringLiteral("Die Dateien wurden komprimiert."));
             frage = frisch.anwendung.Warnfrage(QStringLiteral("Soll ...?"));
-            throw Exception("Stream-Lesefehler");
+            throw Fehler("Stream-Lesefehler");
         });
         QCOMPARE(int(frage), int(Antwort::Abbrechen));
         QCOMPARE(frisch.boxen.size(), std::size_t{3});
@@ -267,7 +267,7 @@ private slots:
         int aufrufe = 0;
         const bool ok = ErzeugeFenster(umgebung_->anwendung, QStringLiteral("quendrix"), [&] {
             ++aufrufe;
-            throw EInOutError(5, meldung.toStdString());
+            throw Dateifehler(5, meldung.toStdString());
         });
         QVERIFY(!ok);
         QCOMPARE(aufrufe, 1);

@@ -507,7 +507,7 @@ private slots:
         try {
             a.liste->Umbenennen(a.Zeile("c.jpg"), QStringLiteral("A.JPG"));
             QFAIL("kein Fehler");
-        } catch (const Exception& e) {
+        } catch (const Fehler& e) {
             QCOMPARE(QString::fromStdString(e.what()),
                      QString::fromStdString(texte::UmbenennenFehlgeschlagenWeil("A.JPG", texte::Systemfehler(EEXIST))));
         }
