@@ -132,8 +132,8 @@ void Stapellauf::Notiere(std::size_t index, const Ergebnis& ergebnis, const Vorg
     Vermerke.ausgabeBytes += ergebnis.bytes;
 }
 
-Ergebnis Stapellauf::Behandle(std::size_t k, const Vorgaben& vorgaben, Vorausarbeit* voraus,
-                              const Abbruch& abbruch) {
+Ergebnis Stapellauf::ErledigeDatei(std::size_t k, const Vorgaben& vorgaben, Vorausarbeit* voraus,
+                                   const Abbruch& abbruch) {
     // A stop that came while the file was started ends it before anything
     // of it is taken or made.
     if (abbruch.Verlangt()) throw Abgebrochen(texte::kAbgebrochen);
@@ -200,7 +200,7 @@ Ausgang Stapellauf::Starte(const Vorgaben& lauf, const Laufweise& weise) {
         const Vorgaben vorgaben = gastgeber_.VorgabenFuerDatei(lauf);
         Ergebnis e;
         try {
-            e = Behandle(k, vorgaben, vorausarbeit, abbruch);
+            e = ErledigeDatei(k, vorgaben, vorausarbeit, abbruch);
         } catch (...) {
             // Work ended by the stop is no error of the file: the run stops.
             if (IstAbbruch(std::current_exception()) && gestoppt()) return Stoppe(vorausarbeit);

@@ -84,7 +84,7 @@ private:
     // The steps before the first file; the run's end when it ends before
     // the first file (the host has been told).
     std::optional<Ausgang> Beginne(const Laufweise& weise);
-    Ergebnis Behandle(std::size_t index, const Vorgaben& vorgaben, Vorausarbeit* voraus, const Abbruch& abbruch);
+    Ergebnis ErledigeDatei(std::size_t index, const Vorgaben& vorgaben, Vorausarbeit* voraus, const Abbruch& abbruch);
     void Notiere(std::size_t index, const Ergebnis& ergebnis, const Vorgaben& vorgaben);
     Ausgang Stoppe(Vorausarbeit* voraus);
 

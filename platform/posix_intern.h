@@ -99,7 +99,7 @@ bool IstVorlaeufigerName(const std::string& name);
 
 // A slot of the list of temporary files that a signal handler removes.
 struct Platz;
-Platz* Melde(int ordner, const std::string& name);
+Platz* Anmelden(int ordner, const std::string& name);
 void Abmelden(Platz* p);
 
 // A file under a temporary, hidden name in the target's folder; it becomes

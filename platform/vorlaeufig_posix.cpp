@@ -32,7 +32,7 @@ struct Platz {
 };
 Platz gVorlaeufige[kPlaetze];
 
-Platz* Melde(int ordner, const std::string& name) {
+Platz* Anmelden(int ordner, const std::string& name) {
     if (name.size() >= kNamenslaenge) return nullptr;
     for (Platz& p : gVorlaeufige) {
         int frei = 0;
@@ -120,7 +120,7 @@ VorlaeufigeDatei::VorlaeufigeDatei(const Ausgabeordner& ordner, const std::strin
         }
         if (!NameIstNoch(ordner_, name_, fd)) continue;
         fd_ = std::move(datei);
-        platz_ = Melde(ordner_, name_);
+        platz_ = Anmelden(ordner_, name_);
         return;
     }
     const int err = errno;
@@ -240,7 +240,7 @@ bool Ausgabeordner::Belege() {
         if (!posix::NameIstNoch(ordner, posix::kLaufsperre, fd)) continue;
         griff_->sperre.Uebernimm(datei.Entlasse());
         // A process ended by a second signal takes its claim's file along.
-        griff_->platz = posix::Melde(ordner, posix::kLaufsperre);
+        griff_->platz = posix::Anmelden(ordner, posix::kLaufsperre);
         return true;
     }
     throw fehler(EAGAIN);

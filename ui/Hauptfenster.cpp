@@ -381,7 +381,7 @@ void Hauptfenster::StartGeklickt() {
             // An error outside any file (no memory): shown like a file's.
             fehler = std::current_exception();
         }
-        bruecke_.Melde([this, ausgang, fehler] { LaufBeendet(ausgang, fehler); });
+        bruecke_.ReiheEin([this, ausgang, fehler] { LaufBeendet(ausgang, fehler); });
     });
 }
 
