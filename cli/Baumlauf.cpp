@@ -22,12 +22,12 @@ int FuehreBaumlaufAus(const Optionen& optionen, const std::atomic<bool>& stop) {
     }
     Konsole konsole(optionen, Konsole::Baum{});
     Laufweise weise;
-    weise.threads = optionen.jobs;
+    weise.faeden = optionen.jobs;
     weise.stop = &stop;
     weise.weiterNachFehler = optionen.weiterNachFehler;
     weise.alleLinksFolgen = optionen.alleLinksFolgen;
     const Baumausgang ausgang = FuehreBaumlaufAus(*wurzel, optionen.vorgaben, weise, konsole);
-    if (ausgang.ende == Laufende::Gestoppt) return StopCode();
+    if (ausgang.ende == Laufende::Gestoppt) return StoppRueckgabewert();
     return ausgang.mitFehlern ? 1 : 0;
 }
 

@@ -174,9 +174,9 @@ Ausgang Stapellauf::Starte(const Vorgaben& lauf, const Laufweise& weise) {
     // Declared after the mark: its workers are done before the target
     // folder is let go.
     std::optional<Vorausarbeit> voraus;
-    if (weise.threads > 1 && Plan.Anzahl() > 1) {
+    if (weise.faeden > 1 && Plan.Anzahl() > 1) {
         voraus.emplace(
-            Plan.Anzahl(), weise.threads, Vorausweite(weise.threads), Startreihenfolge(*quellen_, Plan.Namensliste, weise.threads),
+            Plan.Anzahl(), weise.faeden, Vorausweite(weise.faeden), Startreihenfolge(*quellen_, Plan.Namensliste, weise.faeden),
             gastgeber_.VorgabenFuerDatei(lauf),
             [this](std::size_t k, const Vorgaben& vorgaben, const Abbruch& abbruch) {
                 Vorausergebnis r;

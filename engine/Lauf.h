@@ -22,7 +22,7 @@ class Vorausarbeit;
 
 // How a run goes, as its front end chooses.
 struct Laufweise {
-    int threads = 1;  // 1: each file at its turn on the calling thread
+    int faeden = 1;  // 1: each file at its turn on the calling thread
     // A stop request from another thread (the window's stop sign, a signal
     // handler): taken up at once. The work on the files under way and ahead
     // ends at its next row of blocks and is thrown away; then the run stops

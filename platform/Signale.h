@@ -14,13 +14,13 @@ namespace quendrix {
 const std::atomic<bool>& RichteSignaleEin();
 
 // The signal that asked to stop (0 while none did).
-int StopSignal();
+int Stoppsignal();
 
 // Whether that signal came from the user at the terminal (Ctrl+C), who can
 // then be asked the clean-up question; SIGTERM and SIGHUP ask nobody.
 bool StopVomBenutzer();
 
 // The exit code of a command stopped by that signal (128 + its number).
-int StopCode();
+int StoppRueckgabewert();
 
 }  // namespace quendrix

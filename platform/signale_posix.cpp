@@ -45,10 +45,10 @@ const std::atomic<bool>& RichteSignaleEin() {
     return gStop;
 }
 
-int StopSignal() { return gSignal.load(); }
+int Stoppsignal() { return gSignal.load(); }
 
 bool StopVomBenutzer() { return gSignal.load() == SIGINT; }
 
-int StopCode() { return 128 + (gSignal.load() ? gSignal.load() : SIGINT); }
+int StoppRueckgabewert() { return 128 + (gSignal.load() ? gSignal.load() : SIGINT); }
 
 }  // namespace quendrix

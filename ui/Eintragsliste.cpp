@@ -126,8 +126,8 @@ Eintragsliste::Eintragsliste(QWidget* eltern)
     Oeffne = [](const QString& pfad) { return QDesktopServices::openUrl(QUrl::fromLocalFile(pfad)); };
     HatProgramm = &DesktopHatProgramm;
 
-    umbenennTimer_.setSingleShot(true);
-    connect(&umbenennTimer_, &QTimer::timeout, this, [this] {
+    umbenennVerzoegerung_.setSingleShot(true);
+    connect(&umbenennVerzoegerung_, &QTimer::timeout, this, [this] {
         const QModelIndex i = currentIndex();
         if (i.isValid() && state() != EditingState && selectionModel()->selectedRows().size() == 1 &&
             selectionModel()->isRowSelected(i.row(), {}))
@@ -159,7 +159,7 @@ void Eintragsliste::ZeigeOrdner(const Ordnerweg& weg, bool auffrischen) {
         StoppeWaechter();
         weg_ = ziel;
         gezeigt_ = true;
-        if (combo_) combo_->Folge(weg_);
+        if (ordnerwahl_) ordnerwahl_->Folge(weg_);
         std::vector<Eintrag> eintraege;
         {
             Wartezeiger zeiger;
@@ -182,7 +182,7 @@ void Eintragsliste::Fuelle(std::vector<Eintrag> eintraege) {
     for (const QModelIndex& i : selectionModel()->selectedRows()) gewaehlt.insert(AlsText(modell_->EintragBei(i.row()).pfad));
     const QString aktuell = currentIndex().isValid() ? AlsText(modell_->EintragBei(currentIndex().row()).pfad) : QString();
 
-    umbenennTimer_.stop();
+    umbenennVerzoegerung_.stop();
     modell_->Setze(std::move(eintraege), SpaltenzahlFuer(weg_));
     // The margin the item delegate keeps on either side of a cell's text.
     const int rand = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
@@ -430,7 +430,7 @@ void Eintragsliste::keyPressEvent(QKeyEvent* e) {
 }
 
 void Eintragsliste::mousePressEvent(QMouseEvent* e) {
-    umbenennTimer_.stop();
+    umbenennVerzoegerung_.stop();
     const QModelIndex i = indexAt(e->position().toPoint());
     klickAufAuswahl_ = e->button() == Qt::LeftButton && e->modifiers() == Qt::NoModifier && i.isValid() &&
                        i.column() == 0 && selectionModel()->isRowSelected(i.row(), {}) &&
@@ -442,12 +442,12 @@ void Eintragsliste::mouseReleaseEvent(QMouseEvent* e) {
     QTreeView::mouseReleaseEvent(e);
     const QModelIndex i = indexAt(e->position().toPoint());
     if (klickAufAuswahl_ && i.isValid() && i.column() == 0 && i.row() == currentIndex().row())
-        umbenennTimer_.start(QApplication::doubleClickInterval() + 100);
+        umbenennVerzoegerung_.start(QApplication::doubleClickInterval() + 100);
     klickAufAuswahl_ = false;
 }
 
 void Eintragsliste::mouseDoubleClickEvent(QMouseEvent* e) {
-    umbenennTimer_.stop();
+    umbenennVerzoegerung_.stop();
     klickAufAuswahl_ = false;
     if (e->button() != Qt::LeftButton) return;
     e->accept();

@@ -181,7 +181,7 @@ TEST(Lauf, StopVonAussenBeendetDieDateiInArbeit) {
         };
         Stapellauf lauf(g);
         Laufweise weise;
-        weise.threads = threads;
+        weise.faeden = threads;
         weise.stop = &stop;
         EXPECT_EQ(lauf.Starte({}, weise).ende, Laufende::Gestoppt);
         const std::string ziel = t.Str() + "/Komprimiert";
@@ -276,7 +276,7 @@ TEST(Lauf, WeiterNachFehler) {
         g.Zeige(t.Str());
         Stapellauf lauf(g);
         Laufweise weise;
-        weise.threads = threads;
+        weise.faeden = threads;
         weise.weiterNachFehler = true;
         EXPECT_EQ(lauf.Starte({}, weise).ende, Laufende::Fertig);
         ASSERT_EQ(g.bilanz.fehlgeschlagen.size(), 2u);
@@ -401,7 +401,7 @@ TEST(Lauf, ZweiterLaufAufDemselbenOrdnerWirdAbgewiesen) {
         zweiter.Zeige(t.Str());
         Stapellauf lauf(erster), andererLauf(zweiter);
         Laufweise weise;
-        weise.threads = threads;
+        weise.faeden = threads;
         erster.beiEreignissen = [&](int aufruf) {
             if (aufruf != 2) return;
             // With one thread nothing else writes there meanwhile.

@@ -109,19 +109,19 @@ TEST(Unversehrt, JederAblaufLaesstDieQuellenUnberuehrt) {
              g.beiEreignissen = [&](int n) { if (n == 2) l.FordereStoppAn(); };
              l.Starte({});
          }},
-        {"parallel", [](FakeGastgeber&, Stapellauf& l) { l.Starte({}, {.threads = 3}); }},
+        {"parallel", [](FakeGastgeber&, Stapellauf& l) { l.Starte({}, {.faeden = 3}); }},
         {"parallel gestoppt", [](FakeGastgeber& g, Stapellauf& l) {
              static const std::atomic<bool> stop{true};
              g.loeschen = true;
-             l.Starte({}, {.threads = 2, .stop = &stop});
+             l.Starte({}, {.faeden = 2, .stop = &stop});
          }},
         {"parallel, Stopp nach der ersten Datei", [](FakeGastgeber& g, Stapellauf& l) {
              g.beiEreignissen = [&](int n) { if (n == 2) l.FordereStoppAn(); };
-             l.Starte({}, {.threads = 2});
+             l.Starte({}, {.faeden = 2});
          }},
         {"Feld ungültig", [](FakeGastgeber& g, Stapellauf& l) {
              g.beiEreignissen = [&](int n) { if (n == 2) g.kB = 0; };
-             EXPECT_EQ(l.Starte({}, {.threads = 2}).ende, Laufende::Fehlgeschlagen);
+             EXPECT_EQ(l.Starte({}, {.faeden = 2}).ende, Laufende::Fehlgeschlagen);
          }},
     };
     for (const Ablauf& a : ablaeufe) {

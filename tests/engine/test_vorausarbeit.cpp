@@ -180,7 +180,7 @@ Stand Laufe(const Fall& fall, int threads, std::set<ino_t>* vorweg = nullptr) {
         if (aufruf == 2 && fall.beimZweiten) fall.beimZweiten(t.Pfad(), g, lauf);
     };
     Stand s;
-    s.ende = lauf.Starte({}, {.threads = threads}).ende;
+    s.ende = lauf.Starte({}, {.faeden = threads}).ende;
     if (fs::exists(ziel))
         for (const auto& e : fs::directory_iterator(ziel)) {
             s.ausgaben[e.path().filename().string()] = LeseBytes(e.path());
@@ -283,7 +283,7 @@ TEST(VorausLauf, SelbstBehandelteDateiWartetAufSpeicher) {
     g.Zeige(t.Str());
     g.kB = 20;
     Stapellauf lauf(g);
-    const Laufende ende = lauf.Starte({}, {.threads = 2}).ende;
+    const Laufende ende = lauf.Starte({}, {.faeden = 2}).ende;
     freigabe.join();
     EXPECT_TRUE(alleWarten);
     EXPECT_EQ(ende, Laufende::Fertig);

@@ -227,7 +227,7 @@ private slots:
         QCOMPARE(frisch.beendet, 0);  // only posted so far
         QCoreApplication::sendPostedEvents(&frisch.anwendung);
         QCOMPARE(frisch.beendet, 1);
-        QVERIFY(frisch.anwendung.Terminated());
+        QVERIFY(frisch.anwendung.BeendenAngenommen());
     }
 
     // After the quit request was taken, information boxes and warning
@@ -240,7 +240,7 @@ private slots:
         frisch.anwendung.Behandle([&] {
             frisch.anwendung.FordereBeendenAn();
             QCoreApplication::processEvents();
-            QVERIFY(frisch.anwendung.Terminated());
+            QVERIFY(frisch.anwendung.BeendenAngenommen());
             QCOMPARE(frisch.beendet, 0);
             frisch.antworten = {NurAnsehen(), NurAnsehen(), Knopf("OK")};
             frisch.anwendung.Information(QStringLiteral("Die Dateien wurden komprimiert."));

@@ -84,8 +84,8 @@ private slots:
         QCOMPARE(w.PixelBeschriftung->text(), QStringLiteral("Pixel - Bildgröße "));
         QCOMPARE(w.Pixelfeld->text(), QStringLiteral("600"));
         QCOMPARE(w.Zielgroessenfeld->text(), QStringLiteral("60"));
-        QCOMPARE(w.Pixelfeld->Increment, 20);
-        QCOMPARE(w.Zielgroessenfeld->Increment, 1);
+        QCOMPARE(w.Pixelfeld->Schrittweite, 20);
+        QCOMPARE(w.Zielgroessenfeld->Schrittweite, 1);
         QCOMPARE(w.Infoknopf->text(), QStringLiteral("Man kann keine Dateien auswählen. Alle JPG werden verkleinert. Weitere Infos  ..."));
         QVERIFY(w.Infoknopf->font().bold());
         QCOMPARE(w.Endeknopf->text(), QStringLiteral("Ende"));
@@ -94,7 +94,7 @@ private slots:
         QCOMPARE(w.Fortschrittsbalken->maximum(), 100);
         QVERIFY(!w.Stoppknopf->isVisible());
         QVERIFY(!w.Laufnamen->isVisible());
-        QCOMPARE(w.Stoppknopf->Glyph().size(), QSize(41, 41));
+        QCOMPARE(w.Stoppknopf->Bild().size(), QSize(41, 41));
         QCOMPARE(w.Ordnerauswahl->GewaehlterOrdnerpfad(), umgebung_->Schreibtisch().string());
         QVERIFY(!f.info.isVisible());
     }

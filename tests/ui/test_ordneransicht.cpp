@@ -599,7 +599,7 @@ private slots:
         a.Waehle(a.Zeile("unter"));
         eigene.anwendung.FordereBeendenAn();
         QCoreApplication::sendPostedEvents(&eigene.anwendung);
-        QVERIFY(eigene.anwendung.Terminated());
+        QVERIFY(eigene.anwendung.BeendenAngenommen());
         eigene.antworten.push_back(test::NurAnsehen());
         QTest::keyClick(a.liste, Qt::Key_Return, Qt::AltModifier);
         QCOMPARE(eigene.boxen.size(), std::size_t{1});

@@ -173,7 +173,7 @@ private slots:
         f.haupt.Pixelfeld->setText(QString());
         Vorschaufenster* v = Vorschau(f, "gross.jpg");
         QVERIFY(v);
-        QCOMPARE(v->Meldung->text(), QString::fromStdString(texte::UngueltigePixelgroesse(f.haupt.Pixelfeld->Value())));
+        QCOMPARE(v->Meldung->text(), QString::fromStdString(texte::UngueltigePixelgroesse(f.haupt.Pixelfeld->Zahl())));
         QVERIFY(v->Ausgabeansicht->Bild().isNull());
     }
 
