@@ -62,8 +62,8 @@ std::vector<int> Fortschrittspositionen(int32_t n, int32_t dateien) {
 }
 
 std::vector<std::size_t> Startreihenfolge(const Quellordner& quellen, const std::vector<std::string>& namen,
-                                          int threads) {
-    if (threads <= 1) return {};
+                                          int faeden) {
+    if (faeden <= 1) return {};
     // Within their reach, several threads start the largest file first, so
     // that a big file does not keep one thread busy while the others wait.
     // The sizes are read in the open folder, as the files will be opened.
@@ -75,10 +75,10 @@ std::vector<std::size_t> Startreihenfolge(const Quellordner& quellen, const std:
     return GroessteZuerst(groessen);
 }
 
-std::size_t Vorausweite(int threads) {
+std::size_t Vorausweite(int faeden) {
     // Two files per thread keep every worker busy while the turn waits for
     // the slowest of them; at most 64 outputs wait for their turn.
-    return static_cast<std::size_t>(std::clamp(2 * threads, 1, 64));
+    return static_cast<std::size_t>(std::clamp(2 * faeden, 1, 64));
 }
 
 std::optional<Ausgang> Stapellauf::Beginne(const Laufweise& weise) {

@@ -96,14 +96,14 @@ private:
     std::optional<Ausgabeordner> ziel_;
 };
 
-// The order in which workers on `threads` threads start the files `namen`
+// The order in which workers on `faeden` threads start the files `namen`
 // of the open folder within their reach: the largest source first
 // (GroessteZuerst) when there are several threads, empty (list order) for one.
 std::vector<std::size_t> Startreihenfolge(const Quellordner& quellen, const std::vector<std::string>& namen,
-                                          int threads);
+                                          int faeden);
 
-// How many files from the turn on workers on `threads` threads may treat.
-std::size_t Vorausweite(int threads);
+// How many files from the turn on workers on `faeden` threads may treat.
+std::size_t Vorausweite(int faeden);
 
 // The position the progress bar shows before the file with index k when the
 // run's files hold n entries (single-precision sum of 100/n, truncated).

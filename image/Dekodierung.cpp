@@ -41,8 +41,8 @@ bool OeffneUndLeseKopf(Dekompressor& d, bool exifBehalten) {
     // when its whole-image buffers would exceed this limit. DekodierePixel
     // lowers it by our own pixel image before the buffers are made.
     d.cinfo.mem->max_memory_to_use = static_cast<long>(ProzessBudget());
-    d.cinfo.src = &d.quelle.pub;
-    d.cinfo.progress = &d.fortschritt.pub;
+    d.cinfo.src = &d.quelle.basis;
+    d.cinfo.progress = &d.fortschritt.basis;
     if (exifBehalten) jpeg_save_markers(&d.cinfo, JPEG_APP0 + 1, 0xFFFF);
     jpeg_read_header(&d.cinfo, TRUE);
     return true;

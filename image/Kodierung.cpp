@@ -62,11 +62,11 @@ bool Komprimiere(Kompressor& k, const Pixeldaten& p, int qualitaet, const Palett
     if (setjmp(k.fehler.sprung)) return false;
     jpeg_compress_struct& c = k.cinfo;
     jpeg_CreateCompress(&c, kSchnittstelle, sizeof c);
-    c.progress = &k.fortschritt.pub;
+    c.progress = &k.fortschritt.basis;
     // The fixed set-up needs no whole-image buffer; the limit only keeps
     // every library object under the same budget.
     c.mem->max_memory_to_use = static_cast<long>(ProzessBudget());
-    c.dest = &k.ziel.pub;
+    c.dest = &k.ziel.basis;
     c.image_width = static_cast<JDIMENSION>(p.breite);
     c.image_height = static_cast<JDIMENSION>(p.hoehe);
     c.input_components = 3;

@@ -147,7 +147,7 @@ public:
     // without the lock.
     void Uebernehme() {
         Synchronisiere();
-        if (::renameat(ordner_, name_.c_str(), ordner_, ziel_.c_str()) != 0) throw ErstellFehler(errno);
+        if (::renameat(ordner_, name_.c_str(), ordner_, ziel_.c_str()) != 0) throw AnlegefehlerAus(errno);
         name_.clear();
         if (fd_->Schliesse() != 0) throw SchreibfehlerAus(errno);
     }
@@ -159,7 +159,7 @@ public:
             Uebernehme();
     }
 
-    Anlegefehler ErstellFehler(int err) const {
+    Anlegefehler AnlegefehlerAus(int err) const {
         return Anlegefehler(texte::KannNichtErstellen(zielpfad_, Systemfehlertext(err)));
     }
 

@@ -114,7 +114,7 @@ VorlaeufigeDatei::VorlaeufigeDatei(const Ausgabeordner& ordner, const std::strin
                 const int err = errno;
                 ::unlinkat(ordner_, name_.c_str(), 0);
                 name_.clear();
-                throw ErstellFehler(err);
+                throw AnlegefehlerAus(err);
             }
             continue;
         }
@@ -125,7 +125,7 @@ VorlaeufigeDatei::VorlaeufigeDatei(const Ausgabeordner& ordner, const std::strin
     }
     const int err = errno;
     name_.clear();
-    throw ErstellFehler(err);
+    throw AnlegefehlerAus(err);
 }
 
 }  // namespace quendrix::posix
