@@ -57,13 +57,13 @@ int main(int argc, char** argv) {
         const double reduktion = MedianMs(15, [&] {
             mittel.Beginne(kBreite, kHoehe, 600, 450);
             for (int32_t y = 0; y < kHoehe; ++y) mittel.NimmZeile(zeilen.data() + (y % 64) * kBreite * 3);
-            const Pixelbild ziel = mittel.NimmErgebnis();
+            const Pixeldaten ziel = mittel.NimmErgebnis();
             if (ziel.daten.empty()) std::abort();
         });
         std::printf("Flächenmittel 4000x3000 -> 600x450: %.2f ms CPU (Median aus 15)\n", reduktion);
 
-        TJPEGImage bild = LoadJpeg(argv[1]);
-        DecodePixels(bild);
+        Jpegbild bild = LoadJpeg(argv[1]);
+        DekodierePixel(bild);
         PasseBildgroesseAn(bild, 600);
         int versuche = 0;
         const double suche = MedianMs(9, [&] {
@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
             versuche = KodiereMitZielgroesse(bild, Zielbytes(60), bytes).versuche;
         });
         std::printf("Qualitätssuche %dx%d, 60 kB: %.2f ms, %d Versuche, %.2f ms je Versuch, CPU (Median aus 9)\n",
-                    PixelWidth(bild), PixelHeight(bild), suche, versuche, suche / std::max(versuche, 1));
+                    Pixelbreite(bild), Pixelhoehe(bild), suche, versuche, suche / std::max(versuche, 1));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "quendrix-messung: %s\n", MitPunkt(e.what()).c_str());
         return 1;

@@ -18,8 +18,8 @@ using namespace quendrix;
 
 // A landscape-like picture: sky gradient, hills, a sun and some grain, so
 // that its encodings behave roughly like a photo's.
-TBitmap Landschaft(int32_t breite, int32_t hoehe, uint32_t saat) {
-    Pixelbild p;
+Pixelbild Landschaft(int32_t breite, int32_t hoehe, uint32_t saat) {
+    Pixeldaten p;
     p.breite = breite;
     p.hoehe = hoehe;
     p.daten.resize(p.Zeilenlaenge() * static_cast<std::size_t>(hoehe));
@@ -51,13 +51,13 @@ TBitmap Landschaft(int32_t breite, int32_t hoehe, uint32_t saat) {
             z[3 * x + 2] = bgr(r);
         }
     }
-    return TBitmap(std::move(p));
+    return Pixelbild(std::move(p));
 }
 
 void Schreibe(const std::string& pfad, int32_t breite, int32_t hoehe, uint32_t saat, int qualitaet) {
-    TJPEGImage bild;
-    FromBitmap(bild, Landschaft(breite, hoehe, saat));
-    TMemoryStream puffer;
+    Jpegbild bild;
+    UebernimmPixelbild(bild, Landschaft(breite, hoehe, saat));
+    Speicherstrom puffer;
     EncodeJpeg(bild, static_cast<uint8_t>(qualitaet), puffer);
     SaveBufferToFile(puffer, pfad);
 }

@@ -15,19 +15,19 @@ int FuehreBaumlaufAus(const Optionen& optionen, const std::atomic<bool>& stop) {
     std::optional<Quellordner> wurzel;
     try {
         wurzel.emplace(optionen.ordner, optionen.alleLinksFolgen);
-    } catch (const EZielordnerFehler& f) {
+    } catch (const Zielordnerfehler& f) {
         // Its text names the folder already.
         std::cerr << Druckbar(f.what()) << std::endl;
         return 1;
     }
     Konsole konsole(optionen, Konsole::Baum{});
     Laufweise weise;
-    weise.threads = optionen.jobs;
+    weise.faeden = optionen.jobs;
     weise.stop = &stop;
     weise.weiterNachFehler = optionen.weiterNachFehler;
     weise.alleLinksFolgen = optionen.alleLinksFolgen;
     const Baumausgang ausgang = FuehreBaumlaufAus(*wurzel, optionen.vorgaben, weise, konsole);
-    if (ausgang.ende == Laufende::Gestoppt) return StopCode();
+    if (ausgang.ende == Laufende::Gestoppt) return StoppRueckgabewert();
     return ausgang.mitFehlern ? 1 : 0;
 }
 

@@ -10,7 +10,7 @@ namespace quendrix {
 // Treats each folder of the tree as a run over that folder alone would,
 // one after the other, on one console. The exit code is the worst of the
 // folders': 0 all done, 1 a folder or a file failed, 128 + the signal when
-// stopped. EInOutError when ORDNER itself cannot be read.
+// stopped. Dateifehler when ORDNER itself cannot be read.
 int FuehreBaumlaufAus(const Optionen& optionen, const std::atomic<bool>& stop);
 
 }  // namespace quendrix

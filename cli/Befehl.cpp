@@ -36,13 +36,13 @@ int FuehreBefehlAus(int argc, char** argv, const std::atomic<bool>& stop) {
         Konsole konsole(*optionen, std::move(jpgs));
         Stapellauf lauf(konsole);
         Laufweise weise;
-        weise.threads = optionen->jobs;
+        weise.faeden = optionen->jobs;
         weise.stop = &stop;
         weise.weiterNachFehler = optionen->weiterNachFehler;
         weise.alleLinksFolgen = optionen->alleLinksFolgen;
         switch (lauf.Starte(optionen->vorgaben, weise).ende) {
         case Laufende::Fertig: return lauf.Vermerke.fehlgeschlagen.empty() ? 0 : 1;
-        case Laufende::Gestoppt: return StopCode();
+        case Laufende::Gestoppt: return StoppRueckgabewert();
         case Laufende::Fehlgeschlagen:
         case Laufende::OhneZielordner:
         case Laufende::Belegt:

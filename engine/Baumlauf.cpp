@@ -73,7 +73,7 @@ void RaeumeAuf(const Quellordner& wurzel, const Behandelt& b) {
         const Quellordner ordner = OeffneImBaum(wurzel, b.weg);
         Ausgabeordner ziel = Ausgabeordner::ErstelleIn(ordner, kZielUnterordner);
         if (ziel.Belege()) LoescheAusgaben(b.ausgaben, ziel);
-    } catch (const Exception&) {
+    } catch (const Fehler&) {
     }
 }
 
@@ -129,7 +129,7 @@ Baumausgang FuehreBaumlaufAus(const Quellordner& wurzel, const Vorgaben& vorgabe
         if (!ordnerfehler) {
             try {
                 ordner.emplace(OeffneImBaum(wurzel, b.weg));
-            } catch (const Exception&) {
+            } catch (const Fehler&) {
                 ordnerfehler = std::current_exception();
             }
         }

@@ -36,7 +36,7 @@ struct Baumausgang {
 // run as that run asks; between two folders after LaufGestoppt, when a
 // folder's run went to its end before), and a yes deletes the outputs of
 // every folder's run; then BaumGestoppt. The last event of a run
-// that went through is BaumFertig. EInOutError when wurzel itself cannot be
+// that went through is BaumFertig. Dateifehler when wurzel itself cannot be
 // read.
 Baumausgang FuehreBaumlaufAus(const Quellordner& wurzel, const Vorgaben& vorgaben, const Laufweise& weise,
                               IGastgeber& gastgeber);

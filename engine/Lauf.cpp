@@ -38,7 +38,7 @@ private:
 bool IstAbbruch(std::exception_ptr fehler) {
     try {
         std::rethrow_exception(fehler);
-    } catch (const EAbgebrochen&) {
+    } catch (const Abgebrochen&) {
         return true;
     } catch (...) {
         return false;
@@ -62,8 +62,8 @@ std::vector<int> Fortschrittspositionen(int32_t n, int32_t dateien) {
 }
 
 std::vector<std::size_t> Startreihenfolge(const Quellordner& quellen, const std::vector<std::string>& namen,
-                                          int threads) {
-    if (threads <= 1) return {};
+                                          int faeden) {
+    if (faeden <= 1) return {};
     // Within their reach, several threads start the largest file first, so
     // that a big file does not keep one thread busy while the others wait.
     // The sizes are read in the open folder, as the files will be opened.
@@ -75,10 +75,10 @@ std::vector<std::size_t> Startreihenfolge(const Quellordner& quellen, const std:
     return GroessteZuerst(groessen);
 }
 
-std::size_t Vorausweite(int threads) {
+std::size_t Vorausweite(int faeden) {
     // Two files per thread keep every worker busy while the turn waits for
     // the slowest of them; at most 64 outputs wait for their turn.
-    return static_cast<std::size_t>(std::clamp(2 * threads, 1, 64));
+    return static_cast<std::size_t>(std::clamp(2 * faeden, 1, 64));
 }
 
 std::optional<Ausgang> Stapellauf::Beginne(const Laufweise& weise) {
@@ -108,7 +108,7 @@ std::optional<Ausgang> Stapellauf::Beginne(const Laufweise& weise) {
             gastgeber_.OrdnerBelegt(Plan.QuellOrdner);
             return Ausgang{Laufende::Belegt, {}};
         }
-    } catch (const EZielordnerFehler& f) {
+    } catch (const Zielordnerfehler& f) {
         gastgeber_.OrdnerProblem(f.what());
         return Ausgang{Laufende::OhneZielordner, {}};
     }
@@ -131,11 +131,11 @@ void Stapellauf::Notiere(std::size_t index, const Ergebnis& ergebnis, const Vorg
     Vermerke.ausgabeBytes += ergebnis.bytes;
 }
 
-Ergebnis Stapellauf::Behandle(std::size_t k, const Vorgaben& vorgaben, Vorausarbeit* voraus,
-                              const Abbruch& abbruch) {
+Ergebnis Stapellauf::ErledigeDatei(std::size_t k, const Vorgaben& vorgaben, Vorausarbeit* voraus,
+                                   const Abbruch& abbruch) {
     // A stop that came while the file was started ends it before anything
     // of it is taken or made.
-    if (abbruch.Verlangt()) throw EAbgebrochen(texte::kAbgebrochen);
+    if (abbruch.Verlangt()) throw Abgebrochen(texte::kAbgebrochen);
     if (voraus) {
         std::optional<Vorausergebnis> vorweg = voraus->NimmAn(k);
         // Kept only when made from what holds now: the same state of the
@@ -172,9 +172,9 @@ Ausgang Stapellauf::Starte(const Vorgaben& lauf, const Laufweise& weise) {
     // Declared after the mark: its workers are done before the target
     // folder is let go.
     std::optional<Vorausarbeit> voraus;
-    if (weise.threads > 1 && Plan.Anzahl() > 1) {
+    if (weise.faeden > 1 && Plan.Anzahl() > 1) {
         voraus.emplace(
-            Plan.Anzahl(), weise.threads, Vorausweite(weise.threads), Startreihenfolge(*quellen_, Plan.Namensliste, weise.threads),
+            Plan.Anzahl(), weise.faeden, Vorausweite(weise.faeden), Startreihenfolge(*quellen_, Plan.Namensliste, weise.faeden),
             lauf,
             [this](std::size_t k, const Vorgaben& vorgaben, const Abbruch& abbruch) {
                 Vorausergebnis r;
@@ -195,7 +195,7 @@ Ausgang Stapellauf::Starte(const Vorgaben& lauf, const Laufweise& weise) {
         gastgeber_.DateiBeginnt(k, Plan.Namensliste[k]);
         Ergebnis e;
         try {
-            e = Behandle(k, lauf, vorausarbeit, abbruch);
+            e = ErledigeDatei(k, lauf, vorausarbeit, abbruch);
         } catch (...) {
             // Work ended by the stop is no error of the file: the run stops.
             if (IstAbbruch(std::current_exception()) && gestoppt()) return Stoppe(vorausarbeit);

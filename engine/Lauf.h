@@ -22,7 +22,7 @@ class Vorausarbeit;
 
 // How a run goes, as its front end chooses.
 struct Laufweise {
-    int threads = 1;  // 1: each file at its turn on the calling thread
+    int faeden = 1;  // 1: each file at its turn on the calling thread
     // The one stop request, set from any thread (the window's stop sign, a
     // signal handler, a host's event): taken up at once. The work on the
     // files under way and ahead ends at its next row of blocks and is
@@ -74,7 +74,7 @@ private:
     // The steps before the first file; the run's end when it ends before
     // the first file (the host has been told).
     std::optional<Ausgang> Beginne(const Laufweise& weise);
-    Ergebnis Behandle(std::size_t index, const Vorgaben& vorgaben, Vorausarbeit* voraus, const Abbruch& abbruch);
+    Ergebnis ErledigeDatei(std::size_t index, const Vorgaben& vorgaben, Vorausarbeit* voraus, const Abbruch& abbruch);
     void Notiere(std::size_t index, const Ergebnis& ergebnis, const Vorgaben& vorgaben);
     Ausgang Stoppe(Vorausarbeit* voraus);
 
@@ -86,14 +86,14 @@ private:
     std::optional<Ausgabeordner> ziel_;
 };
 
-// The order in which workers on `threads` threads start the files `namen`
+// The order in which workers on `faeden` threads start the files `namen`
 // of the open folder within their reach: the largest source first
 // (GroessteZuerst) when there are several threads, empty (list order) for one.
 std::vector<std::size_t> Startreihenfolge(const Quellordner& quellen, const std::vector<std::string>& namen,
-                                          int threads);
+                                          int faeden);
 
-// How many files from the turn on workers on `threads` threads may treat.
-std::size_t Vorausweite(int threads);
+// How many files from the turn on workers on `faeden` threads may treat.
+std::size_t Vorausweite(int faeden);
 
 // The position the progress bar shows before the file with index k when the
 // run's files hold n entries (single-precision sum of 100/n, truncated).

@@ -46,7 +46,7 @@ struct Wanderung {
             unterWeg.push_back(e.name);
             if (unterWeg.size() > tiefe) {
                 folge.push_back(Baumordner{std::move(unterWeg), {},
-                                           std::make_exception_ptr(Exception(texte::OrdnerZuTief(tiefe)))});
+                                           std::make_exception_ptr(Fehler(texte::OrdnerZuTief(tiefe)))});
                 continue;
             }
             std::optional<Quellordner> unter;

@@ -39,14 +39,14 @@ struct Baumordner {
 // met before under another name (a mount of it inside the tree), so the
 // walk has no loop and never leaves the tree. A folder more than `tiefe`
 // levels down is listed with its error and not read. When stop is set the
-// walk ends and gives what it found until then. EInOutError when the
+// walk ends and gives what it found until then. Dateifehler when the
 // chosen folder itself cannot be read.
 std::vector<Baumordner> LiesOrdnerbaum(const Quellordner& wurzel, std::size_t tiefe = kHoechsteOrdnertiefe,
                                        const std::atomic<bool>* stop = nullptr);
 
 // Opens the folder at `weg` below wurzel, each step through the folder
 // above it and never through a link (Quellordner::Unterordner).
-// EInOutError when a step fails: the folder has gone, or is a link now.
+// Dateifehler when a step fails: the folder has gone, or is a link now.
 Quellordner OeffneImBaum(const Quellordner& wurzel, const std::vector<std::string>& weg);
 
 }  // namespace quendrix

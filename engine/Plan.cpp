@@ -29,12 +29,12 @@ Ausgabeordner ErstelleZielOrdner(const Laufplan& plan, std::optional<Quellordner
                                  const Quellordner* geoeffnet) {
     // A virtual folder's plain name (or no folder at all) would otherwise be
     // taken relative to the working folder.
-    if (!IstAbsolut(plan.QuellOrdner)) throw EZielordnerFehler(texte::kKeinOrdnerImDateisystem);
+    if (!IstAbsolut(plan.QuellOrdner)) throw Zielordnerfehler(texte::kKeinOrdnerImDateisystem);
     if (geoeffnet) {
         try {
             quellen.emplace(geoeffnet->Zweitgriff());
-        } catch (const EInOutError& f) {
-            throw EZielordnerFehler(texte::ZielNichtMoeglich(plan.QuellOrdner, f.what()));
+        } catch (const Dateifehler& f) {
+            throw Zielordnerfehler(texte::ZielNichtMoeglich(plan.QuellOrdner, f.what()));
         }
     } else {
         quellen.emplace(plan.QuellOrdner, alleLinksFolgen);

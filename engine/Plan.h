@@ -34,7 +34,7 @@ std::vector<std::string> JpgNamen(const std::vector<std::string>& eintragsPfade)
 
 // Opens the chosen folder into quellen, held open for the run's reads, and
 // creates the target folder in it, or opens it, held open for the run's
-// writes (Ausgabeordner::ErstelleIn: never through a link). EZielordnerFehler
+// writes (Ausgabeordner::ErstelleIn: never through a link). Zielordnerfehler
 // with the reason when the chosen path is not absolute (a virtual folder's
 // plain name, or none) or a folder cannot be opened or made. With
 // geoeffnet, the chosen folder is that one, not opened by its path again.

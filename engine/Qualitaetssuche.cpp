@@ -11,7 +11,7 @@ namespace {
 
 // The size at quality q, unless the work is to end.
 int64_t GroesseOhneAbbruch(const GroesseBeiQualitaet& groesse, int q, const Abbruch* abbruch) {
-    if (AbbruchVerlangt(abbruch)) throw EAbgebrochen(texte::kAbgebrochen);
+    if (AbbruchVerlangt(abbruch)) throw Abgebrochen(texte::kAbgebrochen);
     return groesse(q);
 }
 

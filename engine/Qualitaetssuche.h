@@ -29,7 +29,7 @@ struct Suchergebnis {
 int Qualitaetsschritt(int64_t s, int64_t t);
 
 // Each strategy looks at abbruch (when given) before every size it asks for
-// and ends with EAbgebrochen when it asks to end, so a stop during a search
+// and ends with Abgebrochen when it asks to end, so a stop during a search
 // waits for no further encoding.
 
 // From 100 downwards by Qualitaetsschritt to the first quality below the

@@ -22,10 +22,10 @@ namespace quendrix {
 namespace {
 
 // The bytes of the picture's pixel image.
-uint64_t Pixelbytes(const TJPEGImage& Bild) {
-    if (!Bild.HatBitmap()) return 0;
-    const Pixelbild& p = Bild.Bitmap()->Pixel();
-    return uint64_t(uint32_t(p.breite)) * uint32_t(p.hoehe) * (p.format == Pixelformat::pf8bit ? 1 : 3);
+uint64_t Pixelbytes(const Jpegbild& Bild) {
+    if (!Bild.HatPixel()) return 0;
+    const Pixeldaten& p = Bild.Pixel()->Daten();
+    return uint64_t(uint32_t(p.breite)) * uint32_t(p.hoehe) * (p.format == Pixelformat::Palette ? 1 : 3);
 }
 
 // Turns the decoded pixels upright when the camera stored them sideways.
@@ -33,13 +33,13 @@ uint64_t Pixelbytes(const TJPEGImage& Bild) {
 // leaving it unapplied would show the picture on its side. The turned copy
 // is made beside the pixels, so both count against the memory budget (the
 // library's buffers of the decode are gone by now).
-void RichteAuf(TJPEGImage& Bild, const Abbruch* abbruch) {
+void RichteAuf(Jpegbild& Bild, const Abbruch* abbruch) {
     const int orientierung = LeseOrientierung(Bild.Daten().exif);
     if (orientierung < 2 || orientierung > 8) return;
     Bild.Beanspruche(2 * Pixelbytes(Bild) + Bild.Daten().bytes.size(), abbruch);
-    TBitmap quelle = ToBitmap(Bild);
-    TBitmap aufrecht = Ausrichten(quelle, orientierung);
-    FromBitmap(Bild, aufrecht);
+    Pixelbild quelle = AlsPixelbild(Bild);
+    Pixelbild aufrecht = Ausrichten(quelle, orientierung);
+    UebernimmPixelbild(Bild, aufrecht);
 }
 
 using Uhr = std::chrono::steady_clock;
@@ -61,9 +61,9 @@ Dekodierspeicher& SpeicherDesArbeiters() {
 // fuerBytes covers the bytes until the decode takes its own share, which
 // includes them.
 // The pixels come out in sRGB by farbe when it converts.
-TJPEGImage DekodiereAufrecht(std::vector<uint8_t> bytes, Speicherbudget::Reservierung& fuerBytes, int32_t p,
-                             bool achtBit, const Farbumwandlung& farbe, const Abbruch* abbruch, Zeitanteile& zeiten,
-                             bool& beschaedigt, Groesse& aufrecht) {
+Jpegbild DekodiereAufrecht(std::vector<uint8_t> bytes, Speicherbudget::Reservierung& fuerBytes, int32_t p,
+                           bool achtBit, const Farbumwandlung& farbe, const Abbruch* abbruch, Zeitanteile& zeiten,
+                           bool& beschaedigt, Groesse& aufrecht) {
     {
         Uhr::time_point anfang = Uhr::now();
         VerkleinerndeDekodierung dekodierung(bytes, SpeicherDesArbeiters(), achtBit, abbruch, &fuerBytes, &farbe);
@@ -75,19 +75,19 @@ TJPEGImage DekodiereAufrecht(std::vector<uint8_t> bytes, Speicherbudget::Reservi
         zeiten.dekodieren += NanosSeit(anfang);
         if (p < W || p < H) {
             const Groesse neu = NeueGroesse(W, H, p);
-            const TBitmap klein =
+            const Pixelbild klein =
                 dekodierung.Verkleinere(quer ? neu.hoehe : neu.breite, quer ? neu.breite : neu.hoehe, zeiten);
             beschaedigt = dekodierung.Beschaedigt();
             anfang = Uhr::now();
-            TJPEGImage Bild;
-            FromBitmap(Bild, Ausrichten(klein, orientierung));
+            Jpegbild Bild;
+            UebernimmPixelbild(Bild, Ausrichten(klein, orientierung));
             zeiten.verkleinern += NanosSeit(anfang);
             return Bild;
         }
     }
     Uhr::time_point anfang = Uhr::now();
-    TJPEGImage Bild = LadeJpegAusSpeicher(std::move(bytes));
-    DecodePixels(Bild, achtBit, abbruch, &fuerBytes, &farbe);
+    Jpegbild Bild = LadeJpegAusSpeicher(std::move(bytes));
+    DekodierePixel(Bild, achtBit, abbruch, &fuerBytes, &farbe);
     beschaedigt = Bild.Daten().beschaedigt;
     zeiten.dekodieren += NanosSeit(anfang);
     anfang = Uhr::now();
@@ -124,10 +124,10 @@ bool LiesBild(const Quelldatei& datei, Markerleser& leser, std::vector<uint8_t>&
     try {
         bytes.reserve(static_cast<std::size_t>(std::min(groesse, grenze)));
     } catch (const std::exception&) {
-        throw EOutOfMemory(texte::kSpeichermangel);
+        throw Speichermangel(texte::kSpeichermangel);
     }
     while (bytes.size() < groesse && !leser.Fertig()) {
-        if (AbbruchVerlangt(abbruch)) throw EAbgebrochen(texte::kAbgebrochen);
+        if (AbbruchVerlangt(abbruch)) throw Abgebrochen(texte::kAbgebrochen);
         if (bytes.size() >= grenze) return false;
         const auto stueck = static_cast<std::size_t>(
             std::min({uint64_t{Quelldatei::kLeseStueck}, groesse - bytes.size(), grenze - bytes.size()}));
@@ -214,22 +214,22 @@ BerechneteAusgabe BerechneAusgabe(const Quelldatei& datei, const Vorgaben& vorga
     bool beschaedigt = false;
     a.bild = DekodiereAufrecht(std::move(bytes), fuerBytes, vorgaben.pixel, vorgaben.achtBit, farbe, abbruch, zeiten,
                                beschaedigt, a.quellgroesse);
-    TJPEGImage& Bild = a.bild;
-    if (AbbruchVerlangt(abbruch)) throw EAbgebrochen(texte::kAbgebrochen);
+    Jpegbild& Bild = a.bild;
+    if (AbbruchVerlangt(abbruch)) throw Abgebrochen(texte::kAbgebrochen);
     // The search holds up to two attempts above the target at once (the
     // last one and the next), each counted at the size of 24-bit pixels:
     // more than a baseline encoding of a photo takes even at quality 100.
     // Beside them the pixels and the file's bytes a picture not turned
     // still holds.
-    const uint64_t proVersuch = uint64_t(uint32_t(PixelWidth(Bild))) * uint32_t(PixelHeight(Bild)) * 3;
+    const uint64_t proVersuch = uint64_t(uint32_t(Pixelbreite(Bild))) * uint32_t(Pixelhoehe(Bild)) * 3;
     Bild.Beanspruche(Pixelbytes(Bild) + Bild.Daten().bytes.size() + 2 * proVersuch, abbruch);
     anfang = Uhr::now();
     const Zeitanteile bisher = zeiten;
     e = KodiereMitZielgroesse(Bild, T, a.bytes, vorgaben.suche, segmente, abbruch);
     e.zeiten = bisher;
     e.zeiten.kodieren += NanosSeit(anfang);
-    e.breite = PixelWidth(Bild);
-    e.hoehe = PixelHeight(Bild);
+    e.breite = Pixelbreite(Bild);
+    e.hoehe = Pixelhoehe(Bild);
     e.beschaedigt = beschaedigt;
     e.quellBytes = S;
     return a;
@@ -239,7 +239,7 @@ Ergebnis VerarbeiteDatei(const Quellordner& quellen, const std::string& quelle, 
                          const std::string& name, const Vorgaben& vorgaben, VorlaeufigeAusgabe* halte,
                          const Abbruch* abbruch) {
     PruefeVorgaben(vorgaben);
-    if (AbbruchVerlangt(abbruch)) throw EAbgebrochen(texte::kAbgebrochen);
+    if (AbbruchVerlangt(abbruch)) throw Abgebrochen(texte::kAbgebrochen);
 
     // Size, first bytes, copy and bytes all come from the one opened file.
     const Uhr::time_point anfang = Uhr::now();
@@ -257,7 +257,7 @@ Ergebnis VerarbeiteDatei(const Quellordner& quellen, const std::string& quelle, 
     Ergebnis& e = a.ergebnis;
     e.zeiten.einAusgabe += oeffnen;
     if (!a.bytes.empty()) {
-        if (AbbruchVerlangt(abbruch)) throw EAbgebrochen(texte::kAbgebrochen);
+        if (AbbruchVerlangt(abbruch)) throw Abgebrochen(texte::kAbgebrochen);
         const Uhr::time_point schreiben = Uhr::now();
         datei.SchreibeAbleitung(ziel, name, a.bytes.data(), a.bytes.size(), halte);
         e.zeiten.einAusgabe += NanosSeit(schreiben);
@@ -272,15 +272,15 @@ Ergebnis VerarbeiteDatei(const Quellordner& quellen, const std::string& quelle, 
 void PruefeVorgaben(const Vorgaben& vorgaben) {
     // With a target of 0 or less no encoding can ever be small enough, and
     // a pixel size of 0 or less leaves no picture.
-    if (vorgaben.kB <= 0) throw EEingabeFehler(texte::UngueltigeZielgroesse(vorgaben.kB));
-    if (vorgaben.pixel <= 0) throw EEingabeFehler(texte::UngueltigePixelgroesse(vorgaben.pixel));
+    if (vorgaben.kB <= 0) throw Eingabefehler(texte::UngueltigeZielgroesse(vorgaben.kB));
+    if (vorgaben.pixel <= 0) throw Eingabefehler(texte::UngueltigePixelgroesse(vorgaben.pixel));
 }
 
 namespace {
 
 // The bytes held in fuerBytes, decoded upright at pixel size p, in sRGB.
-TJPEGImage ZumAnsehen(std::vector<uint8_t> bytes, Speicherbudget::Reservierung& fuerBytes, int32_t p,
-                      const Abbruch* abbruch) {
+Jpegbild ZumAnsehen(std::vector<uint8_t> bytes, Speicherbudget::Reservierung& fuerBytes, int32_t p,
+                    const Abbruch* abbruch) {
     const Farbumwandlung farbe = FarbeNachSrgb(bytes, fuerBytes, abbruch);
     Zeitanteile zeiten;
     bool beschaedigt = false;
@@ -290,16 +290,16 @@ TJPEGImage ZumAnsehen(std::vector<uint8_t> bytes, Speicherbudget::Reservierung& 
 
 }  // namespace
 
-TJPEGImage DekodiereAufrecht(std::vector<uint8_t> bytes, int32_t p, const Abbruch* abbruch) {
+Jpegbild DekodiereAufrecht(std::vector<uint8_t> bytes, int32_t p, const Abbruch* abbruch) {
     Speicherbudget::Reservierung fuerBytes = Speicherbudget::Prozess().Reserviere(bytes.size(), abbruch);
     return ZumAnsehen(std::move(bytes), fuerBytes, p, abbruch);
 }
 
-TJPEGImage DekodiereAufrecht(const Quelldatei& datei, int32_t p, const Abbruch* abbruch) {
+Jpegbild DekodiereAufrecht(const Quelldatei& datei, int32_t p, const Abbruch* abbruch) {
     Speicherbudget::Reservierung fuerBytes;
     Markerleser leser;
     std::vector<uint8_t> bytes;
-    if (!LiesBild(datei, leser, bytes, fuerBytes, abbruch)) throw EOutOfMemory(texte::kSpeichermangel);
+    if (!LiesBild(datei, leser, bytes, fuerBytes, abbruch)) throw Speichermangel(texte::kSpeichermangel);
     return ZumAnsehen(std::move(bytes), fuerBytes, p, abbruch);
 }
 
@@ -321,14 +321,14 @@ Groesse NeueGroesse(int32_t breite, int32_t hoehe, int32_t p) {
     return g;
 }
 
-Ergebnis KodiereMitZielgroesse(const TJPEGImage& Bild, int64_t zielBytes, std::vector<uint8_t>& bytes, Suchweise weise,
+Ergebnis KodiereMitZielgroesse(const Jpegbild& Bild, int64_t zielBytes, std::vector<uint8_t>& bytes, Suchweise weise,
                                const std::vector<uint8_t>& segmente, const Abbruch* abbruch) {
     // The picture is never changed: every attempt starts from the same
     // pixels. Kept for the answer: the best attempt below the target and
     // the last one (the answer when none is below); both strategies answer
     // with a quality they have tried.
-    static const Pixelbild kLeer;
-    const Pixelbild& pixel = Bild.HatBitmap() ? Bild.Bitmap()->Pixel() : kLeer;
+    static const Pixeldaten kLeer;
+    const Pixeldaten& pixel = Bild.HatPixel() ? Bild.Pixel()->Daten() : kLeer;
     std::vector<uint8_t> versuch, letzte;
     bytes.clear();
     int besteQualitaet = 0;

@@ -24,7 +24,7 @@ struct Groesse {
 // Target size in bytes.
 inline int64_t Zielbytes(int32_t kB) { return static_cast<int64_t>(kB) * 1000; }
 
-// EEingabeFehler when a size is 0 or less: with such a target no encoding
+// Eingabefehler when a size is 0 or less: with such a target no encoding
 // can ever be small enough, and such a pixel size leaves no picture.
 void PruefeVorgaben(const Vorgaben& vorgaben);
 
@@ -44,24 +44,24 @@ struct BerechneteAusgabe {
     // A new encoding's: the source's pixel size upright, and the upright
     // picture at the output's pixel size it was encoded from.
     Groesse quellgroesse;
-    TJPEGImage bild;
+    Jpegbild bild;
 };
 
 // The one treatment of an opened source, everything VerarbeiteDatei does
 // but writing: copied unchanged through kopiere, or read, decoded, turned
 // upright, reduced and encoded into bytes, or skipped with the reason.
-// Nothing is written here. Errors and EAbgebrochen as VerarbeiteDatei.
+// Nothing is written here. Errors and Abgebrochen as VerarbeiteDatei.
 BerechneteAusgabe BerechneAusgabe(const Quelldatei& datei, const Vorgaben& vorgaben, const Kopierweg& kopiere,
                                   const Abbruch* abbruch = nullptr);
 
 // The picture a JPEG file's bytes show, or those of the source up to its
 // picture's end marker, as a viewer shows it: decoded, turned upright,
 // reduced as a run reduces to pixel size p (when larger) and in sRGB, its
-// memory counted as a run counts it. Errors and EAbgebrochen as
-// DecodePixels; EOutOfMemory for a source whose picture runs past
+// memory counted as a run counts it. Errors and Abgebrochen as
+// DekodierePixel; Speichermangel for a source whose picture runs past
 // kHoechstensBildbytes.
-TJPEGImage DekodiereAufrecht(std::vector<uint8_t> bytes, int32_t p, const Abbruch* abbruch = nullptr);
-TJPEGImage DekodiereAufrecht(const Quelldatei& datei, int32_t p, const Abbruch* abbruch = nullptr);
+Jpegbild DekodiereAufrecht(std::vector<uint8_t> bytes, int32_t p, const Abbruch* abbruch = nullptr);
+Jpegbild DekodiereAufrecht(const Quelldatei& datei, int32_t p, const Abbruch* abbruch = nullptr);
 
 // Copies or shrinks the file `quelle` of the chosen folder into the file
 // `name` of the target folder. A link to a file outside the chosen folder,
@@ -70,23 +70,23 @@ TJPEGImage DekodiereAufrecht(const Quelldatei& datei, int32_t p, const Abbruch* 
 // too, whatever its size, after reading its first bytes only. A copy that
 // ends before its last scan is beschaedigt. A file to be shrunk is read up
 // to the end marker of its picture, no further, and its bytes count against
-// the process's memory budget while they are held (EOutOfMemory when they
+// the process's memory budget while they are held (Speichermangel when they
 // exceed it); a picture of more than kHoechstensBildbytes, and one its
 // structure shows is no photo to decode (PruefeVorDemDekodieren), are
 // skipped with the reason before the decode takes any memory. A photo cut
 // off is decoded with grey where its data end and is beschaedigt. With metadata chosen (vorgaben.metadaten), a shrunk output
 // carries them within its target, and a file small enough to be copied is
 // rewritten with them instead (SchreibeMetadatenUm); one that cannot be
-// rewritten, or is above the target after it, is shrunk. EAbgebrochen, with
+// rewritten, or is above the target after it, is shrunk. Abgebrochen, with
 // nothing written, as soon as abbruch (when given) asks to end: the decode
 // ends at its next row of blocks, the quality search within its attempt at
 // the next few rows. Both kinds
 // of output get the source's permission bits
-// (under the umask) and modification time. Errors (EInOutError, EJPEG,
-// EFCreateError, EWriteError, EEingabeFehler for a size of 0 or less) pass
+// (under the umask) and modification time. Errors (Dateifehler, Codecfehler,
+// Anlegefehler, Schreibfehler, Eingabefehler for a size of 0 or less) pass
 // through; the source is never changed. A picture to be reduced is decoded
 // straight into the reduction and turned upright when small: the same bytes
-// as decoding it whole, turning it upright and reducing it (DecodePixels,
+// as decoding it whole, turning it upright and reducing it (DekodierePixel,
 // Ausrichten, PasseBildgroesseAn), in memory that does not grow with the
 // picture. A shrunk output of a source that embeds a colour profile other
 // than sRGB has its pixels converted to sRGB (Farbumwandlung) and carries
@@ -109,9 +109,9 @@ Groesse NeueGroesse(int32_t breite, int32_t hoehe, int32_t p);
 // (KodiereJpeg), into buffers reused from attempt to attempt. The marker
 // segments in segmente (see MetadatenSegmente) go into the chosen encoding
 // after its JFIF segment and count toward its size in the search.
-// EAbgebrochen as soon as abbruch (when given) asks to end: between two
+// Abgebrochen as soon as abbruch (when given) asks to end: between two
 // attempts and within an attempt, every few rows.
-Ergebnis KodiereMitZielgroesse(const TJPEGImage& Bild, int64_t zielBytes, std::vector<uint8_t>& bytes,
+Ergebnis KodiereMitZielgroesse(const Jpegbild& Bild, int64_t zielBytes, std::vector<uint8_t>& bytes,
                                Suchweise weise = Suchweise::Stufen, const std::vector<uint8_t>& segmente = {},
                                const Abbruch* abbruch = nullptr);
 

@@ -7,7 +7,7 @@
 
 namespace quendrix {
 
-Vorausarbeit::Vorausarbeit(std::size_t anzahl, int threads, std::size_t weite,
+Vorausarbeit::Vorausarbeit(std::size_t anzahl, int faeden, std::size_t weite,
                            const std::vector<std::size_t>& reihenfolge, const Vorgaben& vorgaben, Arbeit arbeit,
                            const std::atomic<bool>* stop)
     : anzahl_(anzahl),
@@ -23,7 +23,7 @@ Vorausarbeit::Vorausarbeit(std::size_t anzahl, int threads, std::size_t weite,
     } else {
         std::iota(rang_.begin(), rang_.end(), std::size_t{0});
     }
-    for (int t = 0; t < threads; ++t) {
+    for (int t = 0; t < faeden; ++t) {
         try {
             arbeiter_.emplace_back([this] { Arbeite(); });
         } catch (const std::system_error&) {

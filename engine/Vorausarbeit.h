@@ -36,11 +36,11 @@ public:
     // stops, or ends these workers.
     using Arbeit = std::function<Vorausergebnis(std::size_t index, const Vorgaben& vorgaben, const Abbruch& abbruch)>;
 
-    // `threads` workers treat the files 0 to anzahl-1 from the turn up to
+    // `faeden` workers treat the files 0 to anzahl-1 from the turn up to
     // weite-1 files after it, those first that come first in reihenfolge
     // (a permutation of the indices; empty for index order), each with the
     // run's settings. No file is started once stop is set. The turn is file 0 until NimmAn moves it.
-    Vorausarbeit(std::size_t anzahl, int threads, std::size_t weite, const std::vector<std::size_t>& reihenfolge,
+    Vorausarbeit(std::size_t anzahl, int faeden, std::size_t weite, const std::vector<std::size_t>& reihenfolge,
                  const Vorgaben& vorgaben, Arbeit arbeit, const std::atomic<bool>* stop = nullptr);
     // Beende() without waiting hook.
     ~Vorausarbeit();

@@ -14,7 +14,7 @@ namespace quendrix {
 Vorschau BerechneVorschau(const Quellordner& quellen, const std::string& quelle, const Vorgaben& vorgaben,
                           const Abbruch* abbruch) {
     PruefeVorgaben(vorgaben);
-    if (AbbruchVerlangt(abbruch)) throw EAbgebrochen(texte::kAbgebrochen);
+    if (AbbruchVerlangt(abbruch)) throw Abgebrochen(texte::kAbgebrochen);
     const Quelldatei datei(quellen, quelle);
     Vorschau v;
     if (datei.Auslassen() != Auslassung::Keine) {
@@ -29,7 +29,7 @@ Vorschau BerechneVorschau(const Quellordner& quellen, const std::string& quelle,
     const auto p = static_cast<int32_t>(
         std::min<int64_t>(int64_t{vorgaben.pixel} * kVorherFaktor, std::numeric_limits<int32_t>::max()));
     const auto zumAnsehen = [&datei, p, abbruch] { return DekodiereAufrecht(datei, p, abbruch); };
-    std::future<TJPEGImage> vorher;
+    std::future<Jpegbild> vorher;
     if (datei.BeginntWieJpeg() && datei.Groesse() > Zielbytes(vorgaben.kB))
         vorher = std::async(std::launch::async, zumAnsehen);
     // A copy is kept where the run writes it, within the budget like the
@@ -52,7 +52,7 @@ Vorschau BerechneVorschau(const Quellordner& quellen, const std::string& quelle,
     fuerKopie = {};
     v.nachher = DekodiereAufrecht(v.bytes, std::numeric_limits<int32_t>::max(), abbruch);
     if (v.ergebnis.kopiert) {
-        v.original = {PixelWidth(v.nachher), PixelHeight(v.nachher)};
+        v.original = {Pixelbreite(v.nachher), Pixelhoehe(v.nachher)};
         return v;
     }
     v.vorher = vorher.valid() ? vorher.get() : zumAnsehen();

@@ -33,11 +33,11 @@ struct Vorschau {
     // when smaller), so an area enlarged shows the detail the reduction
     // takes away. For a copy the output is the source: vorher stays empty.
     // None when skipped.
-    TJPEGImage vorher, nachher;
+    Jpegbild vorher, nachher;
 };
 
 // The file `quelle` of the chosen folder at vorgaben. Nothing is written;
-// errors, EEingabeFehler for a size of 0 or less and EAbgebrochen (as soon
+// errors, Eingabefehler for a size of 0 or less and Abgebrochen (as soon
 // as abbruch, when given, asks to end) as VerarbeiteDatei.
 Vorschau BerechneVorschau(const Quellordner& quellen, const std::string& quelle, const Vorgaben& vorgaben,
                           const Abbruch* abbruch = nullptr);

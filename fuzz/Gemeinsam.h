@@ -15,7 +15,7 @@ namespace quendrix::fuzz {
 // budget tests.
 constexpr int64_t kMaxPixel = int64_t{1} << 18;
 
-inline bool ZuGross(const TJPEGImage& bild) {
+inline bool ZuGross(const Jpegbild& bild) {
     return int64_t{bild.Daten().breite} * bild.Daten().hoehe > kMaxPixel;
 }
 

@@ -22,20 +22,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, std::size_t groesse)
     const bool achtBit = eingabe.ConsumeBool();
     std::vector<uint8_t> bytes = eingabe.ConsumeRemainingBytes<uint8_t>();
     try {
-        TJPEGImage bild = LadeJpegAusSpeicher(std::move(bytes));
+        Jpegbild bild = LadeJpegAusSpeicher(std::move(bytes));
         if (fuzz::ZuGross(bild)) return 0;
-        DecodePixels(bild, achtBit);
+        DekodierePixel(bild, achtBit);
         // A decoded image has the header's size, holds every row, and each
         // 8-bit index names a colour of its palette.
-        const Pixelbild& p = bild.Bitmap()->Pixel();
+        const Pixeldaten& p = bild.Pixel()->Daten();
         QUENDRIX_PRUEFE(p.breite == bild.Daten().breite && p.hoehe == bild.Daten().hoehe);
         QUENDRIX_PRUEFE(p.daten.size() == p.Zeilenlaenge() * static_cast<std::size_t>(p.hoehe));
-        if (p.format == Pixelformat::pf8bit) {
+        if (p.format == Pixelformat::Palette) {
             QUENDRIX_PRUEFE(!p.palette.empty() && p.palette.size() <= 256);
             for (const uint8_t index : p.daten) QUENDRIX_PRUEFE(index < p.palette.size());
         }
-    } catch (const Exception&) {
-        // EJPEG, EOutOfMemory: the codec's answers to bad input.
+    } catch (const Fehler&) {
+        // Codecfehler, Speichermangel: the codec's answers to bad input.
     }
     return 0;
 }

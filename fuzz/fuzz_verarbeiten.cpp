@@ -116,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, std::size_t groesse)
     const std::vector<uint8_t> bytes = eingabe.ConsumeRemainingBytes<uint8_t>();
     try {
         if (fuzz::ZuGross(LadeJpegAusSpeicher(bytes))) return 0;
-    } catch (const Exception&) {
+    } catch (const Fehler&) {
         // Not even a header: the treatment still copies a small file.
     }
 
@@ -133,7 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, std::size_t groesse)
     Ergebnis e;
     try {
         e = VerarbeitePfade(quelle, ziel, vorgaben);
-    } catch (const Exception&) {
+    } catch (const Fehler&) {
         return 0;
     }
     // Only a JPEG is copied or shrunk; anything else, whatever its size, is
@@ -160,7 +160,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, std::size_t groesse)
     QUENDRIX_PRUEFE(e.breite >= 1 && e.hoehe >= 1);
     QUENDRIX_PRUEFE(e.breite <= vorgaben.pixel && e.hoehe <= vorgaben.pixel);
     QUENDRIX_PRUEFE(e.bytes < Zielbytes(vorgaben.kB) || e.qualitaet == 1);
-    const TJPEGImage geschrieben = LadeJpegAusSpeicher(ausgabe);
-    QUENDRIX_PRUEFE(PixelWidth(geschrieben) == e.breite && PixelHeight(geschrieben) == e.hoehe);
+    const Jpegbild geschrieben = LadeJpegAusSpeicher(ausgabe);
+    QUENDRIX_PRUEFE(Pixelbreite(geschrieben) == e.breite && Pixelhoehe(geschrieben) == e.hoehe);
     return 0;
 }

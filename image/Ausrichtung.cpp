@@ -46,21 +46,21 @@ Abbildung AbbildungFuer(int orientierung) {
 
 }  // namespace
 
-TBitmap Ausrichten(const TBitmap& quelle, int orientierung) {
+Pixelbild Ausrichten(const Pixelbild& quelle, int orientierung) {
     if (orientierung < 2 || orientierung > 8) {
-        TBitmap kopie;
-        kopie.Assign(quelle);
+        Pixelbild kopie;
+        kopie.Uebernimm(quelle);
         return kopie;
     }
-    const Pixelbild& q = quelle.Pixel();
+    const Pixeldaten& q = quelle.Daten();
     const bool quer = orientierung >= 5;
-    Pixelbild z;
+    Pixeldaten z;
     z.format = q.format;
     z.palette = q.palette;
     z.breite = quer ? q.hoehe : q.breite;
     z.hoehe = quer ? q.breite : q.hoehe;
     z.daten.resize(z.Zeilenlaenge() * static_cast<std::size_t>(z.hoehe));
-    if (z.daten.empty()) return TBitmap(std::move(z));
+    if (z.daten.empty()) return Pixelbild(std::move(z));
 
     const Abbildung a = AbbildungFuer(orientierung);
     const auto bpp = static_cast<std::ptrdiff_t>(q.BytesProPixel());
@@ -92,7 +92,7 @@ TBitmap Ausrichten(const TBitmap& quelle, int orientierung) {
             }
         }
     }
-    return TBitmap(std::move(z));
+    return Pixelbild(std::move(z));
 }
 
 }  // namespace quendrix

@@ -14,8 +14,8 @@ namespace quendrix {
 // there is no payload, no tag, or a value outside 1 to 8.
 int LeseOrientierung(const std::vector<uint8_t>& exif);
 
-// A new bitmap of the same pixel format holding the upright picture for the
-// given orientation (2 to 8 flip and/or turn; 1 and anything else copy).
-TBitmap Ausrichten(const TBitmap& quelle, int orientierung);
+// A new pixel image of the same pixel format holding the upright picture for
+// the given orientation (2 to 8 flip and/or turn; 1 and anything else copy).
+Pixelbild Ausrichten(const Pixelbild& quelle, int orientierung);
 
 }  // namespace quendrix

@@ -47,10 +47,10 @@ void Vermerke(j_common_ptr c, int stufe) {
 void RichteFehlerEin(Fehlerverwalter& f) {
     f.beschaedigt = false;
     f.ende = Endegrund::Keiner;
-    jpeg_std_error(&f.pub);
-    f.pub.error_exit = FehlerAusgang;
-    f.pub.output_message = KeineAusgabe;
-    f.pub.emit_message = Vermerke;
+    jpeg_std_error(&f.basis);
+    f.basis.error_exit = FehlerAusgang;
+    f.basis.output_message = KeineAusgabe;
+    f.basis.emit_message = Vermerke;
 }
 
 // ---------------------------------------------------------------- source
@@ -67,13 +67,13 @@ boolean QuelleFuellen(j_decompress_ptr c) {
         // Data that ends early still finishes: an end of image follows, and
         // whatever is missing decodes as uniform grey.
         WARNMS(c, JWRN_JPEG_EOF);
-        q->pub.next_input_byte = kBildende;
-        q->pub.bytes_in_buffer = sizeof kBildende;
+        q->basis.next_input_byte = kBildende;
+        q->basis.bytes_in_buffer = sizeof kBildende;
         return TRUE;
     }
     const std::size_t n = std::min(rest, kBlock);
-    q->pub.next_input_byte = q->daten + q->gelesen;
-    q->pub.bytes_in_buffer = n;
+    q->basis.next_input_byte = q->daten + q->gelesen;
+    q->basis.bytes_in_buffer = n;
     q->gelesen += n;
     return TRUE;
 }
@@ -82,16 +82,16 @@ void QuelleUeberspringen(j_decompress_ptr c, long anzahl) {
     if (anzahl <= 0) return;
     auto* q = reinterpret_cast<Speicherquelle*>(c->src);
     auto n = static_cast<std::size_t>(anzahl);
-    if (n <= q->pub.bytes_in_buffer) {
-        q->pub.next_input_byte += n;
-        q->pub.bytes_in_buffer -= n;
+    if (n <= q->basis.bytes_in_buffer) {
+        q->basis.next_input_byte += n;
+        q->basis.bytes_in_buffer -= n;
         return;
     }
     // Past the current block: move on in the data; the library asks for
     // the next block (or the end of image) when it needs one.
-    n -= q->pub.bytes_in_buffer;
+    n -= q->basis.bytes_in_buffer;
     q->gelesen += std::min(n, q->groesse - q->gelesen);
-    q->pub.bytes_in_buffer = 0;
+    q->basis.bytes_in_buffer = 0;
 }
 
 void QuelleBeenden(j_decompress_ptr) {}
@@ -109,8 +109,8 @@ bool Anhaengen(std::vector<uint8_t>& v, const JOCTET* p, std::size_t n) noexcept
 
 void ZielBeginnen(j_compress_ptr c) {
     auto* z = reinterpret_cast<Speicherziel*>(c->dest);
-    z->pub.next_output_byte = z->block;
-    z->pub.free_in_buffer = kBlock;
+    z->basis.next_output_byte = z->block;
+    z->basis.free_in_buffer = kBlock;
 }
 
 boolean ZielLeeren(j_compress_ptr c) {
@@ -120,14 +120,14 @@ boolean ZielLeeren(j_compress_ptr c) {
         z->speichermangel = true;
         ERREXIT1(c, JERR_OUT_OF_MEMORY, 0);
     }
-    z->pub.next_output_byte = z->block;
-    z->pub.free_in_buffer = kBlock;
+    z->basis.next_output_byte = z->block;
+    z->basis.free_in_buffer = kBlock;
     return TRUE;
 }
 
 void ZielBeenden(j_compress_ptr c) {
     auto* z = reinterpret_cast<Speicherziel*>(c->dest);
-    if (!Anhaengen(*z->ausgabe, z->block, kBlock - z->pub.free_in_buffer)) {
+    if (!Anhaengen(*z->ausgabe, z->block, kBlock - z->basis.free_in_buffer)) {
         z->speichermangel = true;
         ERREXIT1(c, JERR_OUT_OF_MEMORY, 0);
     }
@@ -213,52 +213,52 @@ const char* GrundDesFehlers(int code) {
     // Without a backing store the library reports a request beyond its
     // memory limit as a missing backing store.
     if (code == JERR_OUT_OF_MEMORY || code == JERR_NO_BACKING_STORE)
-        throw EOutOfMemory(texte::kSpeichermangel);
-    throw EJPEG(code, texte::JpegFehler(code, GrundDesFehlers(code)));
+        throw Speichermangel(texte::kSpeichermangel);
+    throw Codecfehler(code, texte::JpegFehler(code, GrundDesFehlers(code)));
 }
 
 // ---------------------------------------------------------------- owners
 
 Dekompressor::Dekompressor(const std::vector<uint8_t>& bytes, const Abbruch* abbruch) {
     RichteFehlerEin(fehler);
-    cinfo.err = &fehler.pub;
-    fortschritt.pub.progress_monitor = Fortschrittshaken;
+    cinfo.err = &fehler.basis;
+    fortschritt.basis.progress_monitor = Fortschrittshaken;
     fortschritt.abbruch = abbruch;
-    quelle.pub.init_source = QuelleBeginnen;
-    quelle.pub.fill_input_buffer = QuelleFuellen;
-    quelle.pub.skip_input_data = QuelleUeberspringen;
-    quelle.pub.resync_to_restart = jpeg_resync_to_restart;
-    quelle.pub.term_source = QuelleBeenden;
+    quelle.basis.init_source = QuelleBeginnen;
+    quelle.basis.fill_input_buffer = QuelleFuellen;
+    quelle.basis.skip_input_data = QuelleUeberspringen;
+    quelle.basis.resync_to_restart = jpeg_resync_to_restart;
+    quelle.basis.term_source = QuelleBeenden;
     quelle.daten = bytes.data();
     quelle.groesse = bytes.size();
 }
 
 void Dekompressor::Wirf() const {
     switch (fehler.ende) {
-    case Endegrund::Abgebrochen: throw EAbgebrochen(texte::kAbgebrochen);
-    case Endegrund::ZuVieleScans: throw EJPEG(JERR_NOT_COMPILED, texte::ZuVieleScans(kHoechstensScans));
-    case Endegrund::ZuVielArbeit: throw EJPEG(JERR_NOT_COMPILED, texte::kZuVielArbeit);
+    case Endegrund::Abgebrochen: throw Abgebrochen(texte::kAbgebrochen);
+    case Endegrund::ZuVieleScans: throw Codecfehler(JERR_NOT_COMPILED, texte::ZuVieleScans(kHoechstensScans));
+    case Endegrund::ZuVielArbeit: throw Codecfehler(JERR_NOT_COMPILED, texte::kZuVielArbeit);
     case Endegrund::Keiner: break;
     }
-    WirfBibliotheksfehler(Code());
+    WirfBibliotheksfehler(Fehlercode());
 }
 
 Kompressor::Kompressor(std::vector<uint8_t>& ausgabe, const Abbruch* abbruch) {
     RichteFehlerEin(fehler);
-    cinfo.err = &fehler.pub;
-    fortschritt.pub.progress_monitor = Fortschrittshaken;
+    cinfo.err = &fehler.basis;
+    fortschritt.basis.progress_monitor = Fortschrittshaken;
     fortschritt.abbruch = abbruch;
-    ziel.pub.init_destination = ZielBeginnen;
-    ziel.pub.empty_output_buffer = ZielLeeren;
-    ziel.pub.term_destination = ZielBeenden;
+    ziel.basis.init_destination = ZielBeginnen;
+    ziel.basis.empty_output_buffer = ZielLeeren;
+    ziel.basis.term_destination = ZielBeenden;
     ziel.ausgabe = &ausgabe;
 }
 
 void Kompressor::Wirf() const {
-    if (fehler.ende == Endegrund::Abgebrochen) throw EAbgebrochen(texte::kAbgebrochen);
+    if (fehler.ende == Endegrund::Abgebrochen) throw Abgebrochen(texte::kAbgebrochen);
     if (ziel.speichermangel)
-        throw EStreamError(texte::kStreamSpeichermangel);
-    WirfBibliotheksfehler(fehler.pub.msg_code);
+        throw Stromfehler(texte::kStreamSpeichermangel);
+    WirfBibliotheksfehler(fehler.basis.msg_code);
 }
 
 }  // namespace quendrix::bibliothek

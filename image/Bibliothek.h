@@ -77,14 +77,14 @@ constexpr uint64_t kHoechstensPixelOhneDatenpruefung = 200'000'000;
 enum class Endegrund : uint8_t { Keiner, ZuVieleScans, ZuVielArbeit, Abgebrochen };
 
 struct Fehlerverwalter {
-    jpeg_error_mgr pub;  // first member: the library sees only this part
+    jpeg_error_mgr basis;  // first member: the library sees only this part
     std::jmp_buf sprung;
     // A warning said the data are corrupt or end early; decoding went on.
     bool beschaedigt;
     Endegrund ende;
 };
 
-// EOutOfMemory for the library's memory errors, EJPEG with its German
+// Speichermangel for the library's memory errors, Codecfehler with its German
 // reason for any other code.
 [[noreturn]] void WirfBibliotheksfehler(int code);
 
@@ -94,14 +94,14 @@ const char* GrundDesFehlers(int code);
 // ---------------------------------------------------------------- source and destination
 
 struct Speicherquelle {
-    jpeg_source_mgr pub;  // first member
+    jpeg_source_mgr basis;  // first member
     const JOCTET* daten;
     std::size_t groesse;
     std::size_t gelesen;  // bytes handed to the library so far
 };
 
 struct Speicherziel {
-    jpeg_destination_mgr pub;  // first member
+    jpeg_destination_mgr basis;  // first member
     std::vector<uint8_t>* ausgabe;
     bool speichermangel;
     JOCTET block[kBlock];
@@ -115,7 +115,7 @@ struct Speicherziel {
 // called for every call that hands rows to the library, and ends the
 // encoding when asked to.
 struct Fortschritt {
-    jpeg_progress_mgr pub;  // first member
+    jpeg_progress_mgr basis;  // first member
     const Abbruch* abbruch;
     int letzterScan;         // the input scan counted last
     uint64_t besuche;        // blocks visited by the scans so far
@@ -135,13 +135,13 @@ struct Dekompressor {
     Speicherbudget::Reservierung reservierung;
 
     // Reads from the bytes, which must outlive the object; ends with
-    // EAbgebrochen as soon as abbruch (when given) asks to.
+    // Abgebrochen as soon as abbruch (when given) asks to.
     explicit Dekompressor(const std::vector<uint8_t>& bytes, const Abbruch* abbruch = nullptr);
     ~Dekompressor() { jpeg_destroy_decompress(&cinfo); }
     Dekompressor(const Dekompressor&) = delete;
     Dekompressor& operator=(const Dekompressor&) = delete;
 
-    int Code() const { return fehler.pub.msg_code; }
+    int Fehlercode() const { return fehler.basis.msg_code; }
 
     [[noreturn]] void Wirf() const;
 };
@@ -153,7 +153,7 @@ struct Kompressor {
     Fortschritt fortschritt{};
 
     // Appends to ausgabe, which must outlive the object; ends with
-    // EAbgebrochen as soon as abbruch (when given) asks to.
+    // Abgebrochen as soon as abbruch (when given) asks to.
     explicit Kompressor(std::vector<uint8_t>& ausgabe, const Abbruch* abbruch = nullptr);
     ~Kompressor() { jpeg_destroy_compress(&cinfo); }
     Kompressor(const Kompressor&) = delete;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Bitmaps and pictures: everything of them that does not call libjpeg.
+// Pixel images and pictures: everything of them that does not call libjpeg.
 #include "image/Bild.h"
 
 #include <memory>
@@ -8,43 +8,44 @@
 
 namespace quendrix {
 
-TBitmap::TBitmap() : bild_(std::make_shared<Pixelbild>()) {}
+Pixelbild::Pixelbild() : daten_(std::make_shared<Pixeldaten>()) {}
 
-TBitmap::TBitmap(Pixelbild bild) : bild_(std::make_shared<Pixelbild>(std::move(bild))) {}
+Pixelbild::Pixelbild(Pixeldaten daten) : daten_(std::make_shared<Pixeldaten>(std::move(daten))) {}
 
-Pixelbild& TBitmap::PixelZumAendern() {
-    // Bitmaps are never shared between threads, so the count is exact here.
-    if (bild_.use_count() > 1) bild_ = std::make_shared<Pixelbild>(*bild_);
-    return *bild_;
+Pixeldaten& Pixelbild::DatenZumAendern() {
+    // Pixel images are never shared between threads, so the count is exact
+    // here.
+    if (daten_.use_count() > 1) daten_ = std::make_shared<Pixeldaten>(*daten_);
+    return *daten_;
 }
 
-TJPEGImage::TJPEGImage() : daten_(std::make_shared<TJPEGData>()) {}
+Jpegbild::Jpegbild() : daten_(std::make_shared<Jpegdaten>()) {}
 
-int32_t PixelWidth(const TJPEGImage& bild) {
-    return bild.HatBitmap() ? bild.Bitmap()->Width() : bild.Daten().breite;
+int32_t Pixelbreite(const Jpegbild& bild) {
+    return bild.HatPixel() ? bild.Pixel()->Breite() : bild.Daten().breite;
 }
 
-int32_t PixelHeight(const TJPEGImage& bild) {
-    return bild.HatBitmap() ? bild.Bitmap()->Height() : bild.Daten().hoehe;
+int32_t Pixelhoehe(const Jpegbild& bild) {
+    return bild.HatPixel() ? bild.Pixel()->Hoehe() : bild.Daten().hoehe;
 }
 
-TBitmap ToBitmap(TJPEGImage& bild) {
-    if (!bild.bitmap_) DecodePixels(bild);
-    TBitmap b;
-    b.Assign(*bild.bitmap_);
+Pixelbild AlsPixelbild(Jpegbild& bild) {
+    if (!bild.pixel_) DekodierePixel(bild);
+    Pixelbild b;
+    b.Uebernimm(*bild.pixel_);
     return b;
 }
 
-void TJPEGImage::Beanspruche(uint64_t bytes, const Abbruch* abbruch) {
+void Jpegbild::Beanspruche(uint64_t bytes, const Abbruch* abbruch) {
     if (!reservierung_) reservierung_ = std::make_shared<Speicherbudget::Reservierung>();
     *reservierung_ = Speicherbudget::Prozess().Reserviere(bytes, abbruch, reservierung_.get());
 }
 
-void FromBitmap(TJPEGImage& bild, const TBitmap& bitmap) {
-    auto neu = std::make_unique<TBitmap>();
-    neu->Assign(bitmap);
-    bild.daten_ = std::make_shared<TJPEGData>();
-    bild.bitmap_ = std::move(neu);
+void UebernimmPixelbild(Jpegbild& bild, const Pixelbild& pixel) {
+    auto neu = std::make_unique<Pixelbild>();
+    neu->Uebernimm(pixel);
+    bild.daten_ = std::make_shared<Jpegdaten>();
+    bild.pixel_ = std::move(neu);
 }
 
 }  // namespace quendrix

@@ -38,11 +38,11 @@ bool OeffneUndLeseKopf(Dekompressor& d, bool exifBehalten) {
     if (setjmp(d.fehler.sprung)) return false;
     jpeg_CreateDecompress(&d.cinfo, kSchnittstelle, sizeof d.cinfo);
     // Never a temporary file: the library has no backing store and fails
-    // when its whole-image buffers would exceed this limit. DecodePixels
+    // when its whole-image buffers would exceed this limit. DekodierePixel
     // lowers it by our own pixel image before the buffers are made.
     d.cinfo.mem->max_memory_to_use = static_cast<long>(ProzessBudget());
-    d.cinfo.src = &d.quelle.pub;
-    d.cinfo.progress = &d.fortschritt.pub;
+    d.cinfo.src = &d.quelle.basis;
+    d.cinfo.progress = &d.fortschritt.basis;
     if (exifBehalten) jpeg_save_markers(&d.cinfo, JPEG_APP0 + 1, 0xFFFF);
     jpeg_read_header(&d.cinfo, TRUE);
     return true;
@@ -64,7 +64,7 @@ bool StarteDekodierung(Dekompressor& d) {
 }
 
 // Rows go straight into the pixel image, which is sized for the output.
-bool LeseZeilen(Dekompressor& d, Pixelbild& p) {
+bool LeseZeilen(Dekompressor& d, Pixeldaten& p) {
     if (setjmp(d.fehler.sprung)) return false;
     jpeg_decompress_struct& c = d.cinfo;
     while (c.output_scanline < c.output_height) {
@@ -97,7 +97,7 @@ void CmykZeileNachBgr(const JSAMPLE* q, int32_t breite, uint8_t* z) {
 
 // CMYK rows through one row buffer of breite * 4 bytes, converted to BGR,
 // through the source's profile when there is one for it.
-bool LeseCmykZeilen(Dekompressor& d, Pixelbild& p, JSAMPLE* puffer, const Farbumwandlung* farbe) {
+bool LeseCmykZeilen(Dekompressor& d, Pixeldaten& p, JSAMPLE* puffer, const Farbumwandlung* farbe) {
     if (setjmp(d.fehler.sprung)) return false;
     jpeg_decompress_struct& c = d.cinfo;
     while (c.output_scanline < c.output_height) {
@@ -136,7 +136,7 @@ uint64_t AufgerundetAuf(JDIMENSION wert, int vielfaches) {
 
 [[noreturn]] void WirfKopffehler(const Dekompressor& d) {
     // A frame header with no scan after it holds no image either.
-    if (d.Code() == JERR_SOF_NO_SOS) WirfBibliotheksfehler(JERR_NO_IMAGE);
+    if (d.Fehlercode() == JERR_SOF_NO_SOS) WirfBibliotheksfehler(JERR_NO_IMAGE);
     d.Wirf();
 }
 
@@ -205,9 +205,9 @@ void PruefeBildGegenDaten(Dekompressor& d) {
     if (z) {
         switch (PruefeVorDemDekodieren(*z, q.groesse)) {
         case Auslassung::ZuWenigDaten:
-            throw EJPEG(JERR_IMAGE_TOO_BIG,
-                        texte::ZuWenigDaten(z->rahmen.breite, z->rahmen.hoehe,
-                                            static_cast<int64_t>(q.groesse - z->datenAb)));
+            throw Codecfehler(JERR_IMAGE_TOO_BIG,
+                              texte::ZuWenigDaten(z->rahmen.breite, z->rahmen.hoehe,
+                                                  static_cast<int64_t>(q.groesse - z->datenAb)));
         case Auslassung::ZuVieleScans:
             d.fehler.ende = Endegrund::ZuVieleScans;
             d.Wirf();
@@ -231,7 +231,7 @@ uint64_t EingabeBedarf(std::size_t bytes, const Speicherbudget::Reservierung* ei
     return std::max<uint64_t>(bytes, eingabe ? eingabe->Bytes() : 0);
 }
 
-// Reads the header with the APP1 markers; EJPEG for a file the codec does
+// Reads the header with the APP1 markers; Codecfehler for a file the codec does
 // not take.
 void LeseKopfZumDekodieren(Dekompressor& d) {
     if (!OeffneUndLeseKopf(d, true)) WirfKopffehler(d);
@@ -261,7 +261,7 @@ Ausgabeart StelleAusgabeEin(Dekompressor& d, bool achtBit) {
     const bool grau = c.out_color_space == JCS_GRAYSCALE;
     Ausgabeart art;
     art.cmyk = c.out_color_space == JCS_CMYK;
-    // Colour comes out in the bitmap's byte order. Anything the library
+    // Colour comes out in the pixel image's byte order. Anything the library
     // cannot turn into it (an unknown colour space) fails in the start.
     if (!grau && !art.cmyk) c.out_color_space = JCS_EXT_BGR;
     // Four components always come out as 24 bits: the library's quantiser
@@ -280,9 +280,9 @@ Ausgabeart StelleAusgabeEin(Dekompressor& d, bool achtBit) {
 
 }  // namespace
 
-TJPEGImage LadeJpegAusSpeicher(std::vector<uint8_t> bytes) {
-    TJPEGImage bild;
-    TJPEGData& daten = *bild.daten_;
+Jpegbild LadeJpegAusSpeicher(std::vector<uint8_t> bytes) {
+    Jpegbild bild;
+    Jpegdaten& daten = *bild.daten_;
     daten.bytes = std::move(bytes);
     if (daten.bytes.empty()) return bild;
     Dekompressor d(daten.bytes);
@@ -293,12 +293,13 @@ TJPEGImage LadeJpegAusSpeicher(std::vector<uint8_t> bytes) {
     return bild;
 }
 
-void DecodePixels(TJPEGImage& bild, bool achtBitGewuenscht, const Abbruch* abbruch,
-                  Speicherbudget::Reservierung* eingabe, const Farbumwandlung* farbe) {
-    if (bild.bitmap_) return;
-    // The picture keeps this bitmap, empty or partly filled, if a step fails.
-    bild.bitmap_ = std::make_unique<TBitmap>();
-    TJPEGData& daten = *bild.daten_;
+void DekodierePixel(Jpegbild& bild, bool achtBitGewuenscht, const Abbruch* abbruch,
+                    Speicherbudget::Reservierung* eingabe, const Farbumwandlung* farbe) {
+    if (bild.pixel_) return;
+    // The picture keeps this pixel image, empty or partly filled, if a step
+    // fails.
+    bild.pixel_ = std::make_unique<Pixelbild>();
+    Jpegdaten& daten = *bild.daten_;
     Dekompressor d(daten.bytes, abbruch);
     LeseKopfZumDekodieren(d);
     jpeg_decompress_struct& c = d.cinfo;
@@ -322,14 +323,14 @@ void DecodePixels(TJPEGImage& bild, bool achtBitGewuenscht, const Abbruch* abbru
     c.mem->max_memory_to_use = static_cast<long>(ProzessBudget() - eigenerBedarf);
     if (!StarteDekodierung(d)) d.Wirf();
 
-    Pixelbild& p = bild.bitmap_->PixelZumAendern();
+    Pixeldaten& p = bild.pixel_->DatenZumAendern();
     const int32_t breite = static_cast<int32_t>(c.output_width);
     const int32_t hoehe = static_cast<int32_t>(c.output_height);
-    // Sized before the dimensions are set: the bitmap never claims rows it
+    // Sized before the dimensions are set: the pixel image never claims rows it
     // does not hold.
     std::vector<uint8_t> pixel(static_cast<std::size_t>(breite) * static_cast<std::size_t>(hoehe) * bpp);
     p.palette = achtBit ? PaletteAus(c) : std::vector<Palettenfarbe>();
-    p.format = achtBit ? Pixelformat::pf8bit : Pixelformat::pf24bit;
+    p.format = achtBit ? Pixelformat::Palette : Pixelformat::Echtfarbe;
     p.daten = std::move(pixel);
     p.breite = breite;
     p.hoehe = hoehe;
@@ -383,7 +384,7 @@ const std::vector<uint8_t>& VerkleinerndeDekodierung::Exif() const { return zust
 
 bool VerkleinerndeDekodierung::Beschaedigt() const { return zustand_->d.fehler.beschaedigt; }
 
-TBitmap VerkleinerndeDekodierung::Verkleinere(int32_t breite, int32_t hoehe, Zeitanteile& zeiten) {
+Pixelbild VerkleinerndeDekodierung::Verkleinere(int32_t breite, int32_t hoehe, Zeitanteile& zeiten) {
     using Uhr = std::chrono::steady_clock;
     auto nanos = [](Uhr::duration d) { return std::chrono::duration_cast<std::chrono::nanoseconds>(d).count(); };
     Dekompressor& d = zustand_->d;
@@ -441,13 +442,13 @@ TBitmap VerkleinerndeDekodierung::Verkleinere(int32_t breite, int32_t hoehe, Zei
     if (!BeendeDekodierung(d)) d.Wirf();
     const Uhr::time_point t1 = Uhr::now();
     zeiten.dekodieren += nanos(t1 - t0);
-    Pixelbild klein = s.mittel.NimmErgebnis();
+    Pixeldaten klein = s.mittel.NimmErgebnis();
     // Grey and colour after the reduction: once per pixel of the output.
     if (farbe && !art.cmyk) {
         farbe->Wandle(klein);
         zeiten.verkleinern += nanos(Uhr::now() - t1);
     }
-    return TBitmap(std::move(klein));
+    return Pixelbild(std::move(klein));
 }
 
 }  // namespace quendrix

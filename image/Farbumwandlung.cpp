@@ -312,10 +312,10 @@ void Farbumwandlung::WandleCmykZeile(const uint8_t* cmyk, int32_t breite, uint8_
     cmsDoTransform(zustand_->umwandlung.get(), cmyk, bgr, static_cast<cmsUInt32Number>(breite));
 }
 
-void Farbumwandlung::Wandle(Pixelbild& bild) const {
+void Farbumwandlung::Wandle(Pixeldaten& bild) const {
     if (!zustand_ || zustand_->komponenten == 4) return;
     const Zustand& z = *zustand_;
-    if (bild.format == Pixelformat::pf8bit) {
+    if (bild.format == Pixelformat::Palette) {
         std::vector<uint8_t> bgr, aus(3 * bild.palette.size());
         for (const Palettenfarbe& f : bild.palette) bgr.insert(bgr.end(), {f.b, f.g, f.r});
         if (z.komponenten == 1) {

@@ -54,7 +54,7 @@ public:
     // The pixels of a grey or colour decode in sRGB: 24-bit BGR pixels, or
     // the palette of an 8-bit image. Cheap on a reduced picture: the
     // conversion runs once per pixel of the output, or per palette entry.
-    void Wandle(Pixelbild& bild) const;
+    void Wandle(Pixeldaten& bild) const;
 
 private:
     struct Zustand;

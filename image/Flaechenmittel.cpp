@@ -176,8 +176,8 @@ void Flaechenmittel::Beginne(int32_t quellBreite, int32_t quellHoehe, int32_t br
     const unsigned __int128 zweiHochK = static_cast<unsigned __int128>(1) << k;
     faktor_ = teiler_ == 1 ? 0 : static_cast<uint64_t>((zweiHochK + teiler_ - 1) / teiler_);
 
-    ziel_ = Pixelbild();
-    ziel_.format = Pixelformat::pf24bit;
+    ziel_ = Pixeldaten();
+    ziel_.format = Pixelformat::Echtfarbe;
     ziel_.breite = breite;
     ziel_.hoehe = hoehe;
     ziel_.daten.assign(ziel_.Zeilenlaenge() * static_cast<std::size_t>(hoehe), 0);

@@ -24,7 +24,7 @@ public:
     // Bytes its buffers and the target take at most.
     static uint64_t Bedarf(int32_t quellBreite, int32_t breite, int32_t hoehe);
     // The target once every source row is in (rows not reached stay black).
-    Pixelbild NimmErgebnis() { return std::move(ziel_); }
+    Pixeldaten NimmErgebnis() { return std::move(ziel_); }
 
 private:
     template <class Summe>
@@ -57,7 +57,7 @@ private:
     // The rounded mean: (summe + teiler/2) / teiler by a multiplication.
     uint64_t teiler_ = 1, faktor_ = 1;
     int verschiebung_ = 0;
-    Pixelbild ziel_;
+    Pixeldaten ziel_;
 };
 
 }  // namespace quendrix

@@ -57,16 +57,16 @@ void StelleKodiererEin(jpeg_compress_struct& c, int qualitaet) {
 // A library step: calls setjmp first and holds only trivial locals.
 // Encodes the 24-bit BGR rows; an 8-bit image goes row by row through the
 // palette table into zeile (breite * 3 bytes), a 24-bit one is read in place.
-bool Komprimiere(Kompressor& k, const Pixelbild& p, int qualitaet, const Palettenfarbe* palette,
+bool Komprimiere(Kompressor& k, const Pixeldaten& p, int qualitaet, const Palettenfarbe* palette,
                  JSAMPLE* zeile) {
     if (setjmp(k.fehler.sprung)) return false;
     jpeg_compress_struct& c = k.cinfo;
     jpeg_CreateCompress(&c, kSchnittstelle, sizeof c);
-    c.progress = &k.fortschritt.pub;
+    c.progress = &k.fortschritt.basis;
     // The fixed set-up needs no whole-image buffer; the limit only keeps
     // every library object under the same budget.
     c.mem->max_memory_to_use = static_cast<long>(ProzessBudget());
-    c.dest = &k.ziel.pub;
+    c.dest = &k.ziel.basis;
     c.image_width = static_cast<JDIMENSION>(p.breite);
     c.image_height = static_cast<JDIMENSION>(p.hoehe);
     c.input_components = 3;
@@ -101,14 +101,14 @@ bool Komprimiere(Kompressor& k, const Pixelbild& p, int qualitaet, const Palette
 
 }  // namespace
 
-void KodiereJpeg(const Pixelbild& p, uint8_t qualitaet, std::vector<uint8_t>& bytes, const Abbruch* abbruch) {
+void KodiereJpeg(const Pixeldaten& p, uint8_t qualitaet, std::vector<uint8_t>& bytes, const Abbruch* abbruch) {
     bytes.clear();
     if (p.breite <= 0 || p.hoehe <= 0) return;
     // An 8-bit image is converted through its palette, padded so that
     // every index has a colour.
     std::array<Palettenfarbe, 256> palette{};
     std::vector<JSAMPLE> zeile;
-    const bool achtBit = p.format == Pixelformat::pf8bit;
+    const bool achtBit = p.format == Pixelformat::Palette;
     if (achtBit) {
         std::copy_n(p.palette.begin(), std::min<std::size_t>(p.palette.size(), palette.size()), palette.begin());
         zeile.resize(static_cast<std::size_t>(p.breite) * 3);

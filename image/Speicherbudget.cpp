@@ -33,7 +33,7 @@ void Speicherbudget::Reservierung::Gib() noexcept {
 Speicherbudget::Reservierung Speicherbudget::Reserviere(uint64_t bytes, const Abbruch* abbruch,
                                                       Reservierung* bisher) {
     if (bisher && bisher->budget_ != this) *bisher = Reservierung();
-    if (bytes > gesamt_) throw EOutOfMemory(texte::kSpeichermangel);
+    if (bytes > gesamt_) throw Speichermangel(texte::kSpeichermangel);
     std::unique_lock<std::mutex> lock(sperre_);
     if (bisher && bisher->budget_) {
         belegt_ -= bisher->bytes_;
@@ -53,7 +53,7 @@ Speicherbudget::Reservierung Speicherbudget::Reserviere(uint64_t bytes, const Ab
             // The flags are set without this lock: looked at every few
             // milliseconds while waiting.
             while (!passt()) {
-                if (abbruch->Verlangt()) throw EAbgebrochen(texte::kAbgebrochen);
+                if (abbruch->Verlangt()) throw Abgebrochen(texte::kAbgebrochen);
                 frei_.wait_for(lock, std::chrono::milliseconds(10));
             }
         }

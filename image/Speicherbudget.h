@@ -37,9 +37,9 @@ public:
         uint64_t bytes_ = 0;
     };
 
-    // Waits until `bytes` fit beside the other reservations. EOutOfMemory
+    // Waits until `bytes` fit beside the other reservations. Speichermangel
     // "Zu wenig Arbeitsspeicher" at once when they exceed the whole budget;
-    // EAbgebrochen as soon as abbruch asks to end while it waits. A
+    // Abgebrochen as soon as abbruch asks to end while it waits. A
     // reservation given as bisher is let go first, in the same step, so that
     // its holder never waits while it holds a share (its bytes are part of
     // the new one).

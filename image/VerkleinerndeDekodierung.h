@@ -26,17 +26,17 @@ struct Dekodierspeicher {
 
 // A decode that reduces on the way: the rows go from the library straight
 // into the area-average reduction, a band at a time, so the full-size picture
-// never exists. The result has the bytes of DecodePixels followed by
-// HalftoneStretch, for every source DecodePixels takes (grey and the 8-bit
-// decode through their palette, CMYK converted to BGR). The memory budget
-// covers only what cannot stream: the library's whole-image buffers of a
-// progressive file or of the 8-bit default's colour quantiser.
+// never exists. The result has the bytes of DekodierePixel followed by
+// SkaliereMitFlaechenmittel, for every source DekodierePixel takes (grey and
+// the 8-bit decode through their palette, CMYK converted to BGR). The memory
+// budget covers only what cannot stream: the library's whole-image buffers of
+// a progressive file or of the 8-bit default's colour quantiser.
 class VerkleinerndeDekodierung {
 public:
     // Reads the header, keeping the APP1 Exif payload; the bytes must outlive
-    // the object. achtBit, abbruch and eingabe as for DecodePixels. Errors as
-    // LadeJpegAusSpeicher and DecodePixels. With farbe, which must outlive
-    // the object, the result is in sRGB as DecodePixels gives it; grey and
+    // the object. achtBit, abbruch and eingabe as for DekodierePixel. Errors as
+    // LadeJpegAusSpeicher and DekodierePixel. With farbe, which must outlive
+    // the object, the result is in sRGB as DekodierePixel gives it; grey and
     // colour are converted after the reduction, on the small picture.
     VerkleinerndeDekodierung(const std::vector<uint8_t>& bytes, Dekodierspeicher& speicher, bool achtBit,
                              const Abbruch* abbruch = nullptr, Speicherbudget::Reservierung* eingabe = nullptr,
@@ -53,11 +53,11 @@ public:
     // it could not read are grey).
     bool Beschaedigt() const;
 
-    // Decodes every row onto a breite x hoehe 24-bit bitmap (each side from
-    // 1 to the decoded one). Once per object. EJPEG on failure, EOutOfMemory
-    // beyond the budget. The time of the library and of the reduction is
-    // added to zeiten.
-    TBitmap Verkleinere(int32_t breite, int32_t hoehe, Zeitanteile& zeiten);
+    // Decodes every row onto a breite x hoehe 24-bit pixel image (each side
+    // from 1 to the decoded one). Once per object. Codecfehler on failure,
+    // Speichermangel beyond the budget. The time of the library and of the
+    // reduction is added to zeiten.
+    Pixelbild Verkleinere(int32_t breite, int32_t hoehe, Zeitanteile& zeiten);
 
 private:
     struct Zustand;

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Rows of the codec's own formats turned into 24-bit BGR, shared by the
-// streamed decode and the reduction of a whole bitmap (referenz/Codec.h) so
-// both see the same bytes.
+// streamed decode and the reduction of a whole pixel image (referenz/Codec.h)
+// so both see the same bytes.
 #include <algorithm>
 #include <array>
 #include <cstddef>

@@ -2,7 +2,7 @@
 #pragma once
 // The request to end the work on a file at once: the run's stop, or the end
 // of the workers that treat files ahead. Long work (a decode's progress
-// hook, a wait for memory) looks at it often and ends with EAbgebrochen.
+// hook, a wait for memory) looks at it often and ends with Abgebrochen.
 #include <atomic>
 
 namespace quendrix {

@@ -49,7 +49,7 @@ public:
     // The folder `name` inside the chosen folder, created when missing. The
     // chosen folder may be reached through links (the user chose it); `name`
     // itself never: a link there is refused, so nothing is written to where
-    // it points. EZielordnerFehler with the reason (a link, a file of that
+    // it points. Zielordnerfehler with the reason (a link, a file of that
     // name, the system's text) when it cannot be made or opened.
     static Ausgabeordner ErstelleIn(const Quellordner& gewaehlt, const std::string& name);
 
@@ -70,7 +70,7 @@ public:
     bool EntferneWennLeer() const;
     // Claims the folder for one run until this object goes: a lock (flock)
     // on a hidden file in it, removed again when the claim ends. False, with
-    // nothing changed, when another run holds it; EZielordnerFehler with the
+    // nothing changed, when another run holds it; Zielordnerfehler with the
     // reason when the file cannot be made or locked. Between processes of
     // one machine (containers sharing the folder too) the lock always holds;
     // on NFS it holds across machines only where the mount passes locks to
@@ -105,7 +105,7 @@ public:
     VorlaeufigeAusgabe& operator=(VorlaeufigeAusgabe&&) noexcept;
     ~VorlaeufigeAusgabe();
 
-    // EFCreateError "Datei "%s" kann nicht erstellt werden. %s" when the
+    // Anlegefehler "Datei "%s" kann nicht erstellt werden. %s" when the
     // rename fails; the file is then removed when this goes.
     void Uebernimm();
 
@@ -135,7 +135,7 @@ struct Dateikennung {
 // then sent away.
 class Quellordner {
 public:
-    // EZielordnerFehler "<pfad>: <system text>" when it cannot be opened.
+    // Zielordnerfehler "<pfad>: <system text>" when it cannot be opened.
     explicit Quellordner(const std::string& pfad, bool alleLinksFolgen = false);
     Quellordner(Quellordner&&) noexcept;
     Quellordner& operator=(Quellordner&&) noexcept;
@@ -150,7 +150,7 @@ public:
     // The folder `name` in it, opened through this one and never through a
     // link: a link in its place is refused, so a tree walked this way has
     // no loop and leads nowhere outside. Links in it are judged as in this
-    // one. EInOutError (IOFehler; for a link a text that says so) when it
+    // one. Dateifehler (IOFehler; for a link a text that says so) when it
     // cannot be opened.
     Quellordner Unterordner(const std::string& name) const;
     // The same open folder under a descriptor of its own, for a holder
@@ -174,7 +174,7 @@ private:
 // mixed in. Only a regular file is opened for reading (links are followed).
 class Quelldatei {
 public:
-    // The file `name` of the chosen folder; EInOutError (IOFehler) when it
+    // The file `name` of the chosen folder; Dateifehler (IOFehler) when it
     // cannot be opened. A link that leads out of the folder, a link to
     // nothing, a folder, and anything that is no regular file (a pipe, a
     // device, a socket, or a link to one) are looked at without being
@@ -197,20 +197,20 @@ public:
     Dateikennung KennungJetzt() const;
     // True when the content starts as every JPEG file does (FF D8 FF).
     bool BeginntWieJpeg() const;
-    // The whole content; EReadError when fewer bytes arrive than the size
+    // The whole content; Lesefehler when fewer bytes arrive than the size
     // said (kKuerzerBeimLesen) or the system fails to read (with its
-    // reason); EAbgebrochen as soon as abbruch (when given) asks to end.
+    // reason); Abgebrochen as soon as abbruch (when given) asks to end.
     std::vector<uint8_t> LiesAlles(const Abbruch* abbruch = nullptr) const;
     // The pieces a large file is read in, the request to end looked at
     // between them.
     static constexpr std::size_t kLeseStueck = std::size_t{4} << 20;
     // Appends the next anzahl bytes of the content to daten, those from
-    // daten.size() on; EReadError "Stream-Lesefehler" when the file ends
+    // daten.size() on; Lesefehler "Stream-Lesefehler" when the file ends
     // before.
     void LiesWeiter(std::vector<uint8_t>& daten, std::size_t anzahl) const;
     // Copies exactly Groesse() bytes to `name` in ordner through a temporary
-    // file (as SchreibeAbleitung writes). EInOutError naming both files,
-    // EWriteError or EFCreateError as SchreibeAbleitung. With halte, the
+    // file (as SchreibeAbleitung writes). Dateifehler naming both files,
+    // Schreibfehler or Anlegefehler as SchreibeAbleitung. With halte, the
     // written file is handed over there instead of getting its name. Each
     // piece copied is shown to sieh (when given), in order.
     void KopiereNach(const Ausgabeordner& ordner, const std::string& name, VorlaeufigeAusgabe* halte = nullptr,
@@ -220,9 +220,9 @@ public:
     // name never holds a truncated file; the temporary file is removed on
     // every failure. Like a copy, the output gets this file's permission
     // bits under the umask (never setuid, setgid, sticky or executable) and
-    // its modification time. EFCreateError "Datei "%s" kann nicht erstellt
+    // its modification time. Anlegefehler "Datei "%s" kann nicht erstellt
     // werden. %s" (the target's absolute path) when no file can be created
-    // or renamed, EWriteError (SchreibfehlerMitGrund) with the system's
+    // or renamed, Schreibfehler (SchreibfehlerMitGrund) with the system's
     // reason when fewer bytes can be written than given. With halte, the
     // written file is handed over there instead of getting its name.
     void SchreibeAbleitung(const Ausgabeordner& ordner, const std::string& name, const uint8_t* daten,
@@ -263,7 +263,7 @@ struct Ordnerfund {
 };
 // The entries of the open folder but "." and "..", in the order the
 // system gives them, each looked at through the folder's descriptor.
-// EInOutError (IOFehler) when it cannot be read.
+// Dateifehler (IOFehler) when it cannot be read.
 std::vector<Ordnerfund> LiesEintraege(const Quellordner& ordner);
 // The same of the folder at pfad (a link to a folder followed), opened
 // once: its entries are looked at through that descriptor, never through

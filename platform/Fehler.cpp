@@ -5,7 +5,7 @@
 
 namespace quendrix {
 
-EJPEG::EJPEG(int code) : Exception(texte::JpegFehler(code)), Code(code) {}
+Codecfehler::Codecfehler(int code) : Fehler(texte::JpegFehler(code)), Fehlercode(code) {}
 
 std::string MitPunkt(const std::string& meldung) {
     if (!meldung.empty() && static_cast<unsigned char>(meldung.back()) > '.') return meldung + ".";

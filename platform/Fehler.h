@@ -11,50 +11,51 @@
 
 namespace quendrix {
 
-class Exception : public std::runtime_error {
+class Fehler : public std::runtime_error {
 public:
-    explicit Exception(const std::string& meldung) : std::runtime_error(meldung) {}
-    // Name of the class, for the start-up failure box.
+    explicit Fehler(const std::string& meldung) : std::runtime_error(meldung) {}
+    // The name the start-up failure box shows for the class.
     virtual const char* Klasse() const noexcept { return "Exception"; }
 };
 
-#define QUENDRIX_FEHLERKLASSE(Name, Basis)                                   \
+#define QUENDRIX_FEHLERKLASSE(Name, Basis, Anzeigename)                      \
     class Name : public Basis {                                              \
     public:                                                                  \
         using Basis::Basis;                                                  \
-        const char* Klasse() const noexcept override { return #Name; }       \
+        const char* Klasse() const noexcept override { return Anzeigename; } \
     }
 
 // A failure of the file system, with the system's error code.
-class EInOutError : public Exception {
+class Dateifehler : public Fehler {
 public:
-    EInOutError(int code, const std::string& meldung) : Exception(meldung), ErrorCode(code) {}
+    Dateifehler(int code, const std::string& meldung) : Fehler(meldung), Fehlercode(code) {}
     const char* Klasse() const noexcept override { return "EInOutError"; }
-    int ErrorCode;
+    int Fehlercode;
 };
 
-QUENDRIX_FEHLERKLASSE(EStreamError, Exception);
-QUENDRIX_FEHLERKLASSE(EFCreateError, EStreamError);
-QUENDRIX_FEHLERKLASSE(EReadError, EStreamError);
-QUENDRIX_FEHLERKLASSE(EWriteError, EStreamError);
-QUENDRIX_FEHLERKLASSE(EOutOfMemory, Exception);
+// A file or a buffer in memory could not be made, read or written.
+QUENDRIX_FEHLERKLASSE(Stromfehler, Fehler, "EStreamError");
+QUENDRIX_FEHLERKLASSE(Anlegefehler, Stromfehler, "EFCreateError");
+QUENDRIX_FEHLERKLASSE(Lesefehler, Stromfehler, "EReadError");
+QUENDRIX_FEHLERKLASSE(Schreibfehler, Stromfehler, "EWriteError");
+QUENDRIX_FEHLERKLASSE(Speichermangel, Fehler, "EOutOfMemory");
 // A field value the run cannot work with (a size of 0 or less).
-QUENDRIX_FEHLERKLASSE(EEingabeFehler, Exception);
+QUENDRIX_FEHLERKLASSE(Eingabefehler, Fehler, "EEingabeFehler");
 // The target folder of a run cannot be made or used; the message is the
 // reason.
-QUENDRIX_FEHLERKLASSE(EZielordnerFehler, Exception);
+QUENDRIX_FEHLERKLASSE(Zielordnerfehler, Fehler, "EZielordnerFehler");
 // The work on a file was ended because the run stops or ends: no fault of
 // the file. The run takes it up as its stop, never as the file's error.
-QUENDRIX_FEHLERKLASSE(EAbgebrochen, Exception);
+QUENDRIX_FEHLERKLASSE(Abgebrochen, Fehler, "EAbgebrochen");
 
 // An error reported by the JPEG library: "JPEG-Fehler #<code>".
-class EJPEG : public Exception {
+class Codecfehler : public Fehler {
 public:
-    explicit EJPEG(int code);
+    explicit Codecfehler(int code);
     // A refusal of our own for a file the library would take: its text says why.
-    EJPEG(int code, const std::string& meldung) : Exception(meldung), Code(code) {}
+    Codecfehler(int code, const std::string& meldung) : Fehler(meldung), Fehlercode(code) {}
     const char* Klasse() const noexcept override { return "EJPEG"; }
-    int Code;
+    int Fehlercode;
 };
 
 #undef QUENDRIX_FEHLERKLASSE
@@ -73,7 +74,7 @@ std::string Fehlertext(std::exception_ptr fehler);
 // error table: 2 "Datei nicht gefunden", 3 "Ungültiger Dateiname",
 // 4 "Zu viele geöffnete Dateien", 5 "Dateizugriff verweigert", else
 // "E/A-Fehler <code>". Implemented by the platform's file.
-EInOutError IOFehler(int err);
+Dateifehler IOFehler(int err);
 
 // The operating system's own text for one of its error codes (in the user's
 // language where the system has it). Implemented by the platform's file.

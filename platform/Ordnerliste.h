@@ -23,7 +23,7 @@ struct Ordnereintrag {
 
 // The entries of a folder in list order, looked at only through the
 // folder's descriptor (LiesEintraege): a name swapped for a link after the
-// folder was opened leads nowhere else. EInOutError (IOFehler) when the
+// folder was opened leads nowhere else. Dateifehler (IOFehler) when the
 // folder cannot be read.
 std::vector<Ordnereintrag> LiesOrdner(const std::string& ordner);
 // The same of a folder held open.

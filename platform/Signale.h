@@ -18,6 +18,6 @@ const std::atomic<bool>& RichteSignaleEin();
 bool StopVomBenutzer();
 
 // The exit code of a command stopped by that signal (128 + its number).
-int StopCode();
+int StoppRueckgabewert();
 
 }  // namespace quendrix

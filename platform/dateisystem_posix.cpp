@@ -69,23 +69,23 @@ bool LiesGenau(int fd, uint8_t* ziel, std::size_t anzahl) {
 
 // A source that could not be read whole: err 0 when it ended before its
 // size, else the system's code.
-EReadError Lesefehler(int err) {
-    return EReadError(err == 0 ? std::string(texte::kKuerzerBeimLesen)
+Lesefehler LesefehlerAus(int err) {
+    return Lesefehler(err == 0 ? std::string(texte::kKuerzerBeimLesen)
                                : texte::LesefehlerMitGrund(Systemfehlertext(err)));
 }
 
 }  // namespace
 
-EInOutError IOFehler(int err) {
+Dateifehler IOFehler(int err) {
     switch (err) {
-    case ENOENT: return EInOutError(2, texte::kDateiNichtGefunden);
-    case ENOTDIR: return EInOutError(3, texte::kUngueltigerDateiname);
+    case ENOENT: return Dateifehler(2, texte::kDateiNichtGefunden);
+    case ENOTDIR: return Dateifehler(3, texte::kUngueltigerDateiname);
     case EMFILE:
-    case ENFILE: return EInOutError(4, texte::kZuVieleDateien);
+    case ENFILE: return Dateifehler(4, texte::kZuVieleDateien);
     case EACCES:
     case EPERM:
-    case EISDIR: return EInOutError(5, texte::kZugriffVerweigert);
-    default: return EInOutError(err, texte::EAFehler(err, Systemfehlertext(err)));
+    case EISDIR: return Dateifehler(5, texte::kZugriffVerweigert);
+    default: return Dateifehler(err, texte::EAFehler(err, Systemfehlertext(err)));
     }
 }
 
@@ -221,7 +221,7 @@ void Quelldatei::LiesWeiter(std::vector<uint8_t>& daten, std::size_t anzahl) con
     try {
         daten.resize(bisher + anzahl);
     } catch (const std::exception&) {
-        throw EOutOfMemory(texte::kSpeichermangel);
+        throw Speichermangel(texte::kSpeichermangel);
     }
     std::size_t gelesen = 0;
     while (gelesen < anzahl) {
@@ -231,7 +231,7 @@ void Quelldatei::LiesWeiter(std::vector<uint8_t>& daten, std::size_t anzahl) con
         if (n <= 0) {
             const int err = n < 0 ? errno : 0;
             daten.resize(bisher);
-            throw Lesefehler(err);
+            throw LesefehlerAus(err);
         }
         gelesen += static_cast<std::size_t>(n);
     }
@@ -243,12 +243,12 @@ std::vector<uint8_t> Quelldatei::LiesAlles(const Abbruch* abbruch) const {
     try {
         daten.reserve(groesse);
     } catch (const std::exception&) {
-        throw EOutOfMemory(texte::kSpeichermangel);
+        throw Speichermangel(texte::kSpeichermangel);
     }
     // In pieces, the request to end looked at between them: a large file
     // takes a while to be filled in and read.
     while (daten.size() < groesse) {
-        if (AbbruchVerlangt(abbruch)) throw EAbgebrochen(texte::kAbgebrochen);
+        if (AbbruchVerlangt(abbruch)) throw Abgebrochen(texte::kAbgebrochen);
         LiesWeiter(daten, std::min(kLeseStueck, groesse - daten.size()));
     }
     return daten;
@@ -284,7 +284,7 @@ Dateikennung Quelldatei::KennungJetzt() const {
 Quellordner::Quellordner(const std::string& pfad, bool alleLinksFolgen)
     : pfad_(pfad), alleLinksFolgen_(alleLinksFolgen), griff_(std::make_unique<Griff>()) {
     griff_->ordner.Uebernimm(OeffneOhneUnterbrechung(pfad.c_str(), O_RDONLY | O_DIRECTORY));
-    if (!griff_->ordner.gueltig()) throw EZielordnerFehler(texte::ZielNichtMoeglich(pfad, Systemfehlertext(errno)));
+    if (!griff_->ordner.gueltig()) throw Zielordnerfehler(texte::ZielNichtMoeglich(pfad, Systemfehlertext(errno)));
 }
 Quellordner::Quellordner(std::string pfad, std::unique_ptr<Griff> griff)
     : pfad_(std::move(pfad)), griff_(std::move(griff)) {}
@@ -308,7 +308,7 @@ Quellordner Quellordner::Unterordner(const std::string& name) const {
         const int err = errno;
         struct stat st {};
         if (::fstatat(griff_->ordner.fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
-            throw EInOutError(ELOOP, texte::kOrdnerIstVerweis);
+            throw Dateifehler(ELOOP, texte::kOrdnerIstVerweis);
         throw IOFehler(err);
     }
     Quellordner unter(Verbinde(pfad_, name), std::move(griff));
@@ -343,7 +343,7 @@ mode_t BitsFuerAusgabe(const struct stat& quelle) { return quelle.st_mode & 0666
 void Quelldatei::KopiereNach(const Ausgabeordner& ordner, const std::string& name, VorlaeufigeAusgabe* halte,
                              const std::function<void(const uint8_t*, std::size_t)>& sieh) const {
     auto kopierFehler = [&](int err) {
-        return EInOutError(err, texte::KannNichtKopieren(pfad_, Verbinde(ordner.Pfad(), name), Systemfehlertext(err)));
+        return Dateifehler(err, texte::KannNichtKopieren(pfad_, Verbinde(ordner.Pfad(), name), Systemfehlertext(err)));
     };
     const int fd = griff_->fd.fd();
     if (::lseek(fd, 0, SEEK_SET) != 0) throw kopierFehler(errno);
@@ -354,7 +354,7 @@ void Quelldatei::KopiereNach(const Ausgabeordner& ordner, const std::string& nam
     auto rest = static_cast<uint64_t>(Groesse());
     while (rest > 0) {
         const std::size_t stueck = static_cast<std::size_t>(std::min<uint64_t>(rest, puffer.size()));
-        if (!LiesGenau(fd, puffer.data(), stueck)) throw Lesefehler(errno);
+        if (!LiesGenau(fd, puffer.data(), stueck)) throw LesefehlerAus(errno);
         if (sieh) sieh(puffer.data(), stueck);
         temp.Schreibe(puffer.data(), stueck);
         rest -= stueck;
@@ -385,10 +385,10 @@ Ausgabeordner Ausgabeordner::ErstelleIn(const Quellordner& quelle, const std::st
     // The same folder the sources are read from, whatever its path says now.
     griff->gewaehlt.Uebernimm(::fcntl(quelle.griff().ordner.fd(), F_DUPFD_CLOEXEC, 0));
     if (!griff->gewaehlt.gueltig())
-        throw EZielordnerFehler(texte::ZielNichtMoeglich(quelle.Pfad(), Systemfehlertext(errno)));
+        throw Zielordnerfehler(texte::ZielNichtMoeglich(quelle.Pfad(), Systemfehlertext(errno)));
     const int eltern = griff->gewaehlt.fd();
     if (::mkdirat(eltern, name.c_str(), 0777) != 0 && errno != EEXIST)
-        throw EZielordnerFehler(texte::ZielNichtMoeglich(pfad, Systemfehlertext(errno)));
+        throw Zielordnerfehler(texte::ZielNichtMoeglich(pfad, Systemfehlertext(errno)));
     // O_NOFOLLOW: a link in its place is refused, not followed, and what is
     // opened here is what every later write goes to.
     griff->ordner.Uebernimm(OeffneInOrdner(eltern, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW));
@@ -396,10 +396,10 @@ Ausgabeordner Ausgabeordner::ErstelleIn(const Quellordner& quelle, const std::st
         const int err = errno;
         struct stat st {};
         if (::fstatat(eltern, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-            if (S_ISLNK(st.st_mode)) throw EZielordnerFehler(texte::ZielIstVerweis(pfad));
-            if (!S_ISDIR(st.st_mode)) throw EZielordnerFehler(texte::ZielIstKeinOrdner(pfad));
+            if (S_ISLNK(st.st_mode)) throw Zielordnerfehler(texte::ZielIstVerweis(pfad));
+            if (!S_ISDIR(st.st_mode)) throw Zielordnerfehler(texte::ZielIstKeinOrdner(pfad));
         }
-        throw EZielordnerFehler(texte::ZielNichtMoeglich(pfad, Systemfehlertext(err)));
+        throw Zielordnerfehler(texte::ZielNichtMoeglich(pfad, Systemfehlertext(err)));
     }
     return Ausgabeordner(pfad, std::move(griff));
 }

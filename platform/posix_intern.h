@@ -105,7 +105,7 @@ int LiesNamen(int ordner, std::vector<std::string>& namen);
 
 // A slot of the list of temporary files that a signal handler removes.
 struct Platz;
-Platz* Melde(int ordner, const std::string& name);
+Platz* Anmelden(int ordner, const std::string& name);
 void Abmelden(Platz* p);
 
 // A file under a temporary, hidden name in the target's folder; it becomes
@@ -132,7 +132,7 @@ public:
     int fd() const { return fd_->fd(); }
 
     void Schreibe(const uint8_t* daten, std::size_t anzahl) {
-        if (!SchreibeAlles(fd(), daten, anzahl)) throw Schreibfehler(errno);
+        if (!SchreibeAlles(fd(), daten, anzahl)) throw SchreibfehlerAus(errno);
     }
 
     // The source's permission bits under the umask, and its modification
@@ -153,9 +153,9 @@ public:
     // without the lock.
     void Uebernehme() {
         Synchronisiere();
-        if (::renameat(ordner_, name_.c_str(), ordner_, ziel_.c_str()) != 0) throw ErstellFehler(errno);
+        if (::renameat(ordner_, name_.c_str(), ordner_, ziel_.c_str()) != 0) throw AnlegefehlerAus(errno);
         name_.clear();
-        if (fd_->Schliesse() != 0) throw Schreibfehler(errno);
+        if (fd_->Schliesse() != 0) throw SchreibfehlerAus(errno);
     }
     // Finishes through Uebernehme() or, with halte, through Halte().
     void Beende(VorlaeufigeAusgabe* halte) {
@@ -165,12 +165,12 @@ public:
             Uebernehme();
     }
 
-    EFCreateError ErstellFehler(int err) const {
-        return EFCreateError(texte::KannNichtErstellen(zielpfad_, Systemfehlertext(err)));
+    Anlegefehler AnlegefehlerAus(int err) const {
+        return Anlegefehler(texte::KannNichtErstellen(zielpfad_, Systemfehlertext(err)));
     }
 
-    static EWriteError Schreibfehler(int err) {
-        return EWriteError(texte::SchreibfehlerMitGrund(Systemfehlertext(err)));
+    static Schreibfehler SchreibfehlerAus(int err) {
+        return Schreibfehler(texte::SchreibfehlerMitGrund(Systemfehlertext(err)));
     }
 
 private:
@@ -180,7 +180,7 @@ private:
         int r;
         do r = ::fsync(fd());
         while (r != 0 && errno == EINTR);
-        if (r != 0 && errno != EINVAL) throw Schreibfehler(errno);
+        if (r != 0 && errno != EINVAL) throw SchreibfehlerAus(errno);
     }
 
     int ordner_;

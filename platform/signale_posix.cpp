@@ -47,6 +47,6 @@ const std::atomic<bool>& RichteSignaleEin() {
 
 bool StopVomBenutzer() { return gSignal.load() == SIGINT; }
 
-int StopCode() { return 128 + (gSignal.load() ? gSignal.load() : SIGINT); }
+int StoppRueckgabewert() { return 128 + (gSignal.load() ? gSignal.load() : SIGINT); }
 
 }  // namespace quendrix

@@ -31,7 +31,7 @@ struct Platz {
 };
 Platz gVorlaeufige[kPlaetze];
 
-Platz* Melde(int ordner, const std::string& name) {
+Platz* Anmelden(int ordner, const std::string& name) {
     if (name.size() >= kNamenslaenge) return nullptr;
     for (Platz& p : gVorlaeufige) {
         int frei = 0;
@@ -113,18 +113,18 @@ VorlaeufigeDatei::VorlaeufigeDatei(const Ausgabeordner& ordner, const std::strin
                 const int err = errno;
                 ::unlinkat(ordner_, name_.c_str(), 0);
                 name_.clear();
-                throw ErstellFehler(err);
+                throw AnlegefehlerAus(err);
             }
             continue;
         }
         if (!NameIstNoch(ordner_, name_, fd)) continue;
         fd_ = std::move(datei);
-        platz_ = Melde(ordner_, name_);
+        platz_ = Anmelden(ordner_, name_);
         return;
     }
     const int err = errno;
     name_.clear();
-    throw ErstellFehler(err);
+    throw AnlegefehlerAus(err);
 }
 
 }  // namespace quendrix::posix
@@ -173,12 +173,12 @@ VorlaeufigeAusgabe::~VorlaeufigeAusgabe() = default;
 void VorlaeufigeAusgabe::Uebernimm() {
     if (!griff_) return;
     if (::renameat(griff_->ordner, griff_->name.c_str(), griff_->ordner, griff_->ziel.c_str()) != 0)
-        throw EFCreateError(texte::KannNichtErstellen(griff_->zielpfad, Systemfehlertext(errno)));
+        throw Anlegefehler(texte::KannNichtErstellen(griff_->zielpfad, Systemfehlertext(errno)));
     griff_->name.clear();
     const int geschlossen = griff_->datei ? griff_->datei->Schliesse() : 0;
     const int err = errno;
     griff_.reset();
-    if (geschlossen != 0) throw posix::VorlaeufigeDatei::Schreibfehler(err);
+    if (geschlossen != 0) throw posix::VorlaeufigeDatei::SchreibfehlerAus(err);
 }
 
 void Ausgabeordner::EntferneVerwaisteVorlaeufige() const {
@@ -213,7 +213,7 @@ void Ausgabeordner::EntferneVerwaisteVorlaeufige() const {
 bool Ausgabeordner::Belege() {
     const int ordner = griff_->ordner.fd();
     const auto fehler = [&](int err) {
-        return EZielordnerFehler(texte::ZielNichtMoeglich(Verbinde(pfad_, posix::kLaufsperre), Systemfehlertext(err)));
+        return Zielordnerfehler(texte::ZielNichtMoeglich(Verbinde(pfad_, posix::kLaufsperre), Systemfehlertext(err)));
     };
     // A run that ends removes its file while it still holds the lock: a file
     // locked here after it was removed is no claim, and is made anew.
@@ -232,7 +232,7 @@ bool Ausgabeordner::Belege() {
         if (!posix::NameIstNoch(ordner, posix::kLaufsperre, fd)) continue;
         griff_->sperre.Uebernimm(datei.Entlasse());
         // A process ended by a second signal takes its claim's file along.
-        griff_->platz = posix::Melde(ordner, posix::kLaufsperre);
+        griff_->platz = posix::Anmelden(ordner, posix::kLaufsperre);
         return true;
     }
     throw fehler(EAGAIN);

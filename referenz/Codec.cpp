@@ -14,22 +14,22 @@
 
 namespace quendrix {
 
-TJPEGImage LoadJpeg(const std::string& pfad) { return LadeJpegAusSpeicher(QuelleAusPfad(pfad).LiesAlles()); }
+Jpegbild LoadJpeg(const std::string& pfad) { return LadeJpegAusSpeicher(QuelleAusPfad(pfad).LiesAlles()); }
 
-TBitmap HalftoneStretch(const TBitmap& quelle, int32_t breite, int32_t hoehe) {
-    const Pixelbild& q = quelle.Pixel();
+Pixelbild SkaliereMitFlaechenmittel(const Pixelbild& quelle, int32_t breite, int32_t hoehe) {
+    const Pixeldaten& q = quelle.Daten();
     // Nothing to map: an empty target, or an empty source that leaves the
     // target black.
     if (breite <= 0 || hoehe <= 0 || q.breite <= 0 || q.hoehe <= 0) {
-        Pixelbild ziel;
+        Pixeldaten ziel;
         ziel.breite = std::max<int32_t>(breite, 0);
         ziel.hoehe = std::max<int32_t>(hoehe, 0);
         ziel.daten.assign(ziel.Zeilenlaenge() * static_cast<std::size_t>(ziel.hoehe), 0);
-        return TBitmap(std::move(ziel));
+        return Pixelbild(std::move(ziel));
     }
 
     // 8-bit rows are turned into 24-bit ones through the palette first.
-    const bool achtBit = q.format == Pixelformat::pf8bit;
+    const bool achtBit = q.format == Pixelformat::Palette;
     const Farbtabelle farben = FarbtabelleAus(q.palette);
     std::vector<uint8_t> bgr(achtBit ? static_cast<std::size_t>(q.breite) * 3 : 0);
 
@@ -43,23 +43,23 @@ TBitmap HalftoneStretch(const TBitmap& quelle, int32_t breite, int32_t hoehe) {
         }
         mittel.NimmZeile(zeile);
     }
-    return TBitmap(mittel.NimmErgebnis());
+    return Pixelbild(mittel.NimmErgebnis());
 }
 
-void EncodeJpeg(const TJPEGImage& bild, uint8_t qualitaet, TMemoryStream& puffer) {
-    if (!bild.HatBitmap()) return;
-    const Pixelbild& p = bild.Bitmap()->Pixel();
+void EncodeJpeg(const Jpegbild& bild, uint8_t qualitaet, Speicherstrom& puffer) {
+    if (!bild.HatPixel()) return;
+    const Pixeldaten& p = bild.Pixel()->Daten();
     if (p.breite <= 0 || p.hoehe <= 0) return;
     std::vector<uint8_t> bytes;
     KodiereJpeg(p, qualitaet, bytes);
     puffer.Write(bytes.data(), bytes.size());
 }
 
-void ClearBuffer(TMemoryStream& puffer) { puffer.Clear(); }
+void ClearBuffer(Speicherstrom& puffer) { puffer.Clear(); }
 
-int64_t BufferSize(const TMemoryStream& puffer) { return puffer.Size(); }
+int64_t BufferSize(const Speicherstrom& puffer) { return puffer.Size(); }
 
-void SaveBufferToFile(const TMemoryStream& puffer, const std::string& pfad) {
+void SaveBufferToFile(const Speicherstrom& puffer, const std::string& pfad) {
     // An empty buffer still leaves an empty file behind.
     static const uint8_t nichts = 0;
     const uint8_t* daten = puffer.Size() > 0 ? puffer.Memory() : &nichts;

@@ -10,17 +10,17 @@
 
 namespace quendrix {
 
-void PasseBildgroesseAn(TJPEGImage& Bild, int32_t p) {
-    const int32_t W = PixelWidth(Bild);
-    const int32_t H = PixelHeight(Bild);
+void PasseBildgroesseAn(Jpegbild& Bild, int32_t p) {
+    const int32_t W = Pixelbreite(Bild);
+    const int32_t H = Pixelhoehe(Bild);
     if (p >= W && p >= H) return;
     const Groesse neu = NeueGroesse(W, H, p);
-    TBitmap quelle = ToBitmap(Bild);
-    TBitmap verkleinert = HalftoneStretch(quelle, neu.breite, neu.hoehe);
-    FromBitmap(Bild, verkleinert);
+    Pixelbild quelle = AlsPixelbild(Bild);
+    Pixelbild verkleinert = SkaliereMitFlaechenmittel(quelle, neu.breite, neu.hoehe);
+    UebernimmPixelbild(Bild, verkleinert);
 }
 
-Ergebnis SpeichereMitZielgroesse(const TJPEGImage& Bild, const std::string& ziel, int64_t zielBytes) {
+Ergebnis SpeichereMitZielgroesse(const Jpegbild& Bild, const std::string& ziel, int64_t zielBytes) {
     std::vector<uint8_t> bytes;
     Ergebnis e = KodiereMitZielgroesse(Bild, zielBytes, bytes);
     SchreibeDateiSicherNach(ziel, bytes.data(), bytes.size());

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The treatment of a decoded picture step by step, on the reference codec
-// (referenz/Codec.h): the whole bitmap reduced, then the quality searched
+// (referenz/Codec.h): the whole pixel image reduced, then the quality searched
 // and written. The tests compare VerarbeiteDatei, which streams, against
 // these steps. Not used by the programs.
 #include <cstdint>
@@ -13,11 +13,11 @@
 namespace quendrix {
 
 // Reduces the picture's pixels to NeueGroesse (nothing when they fit).
-void PasseBildgroesseAn(TJPEGImage& Bild, int32_t p);
+void PasseBildgroesseAn(Jpegbild& Bild, int32_t p);
 
 // Searches the quality from 100 downwards and writes the first encoding
 // below zielBytes; when even quality 1 is not below, that smallest
 // encoding is written.
-Ergebnis SpeichereMitZielgroesse(const TJPEGImage& Bild, const std::string& ziel, int64_t zielBytes);
+Ergebnis SpeichereMitZielgroesse(const Jpegbild& Bild, const std::string& ziel, int64_t zielBytes);
 
 }  // namespace quendrix

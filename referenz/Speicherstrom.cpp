@@ -8,20 +8,20 @@
 
 namespace quendrix {
 
-void TMemoryStream::Write(const void* daten, std::size_t anzahl) {
+void Speicherstrom::Write(const void* daten, std::size_t anzahl) {
     if (anzahl == 0) return;
     try {
         if (position_ + anzahl > daten_.size()) daten_.resize(position_ + anzahl);
     } catch (const std::bad_alloc&) {
-        throw EStreamError(texte::kStreamSpeichermangel);
+        throw Stromfehler(texte::kStreamSpeichermangel);
     } catch (const std::length_error&) {
-        throw EStreamError(texte::kStreamSpeichermangel);
+        throw Stromfehler(texte::kStreamSpeichermangel);
     }
     std::memcpy(daten_.data() + position_, daten, anzahl);
     position_ += anzahl;
 }
 
-void TMemoryStream::Clear() {
+void Speicherstrom::Clear() {
     std::vector<uint8_t>().swap(daten_);
     position_ = 0;
 }

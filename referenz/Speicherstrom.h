@@ -8,9 +8,9 @@
 
 namespace quendrix {
 
-class TMemoryStream {
+class Speicherstrom {
 public:
-    // Writes at the position, overwriting and extending; EStreamError when
+    // Writes at the position, overwriting and extending; Stromfehler when
     // the buffer cannot grow.
     void Write(const void* daten, std::size_t anzahl);
     // Releases the memory; size and position become 0.

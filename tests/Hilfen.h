@@ -21,16 +21,16 @@
 
 namespace quendrix::test {
 
-inline TJPEGImage Dekodiert(const std::vector<uint8_t>& bytes, bool achtBit = false) {
-    TJPEGImage bild = LadeJpegAusSpeicher(bytes);
-    DecodePixels(bild, achtBit);
+inline Jpegbild Dekodiert(const std::vector<uint8_t>& bytes, bool achtBit = false) {
+    Jpegbild bild = LadeJpegAusSpeicher(bytes);
+    DekodierePixel(bild, achtBit);
     return bild;
 }
 
 // The colour (r, g, b) of a pixel of either format.
-inline std::array<uint8_t, 3> Farbe(const Pixelbild& p, int x, int y) {
+inline std::array<uint8_t, 3> Farbe(const Pixeldaten& p, int x, int y) {
     const uint8_t* z = p.Zeile(y);
-    if (p.format == Pixelformat::pf8bit) {
+    if (p.format == Pixelformat::Palette) {
         const Palettenfarbe& f = p.palette.at(z[x]);
         return {f.r, f.g, f.b};
     }
@@ -39,7 +39,7 @@ inline std::array<uint8_t, 3> Farbe(const Pixelbild& p, int x, int y) {
 
 // Mean absolute difference per channel between a decoded pixel image and
 // the pattern it was made from (grey sources: against the pattern's luma).
-inline double MittlererFehler(const Pixelbild& p, Muster m, bool grau = false, uint32_t saat = 1) {
+inline double MittlererFehler(const Pixeldaten& p, Muster m, bool grau = false, uint32_t saat = 1) {
     double summe = 0;
     for (int y = 0; y < p.hoehe; ++y)
         for (int x = 0; x < p.breite; ++x) {
@@ -55,7 +55,7 @@ inline double MittlererFehler(const Pixelbild& p, Muster m, bool grau = false, u
     return summe / (3.0 * p.breite * p.hoehe);
 }
 
-inline double MittlererUnterschied(const Pixelbild& a, const Pixelbild& b) {
+inline double MittlererUnterschied(const Pixeldaten& a, const Pixeldaten& b) {
     double summe = 0;
     for (int y = 0; y < a.hoehe; ++y)
         for (int x = 0; x < a.breite; ++x) {
@@ -82,20 +82,20 @@ inline const char* GrundZumCode(int code) {
     }
 }
 
-// The code of the EJPEG the call raises; 0 when it raises none. The
+// The code of the Codecfehler the call raises; 0 when it raises none. The
 // library's errors say "JPEG-Fehler #<code>: <reason>"; a refusal of our own
 // (a file that cannot hold its frame, too many scans) says its reason alone.
 inline int JpegFehler(const std::function<void()>& f) {
     try {
         f();
-    } catch (const EJPEG& e) {
-        if (std::string(e.what()).rfind(texte::JpegFehler(e.Code), 0) != 0) return e.Code;
-        const char* grund = GrundZumCode(e.Code);
-        EXPECT_NE(grund, nullptr) << e.Code;
+    } catch (const Codecfehler& e) {
+        if (std::string(e.what()).rfind(texte::JpegFehler(e.Fehlercode), 0) != 0) return e.Fehlercode;
+        const char* grund = GrundZumCode(e.Fehlercode);
+        EXPECT_NE(grund, nullptr) << e.Fehlercode;
         if (grund) {
-            EXPECT_EQ(e.what(), texte::JpegFehler(e.Code, grund));
+            EXPECT_EQ(e.what(), texte::JpegFehler(e.Fehlercode, grund));
         }
-        return e.Code;
+        return e.Fehlercode;
     }
     return 0;
 }
@@ -143,8 +143,8 @@ inline std::size_t MarkerStelle(const std::vector<uint8_t>& b, uint8_t marker) {
 }
 
 // A pixel image made in code, 24-bit, from the pattern.
-inline Pixelbild MusterBild(int breite, int hoehe, Muster m = Muster::Quadranten, uint32_t saat = 1) {
-    Pixelbild p;
+inline Pixeldaten MusterBild(int breite, int hoehe, Muster m = Muster::Quadranten, uint32_t saat = 1) {
+    Pixeldaten p;
     p.breite = breite;
     p.hoehe = hoehe;
     p.daten.resize(std::size_t(breite) * hoehe * 3);
@@ -160,15 +160,15 @@ inline Pixelbild MusterBild(int breite, int hoehe, Muster m = Muster::Quadranten
     return p;
 }
 
-inline std::vector<uint8_t> Kodiert(const TJPEGImage& bild, uint8_t qualitaet) {
-    TMemoryStream puffer;
+inline std::vector<uint8_t> Kodiert(const Jpegbild& bild, uint8_t qualitaet) {
+    Speicherstrom puffer;
     EncodeJpeg(bild, qualitaet, puffer);
     return std::vector<uint8_t>(puffer.Memory(), puffer.Memory() + puffer.Size());
 }
 
-inline TJPEGImage AusPixeln(Pixelbild p) {
-    TJPEGImage bild;
-    FromBitmap(bild, TBitmap(std::move(p)));
+inline Jpegbild AusPixeln(Pixeldaten p) {
+    Jpegbild bild;
+    UebernimmPixelbild(bild, Pixelbild(std::move(p)));
     return bild;
 }
 

@@ -160,7 +160,7 @@ void Anwendung::FordereBeendenAn() { QCoreApplication::postEvent(this, new QEven
 
 bool Anwendung::event(QEvent* e) {
     if (e->type() != kBeendenAnfrage) return QObject::event(e);
-    terminated_ = true;
+    beendenAngenommen_ = true;
     // A box whose loop took the request closes with cancel like any later one.
     for (QMessageBox* box : offeneBoxen_) box->done(-1);
     if (tiefe_ == 0) BeendeSchleifeSicher();
@@ -191,7 +191,7 @@ void Anwendung::ZeigeBox(QMessageBox& box, bool schliesstBeiEnde) {
         auto hook = BeiMeldung;
         QTimer::singleShot(0, &box, [hook, &box] { hook(box); });
     }
-    if (schliesstBeiEnde && terminated_) QTimer::singleShot(0, &box, [&box] { box.done(-1); });
+    if (schliesstBeiEnde && beendenAngenommen_) QTimer::singleShot(0, &box, [&box] { box.done(-1); });
     if (schliesstBeiEnde) offeneBoxen_.push_back(&box);
     box.exec();
     if (schliesstBeiEnde) offeneBoxen_.erase(std::find(offeneBoxen_.begin(), offeneBoxen_.end(), &box));

@@ -49,7 +49,7 @@ public:
     static Anwendung* Instanz();
 
     // Set once the quit request has been taken from the event queue.
-    bool Terminated() const { return terminated_; }
+    bool BeendenAngenommen() const { return beendenAngenommen_; }
     bool LaeuftHandler() const { return tiefe_ > 0; }
 
     // Closing the main window: posts the quit request and returns.
@@ -60,7 +60,7 @@ public:
     // quit request taken meanwhile ends the loop once it is let go.
     void HalteSchleife() { ++tiefe_; }
     void LasseSchleife() {
-        if (--tiefe_ == 0 && terminated_) BeendeSchleifeSicher();
+        if (--tiefe_ == 0 && beendenAngenommen_) BeendeSchleifeSicher();
     }
 
     // Runs one event handler. An error leaving it is shown in the error box
@@ -77,7 +77,7 @@ public:
             ZeigeAktuellenFehler(datei);
         }
         --tiefe_;
-        if (tiefe_ == 0 && terminated_) BeendeSchleifeSicher();
+        if (tiefe_ == 0 && beendenAngenommen_) BeendeSchleifeSicher();
     }
 
     // Every box shows its text in a read-only field that wraps long words
@@ -135,7 +135,7 @@ private:
 
     QString titel_;
     Anwendung* vorige_;
-    bool terminated_ = false;
+    bool beendenAngenommen_ = false;
     // The loop is told to end once: handlers that still run after that (a
     // refresh of the folder view) end without telling it again.
     bool schleifeBeendet_ = false;

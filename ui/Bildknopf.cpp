@@ -11,7 +11,7 @@
 
 namespace quendrix::ui {
 
-QPixmap StopGlyph() {
+QPixmap Stoppschild() {
     constexpr int n = 41;
     const QColor grund(250, 250, 250);
     QImage bild(n, n, QImage::Format_RGB32);
@@ -48,8 +48,8 @@ QPixmap StopGlyph() {
 // focus where it was.
 Bildknopf::Bildknopf(QWidget* eltern) : QAbstractButton(eltern) { setFocusPolicy(Qt::TabFocus); }
 
-void Bildknopf::SetzeGlyph(const QPixmap& glyph) {
-    glyph_ = glyph;
+void Bildknopf::SetzeBild(const QPixmap& bild) {
+    bild_ = bild;
     update();
 }
 
@@ -60,9 +60,9 @@ void Bildknopf::paintEvent(QPaintEvent*) {
     const bool unten = isDown();
     o.state |= unten ? QStyle::State_Sunken : QStyle::State_Raised;
     p.drawPrimitive(QStyle::PE_PanelButtonCommand, o);
-    if (glyph_.isNull()) return;
-    const QPoint ort((width() - glyph_.width()) / 2 + (unten ? 1 : 0), (height() - glyph_.height()) / 2 + (unten ? 1 : 0));
-    p.drawPixmap(ort, glyph_);
+    if (bild_.isNull()) return;
+    const QPoint ort((width() - bild_.width()) / 2 + (unten ? 1 : 0), (height() - bild_.height()) / 2 + (unten ? 1 : 0));
+    p.drawPixmap(ort, bild_);
     if (hasFocus()) {
         QStyleOptionFocusRect f;
         f.initFrom(this);

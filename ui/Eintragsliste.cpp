@@ -126,8 +126,8 @@ Eintragsliste::Eintragsliste(QWidget* eltern)
     Oeffne = [](const QString& pfad) { return QDesktopServices::openUrl(QUrl::fromLocalFile(pfad)); };
     HatProgramm = &DesktopHatProgramm;
 
-    umbenennTimer_.setSingleShot(true);
-    connect(&umbenennTimer_, &QTimer::timeout, this, [this] {
+    umbenennVerzoegerung_.setSingleShot(true);
+    connect(&umbenennVerzoegerung_, &QTimer::timeout, this, [this] {
         const QModelIndex i = currentIndex();
         if (i.isValid() && state() != EditingState && selectionModel()->selectedRows().size() == 1 &&
             selectionModel()->isRowSelected(i.row(), {}))
@@ -159,13 +159,13 @@ void Eintragsliste::ZeigeOrdner(const Ordnerweg& weg, bool auffrischen) {
         StoppeWaechter();
         weg_ = ziel;
         gezeigt_ = true;
-        if (combo_) combo_->Folge(weg_);
+        if (ordnerwahl_) ordnerwahl_->Folge(weg_);
         std::vector<Eintrag> eintraege;
         {
             Wartezeiger zeiger;
             try {
                 eintraege = Namensraum::Eintraege(weg_);
-            } catch (const EInOutError&) {
+            } catch (const Dateifehler&) {
                 // An unreadable folder (gone, no permission, no medium) shows
                 // empty, without a message of its own.
             }
@@ -182,7 +182,7 @@ void Eintragsliste::Fuelle(std::vector<Eintrag> eintraege) {
     for (const QModelIndex& i : selectionModel()->selectedRows()) gewaehlt.insert(AlsText(modell_->EintragBei(i.row()).pfad));
     const QString aktuell = currentIndex().isValid() ? AlsText(modell_->EintragBei(currentIndex().row()).pfad) : QString();
 
-    umbenennTimer_.stop();
+    umbenennVerzoegerung_.stop();
     modell_->Setze(std::move(eintraege), SpaltenzahlFuer(weg_));
     // The margin the item delegate keeps on either side of a cell's text.
     const int rand = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
@@ -301,10 +301,10 @@ void Eintragsliste::Ausfuehren(int zeile) {
     }
     if (HatProgramm && !HatProgramm(AlsText(e.pfad))) {
         const std::size_t punkt = e.name.rfind('.');
-        throw Exception(texte::KeinProgrammZumOeffnen(
+        throw Fehler(texte::KeinProgrammZumOeffnen(
             e.name, punkt == std::string::npos || punkt == 0 ? std::string() : e.name.substr(punkt)));
     }
-    if (!Oeffne || !Oeffne(AlsText(e.pfad))) throw Exception(texte::OeffnenFehlgeschlagen(e.pfad));
+    if (!Oeffne || !Oeffne(AlsText(e.pfad))) throw Fehler(texte::OeffnenFehlgeschlagen(e.pfad));
 }
 
 void Eintragsliste::Umbenennen(int zeile, const QString& neu) {
@@ -318,9 +318,9 @@ void Eintragsliste::Umbenennen(int zeile, const QString& neu) {
     const bool frei = gueltig && !BelegtDurch(ziel);
     std::error_code fehler;
     if (frei) std::filesystem::rename(e.pfad, ziel, fehler);
-    if (!gueltig) throw Exception(texte::UmbenennenFehlgeschlagenWeil(neuerName, std::string(texte::kUngueltigerDateiname)));
-    if (!frei) throw Exception(texte::UmbenennenFehlgeschlagenWeil(neuerName, texte::Systemfehler(EEXIST)));
-    if (fehler) throw Exception(texte::UmbenennenFehlgeschlagenWeil(neuerName, texte::Systemfehler(fehler.value())));
+    if (!gueltig) throw Fehler(texte::UmbenennenFehlgeschlagenWeil(neuerName, std::string(texte::kUngueltigerDateiname)));
+    if (!frei) throw Fehler(texte::UmbenennenFehlgeschlagenWeil(neuerName, texte::Systemfehler(EEXIST)));
+    if (fehler) throw Fehler(texte::UmbenennenFehlgeschlagenWeil(neuerName, texte::Systemfehler(fehler.value())));
     modell_->Ersetze(zeile, neuerName, ziel);
 }
 
@@ -330,7 +330,7 @@ void Eintragsliste::InPapierkorb(int zeile) {
     // Without the data folder the trash cannot be set up there, and the file
     // would land beside the working folder instead.
     QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
-    if (!QFile::moveToTrash(AlsText(e.pfad))) throw Exception(texte::PapierkorbFehlgeschlagen(e.name));
+    if (!QFile::moveToTrash(AlsText(e.pfad))) throw Fehler(texte::PapierkorbFehlgeschlagen(e.name));
     Auffrischen();
 }
 
@@ -430,7 +430,7 @@ void Eintragsliste::keyPressEvent(QKeyEvent* e) {
 }
 
 void Eintragsliste::mousePressEvent(QMouseEvent* e) {
-    umbenennTimer_.stop();
+    umbenennVerzoegerung_.stop();
     const QModelIndex i = indexAt(e->position().toPoint());
     klickAufAuswahl_ = e->button() == Qt::LeftButton && e->modifiers() == Qt::NoModifier && i.isValid() &&
                        i.column() == 0 && selectionModel()->isRowSelected(i.row(), {}) &&
@@ -442,12 +442,12 @@ void Eintragsliste::mouseReleaseEvent(QMouseEvent* e) {
     QTreeView::mouseReleaseEvent(e);
     const QModelIndex i = indexAt(e->position().toPoint());
     if (klickAufAuswahl_ && i.isValid() && i.column() == 0 && i.row() == currentIndex().row())
-        umbenennTimer_.start(QApplication::doubleClickInterval() + 100);
+        umbenennVerzoegerung_.start(QApplication::doubleClickInterval() + 100);
     klickAufAuswahl_ = false;
 }
 
 void Eintragsliste::mouseDoubleClickEvent(QMouseEvent* e) {
-    umbenennTimer_.stop();
+    umbenennVerzoegerung_.stop();
     klickAufAuswahl_ = false;
     if (e->button() != Qt::LeftButton) return;
     e->accept();

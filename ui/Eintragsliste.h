@@ -22,7 +22,7 @@ class Eintragsliste : public QTreeView {
 public:
     explicit Eintragsliste(QWidget* eltern = nullptr);
 
-    void SetzeAuswahl(Ordnerwahl* combo) { combo_ = combo; }
+    void SetzeAuswahl(Ordnerwahl* combo) { ordnerwahl_ = combo; }
 
     // Moves the list to a folder: nothing when it is shown already, unless
     // auffrischen (F5) asks to read it again.
@@ -100,7 +100,7 @@ private:
     void ZeigeKontextmenue(const QPoint& ort);
 
     Eintragsmodell* modell_;
-    Ordnerwahl* combo_ = nullptr;
+    Ordnerwahl* ordnerwahl_ = nullptr;
     Ordnerweg weg_;
     bool gezeigt_ = false;
     bool bewegt_ = false;  // a move or fill is running
@@ -113,7 +113,7 @@ private:
     int wachmeldungen_ = 0;
     // A click on the already selected entry's name starts renaming once the
     // double-click time has passed without a second click.
-    QTimer umbenennTimer_;
+    QTimer umbenennVerzoegerung_;
     bool klickAufAuswahl_ = false;
 };
 

@@ -27,25 +27,25 @@ std::optional<int32_t> LiesGanzzahl(const QString& text) {
     return static_cast<int32_t>(negativ ? -betrag : betrag);
 }
 
-Ganzzahlfeld::Ganzzahlfeld(QWidget* eltern) : QLineEdit(eltern), button_(new Pfeilknoepfe(this)) {
+Ganzzahlfeld::Ganzzahlfeld(QWidget* eltern) : QLineEdit(eltern), pfeile_(new Pfeilknoepfe(this)) {
     setTextMargins(0, 0, Pfeilknoepfe::kBreite, 0);
 }
 
 int64_t Ganzzahlfeld::Begrenzt(int64_t wert) const {
-    if (MinValue == MaxValue) return wert;
-    return std::clamp<int64_t>(wert, MinValue, MaxValue);
+    if (Mindestwert == Hoechstwert) return wert;
+    return std::clamp<int64_t>(wert, Mindestwert, Hoechstwert);
 }
 
 bool Ganzzahlfeld::IstGanzeZahl() const { return LiesGanzzahl(text()).has_value(); }
 
-int32_t Ganzzahlfeld::Value() const {
+int32_t Ganzzahlfeld::Zahl() const {
     const std::optional<int32_t> wert = LiesGanzzahl(text());
-    return static_cast<int32_t>(Begrenzt(wert.value_or(MinValue)));
+    return static_cast<int32_t>(Begrenzt(wert.value_or(Mindestwert)));
 }
 
-void Ganzzahlfeld::SetValue(int64_t wert) { setText(QString::number(Begrenzt(wert))); }
+void Ganzzahlfeld::SetzeZahl(int64_t wert) { setText(QString::number(Begrenzt(wert))); }
 
-void Ganzzahlfeld::Schritt(int richtung) { SetValue(int64_t{Value()} + int64_t{richtung} * Increment); }
+void Ganzzahlfeld::Schritt(int richtung) { SetzeZahl(int64_t{Zahl()} + int64_t{richtung} * Schrittweite); }
 
 bool Ganzzahlfeld::IstErlaubtesZeichen(QChar c) const {
     if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) return true;
@@ -86,7 +86,7 @@ void Ganzzahlfeld::resizeEvent(QResizeEvent* e) {
     QStyleOptionFrame rahmen;
     initStyleOption(&rahmen);
     const int r = hasFrame() ? style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &rahmen, this) : 0;
-    button_->setGeometry(width() - r - Pfeilknoepfe::kBreite, r, Pfeilknoepfe::kBreite, height() - 2 * r);
+    pfeile_->setGeometry(width() - r - Pfeilknoepfe::kBreite, r, Pfeilknoepfe::kBreite, height() - 2 * r);
 }
 
 }  // namespace quendrix::ui

@@ -22,21 +22,21 @@ class Ganzzahlfeld : public QLineEdit {
 public:
     explicit Ganzzahlfeld(QWidget* eltern = nullptr);
 
-    // The text's value; 0 (MinValue) for unreadable text. Equal bounds mean
+    // The text's value; 0 (Mindestwert) for unreadable text. Equal bounds mean
     // no range.
-    int32_t Value() const;
+    int32_t Zahl() const;
     // Whether the text is a whole number at all, as LiesGanzzahl reads one.
     bool IstGanzeZahl() const;
-    void SetValue(int64_t wert);
+    void SetzeZahl(int64_t wert);
     // The up arrow (+1) or the down arrow (-1): the value plus or minus
-    // Increment, written as plain decimal.
+    // Schrittweite, written as plain decimal.
     void Schritt(int richtung);
 
-    Pfeilknoepfe* Button() const { return button_; }
+    Pfeilknoepfe* Pfeile() const { return pfeile_; }
 
-    int32_t Increment = 1;
-    int32_t MinValue = 0;
-    int32_t MaxValue = 0;
+    int32_t Schrittweite = 1;
+    int32_t Mindestwert = 0;
+    int32_t Hoechstwert = 0;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -47,7 +47,7 @@ private:
     int64_t Begrenzt(int64_t wert) const;
     bool IstErlaubtesZeichen(QChar c) const;
 
-    Pfeilknoepfe* button_;
+    Pfeilknoepfe* pfeile_;
 };
 
 }  // namespace quendrix::ui

@@ -82,7 +82,7 @@ QLabel* Anzeige(QWidget* eltern, const char* name, int x, int y, int b, int h, c
 Hauptfenster::Hauptfenster(const Vorgaben& vorgaben, QWidget* eltern)
     : QWidget(eltern),
       vorgaben_(vorgaben),
-      threads_(static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))),
+      faeden_(static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))),
       bruecke_(*this, *this),
       lauf_(bruecke_) {
     setObjectName(QStringLiteral("Hauptfenster"));
@@ -129,14 +129,14 @@ Hauptfenster::Hauptfenster(const Vorgaben& vorgaben, QWidget* eltern)
     Statuszeile = Anzeige(Bedienseite, "Statuszeile", 8, 104, 217, 40, AlsText(texte::kStatusAnfang), kSilber);
 
     Stoppknopf = Erzeuge<Bildknopf>(Bedienseite, "Stoppknopf", 187, 8, 41, 41);
-    Stoppknopf->SetzeGlyph(StopGlyph());
+    Stoppknopf->SetzeBild(Stoppschild());
     Stoppknopf->setVisible(false);
 
     Zielgroessenfeld = Erzeuge<Ganzzahlfeld>(Bedienseite, "Zielgroessenfeld", 104, 311, 65, 26);
-    Zielgroessenfeld->Increment = 1;
+    Zielgroessenfeld->Schrittweite = 1;
     Zielgroessenfeld->setText(QStringLiteral("60"));
     Pixelfeld = Erzeuge<Ganzzahlfeld>(Bedienseite, "Pixelfeld", 104, 265, 65, 26);
-    Pixelfeld->Increment = 20;
+    Pixelfeld->Schrittweite = 20;
     Pixelfeld->setText(QStringLiteral("600"));
 
     Infoknopf = Erzeuge<Umbruchknopf>(Bedienseite, "Infoknopf", 8, 344, 217, 81);
@@ -299,8 +299,8 @@ void Hauptfenster::Merke() {
         e.ordner = ordner;
     else
         e.ordner.reset();
-    if (Pixelfeld->Value() >= 1) e.pixel = Pixelfeld->Value();
-    if (Zielgroessenfeld->Value() >= 1) e.kB = Zielgroessenfeld->Value();
+    if (Pixelfeld->Zahl() >= 1) e.pixel = Pixelfeld->Zahl();
+    if (Zielgroessenfeld->Zahl() >= 1) e.kB = Zielgroessenfeld->Zahl();
     e.metadaten = Laufoptionen->Metadaten();
     e.mitUnterordnern = Laufoptionen->MitUnterordnern();
     if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))) {
@@ -314,9 +314,9 @@ void Hauptfenster::EndeGeklickt() { close(); }
 
 void Hauptfenster::PruefeFelder() const {
     for (const Ganzzahlfeld* feld : {Zielgroessenfeld, Pixelfeld})
-        if (!feld->IstGanzeZahl()) throw EEingabeFehler(texte::KeineGanzeZahl(AlsBytes(feld->text())));
-    if (Zielgroessenfeld->Value() < 1) throw EEingabeFehler(texte::UngueltigeZielgroesse(Zielgroessenfeld->Value()));
-    if (Pixelfeld->Value() < 1) throw EEingabeFehler(texte::UngueltigePixelgroesse(Pixelfeld->Value()));
+        if (!feld->IstGanzeZahl()) throw Eingabefehler(texte::KeineGanzeZahl(AlsBytes(feld->text())));
+    if (Zielgroessenfeld->Zahl() < 1) throw Eingabefehler(texte::UngueltigeZielgroesse(Zielgroessenfeld->Zahl()));
+    if (Pixelfeld->Zahl() < 1) throw Eingabefehler(texte::UngueltigePixelgroesse(Pixelfeld->Zahl()));
 }
 
 std::optional<bool> Hauptfenster::MitUnterordnern(const Laufdateien& dateien) const {
@@ -336,8 +336,8 @@ std::optional<bool> Hauptfenster::MitUnterordnern(const Laufdateien& dateien) co
 
 Vorgaben Hauptfenster::Laufvorgaben() const {
     Vorgaben v = vorgaben_;
-    v.pixel = Pixelfeld->Value();
-    v.kB = Zielgroessenfeld->Value();
+    v.pixel = Pixelfeld->Zahl();
+    v.kB = Zielgroessenfeld->Zahl();
     v.metadaten = Laufoptionen->Metadaten();
     return v;
 }
@@ -372,7 +372,7 @@ void Hauptfenster::StartGeklickt() {
     jpgDateien_ = ZaehleJPGDateien(dateien.eintraege);
     bruecke_.SetzeDateien(std::move(dateien));
     Laufweise weise;
-    weise.threads = threads_;
+    weise.faeden = faeden_;
     weise.stop = &stop_;
     // The quit request waits for the run's end, as for a running handler.
     haelt_ = Anwendung::Instanz();
@@ -393,7 +393,7 @@ void Hauptfenster::StartGeklickt() {
             // An error outside any file (no memory): shown like a file's.
             fehler = std::current_exception();
         }
-        bruecke_.Melde([this, ausgang, fehler] { LaufBeendet(ausgang, fehler); });
+        bruecke_.ReiheEin([this, ausgang, fehler] { LaufBeendet(ausgang, fehler); });
     });
 }
 
@@ -572,12 +572,12 @@ void Hauptfenster::LaufFertig(const Bilanz& bilanz) {
 
 void Hauptfenster::OeffneZielordner() {
     if (!Dateiliste->Oeffne || !Dateiliste->Oeffne(AlsText(zielOrdner_)))
-        throw Exception(texte::OrdnerOeffnenFehlgeschlagen(zielOrdner_));
+        throw Fehler(texte::OrdnerOeffnenFehlgeschlagen(zielOrdner_));
 }
 
 void Hauptfenster::ZeigeBilanz(const Bilanz& bilanz, Laufende ende, const std::string& kopf, bool mitSatz) {
     Anwendung* a = Anwendung::Instanz();
-    if (!a || a->Terminated()) return;
+    if (!a || a->BeendenAngenommen()) return;
     std::string text = kopf;
     const auto absatz = [&](const std::string& teil) { text += (text.empty() ? "" : "\n\n") + teil; };
     if (mitSatz) {

@@ -205,7 +205,7 @@ private:
     const Vorgaben vorgaben_;
     // The run uses every core: the files after the current one are treated
     // ahead on worker threads.
-    const int threads_;
+    const int faeden_;
     Laufbruecke bruecke_;
     Stapellauf lauf_;
     // Set by the stop sign and by closing; the run and its workers see it

@@ -14,15 +14,15 @@ void Laufbruecke::SetzeDateien(Laufdateien dateien) {
     dateien_ = std::move(dateien);
 }
 
-void Laufbruecke::Melde(std::function<void()> aufgabe) {
+void Laufbruecke::ReiheEin(std::function<void()> aufgabe) {
     const std::lock_guard<std::mutex> sperre(sperre_);
     warteschlange_.push_back(std::move(aufgabe));
     if (geplant_) return;
     geplant_ = true;
-    QMetaObject::invokeMethod(&empfaenger_, [this] { Arbeite(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(&empfaenger_, [this] { ArbeiteAb(); }, Qt::QueuedConnection);
 }
 
-void Laufbruecke::Arbeite() {
+void Laufbruecke::ArbeiteAb() {
     if (arbeitet_) return;
     arbeitet_ = true;
     for (;;) {
@@ -61,7 +61,7 @@ bool Laufbruecke::AusgabenLoeschen(const std::string& zielOrdner) {
         if (geschlossen_) return false;
         offeneFrage_ = &antwort;
     }
-    Melde([this, zielOrdner, frage = &antwort] {
+    ReiheEin([this, zielOrdner, frage = &antwort] {
         {
             const std::lock_guard<std::mutex> sperre(sperre_);
             if (offeneFrage_ != frage) return;  // answered no as the window went
@@ -85,53 +85,53 @@ bool Laufbruecke::AusgabenLoeschen(const std::string& zielOrdner) {
 }
 
 void Laufbruecke::LaufBeginnt(int32_t eintraege) {
-    Melde([this, eintraege] { fenster_.LaufBeginnt(eintraege); });
+    ReiheEin([this, eintraege] { fenster_.LaufBeginnt(eintraege); });
 }
 
 void Laufbruecke::OrdnerProblem(const std::string& grund) {
-    Melde([this, grund] { fenster_.OrdnerProblem(grund); });
+    ReiheEin([this, grund] { fenster_.OrdnerProblem(grund); });
 }
 
 void Laufbruecke::OrdnerBelegt(const std::string& ordner) {
-    Melde([this, ordner] { fenster_.OrdnerBelegt(ordner); });
+    ReiheEin([this, ordner] { fenster_.OrdnerBelegt(ordner); });
 }
 
 void Laufbruecke::NamenslisteGeaendert(const std::vector<std::string>& namen) {
-    Melde([this, namen] { fenster_.NamenslisteGeaendert(namen); });
+    ReiheEin([this, namen] { fenster_.NamenslisteGeaendert(namen); });
 }
 
 void Laufbruecke::DateiAnDerReihe(std::size_t index) {
-    Melde([this, index] { fenster_.DateiAnDerReihe(index); });
+    ReiheEin([this, index] { fenster_.DateiAnDerReihe(index); });
     if (BeiDateiAnDerReihe) BeiDateiAnDerReihe(index);
 }
 
 void Laufbruecke::DateiBeginnt(std::size_t index, const std::string& name) {
-    Melde([this, index, name] { fenster_.DateiBeginnt(index, name); });
+    ReiheEin([this, index, name] { fenster_.DateiBeginnt(index, name); });
     if (BeiDateiBeginnt) BeiDateiBeginnt(index);
 }
 
 void Laufbruecke::DateiFertig(std::size_t index, const Ergebnis& ergebnis) {
-    Melde([this, index, ergebnis] { fenster_.DateiFertig(index, ergebnis); });
+    ReiheEin([this, index, ergebnis] { fenster_.DateiFertig(index, ergebnis); });
 }
 
 void Laufbruecke::DateiFehlgeschlagen(const Fehlschlag& fehlschlag) {
-    Melde([this, fehlschlag] { fenster_.DateiFehlgeschlagen(fehlschlag); });
+    ReiheEin([this, fehlschlag] { fenster_.DateiFehlgeschlagen(fehlschlag); });
 }
 
 void Laufbruecke::LaufFertig(const Bilanz& bilanz) {
-    Melde([this, bilanz] { fenster_.LaufFertig(bilanz); });
+    ReiheEin([this, bilanz] { fenster_.LaufFertig(bilanz); });
 }
 
 void Laufbruecke::LaufGestoppt() {
-    Melde([this] { fenster_.LaufGestoppt(); });
+    ReiheEin([this] { fenster_.LaufGestoppt(); });
 }
 
 void Laufbruecke::NachDemStopp(const Bilanz& bilanz) {
-    Melde([this, bilanz] { fenster_.NachDemStopp(bilanz); });
+    ReiheEin([this, bilanz] { fenster_.NachDemStopp(bilanz); });
 }
 
 void Laufbruecke::LaufFehlgeschlagen(const Fehlschlag& fehlschlag, const Bilanz& bilanz) {
-    Melde([this, fehlschlag, bilanz] { fenster_.LaufFehlgeschlagen(fehlschlag, bilanz); });
+    ReiheEin([this, fehlschlag, bilanz] { fenster_.LaufFehlgeschlagen(fehlschlag, bilanz); });
 }
 
 }  // namespace quendrix::ui

@@ -28,7 +28,7 @@ public:
     void SetzeDateien(Laufdateien dateien);
     // Runs aufgabe on the window's thread after every event told before it,
     // inside the handler boundary. From any thread.
-    void Melde(std::function<void()> aufgabe);
+    void ReiheEin(std::function<void()> aufgabe);
     // The window goes: the question, open now or asked later, is answered no.
     void Schliesse();
 
@@ -58,7 +58,7 @@ private:
     // On the window's thread: tells the queued events in order. A box
     // opened by one of them runs an event loop; a call from there returns
     // at once, and the outer call goes on once the box has closed.
-    void Arbeite();
+    void ArbeiteAb();
 
     IGastgeber& fenster_;
     QObject& empfaenger_;
@@ -66,7 +66,7 @@ private:
     std::mutex sperre_;
     Laufdateien dateien_;
     std::deque<std::function<void()>> warteschlange_;
-    bool geplant_ = false;  // a call of Arbeite is posted or running
+    bool geplant_ = false;  // a call of ArbeiteAb is posted or running
     bool geschlossen_ = false;
     std::promise<bool>* offeneFrage_ = nullptr;
     bool arbeitet_ = false;  // window's thread only

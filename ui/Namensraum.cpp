@@ -133,7 +133,7 @@ std::vector<Eintrag> Eintraege(const Ordnerweg& weg) {
     eintraege.push_back({std::string(texte::kPersoenlicherOrdner), Heimordner(), Eintragsart::Heim});
     try {
         for (Eintrag& e : Dateisystemeintraege(Schreibtisch())) eintraege.push_back(std::move(e));
-    } catch (const EInOutError&) {
+    } catch (const Dateifehler&) {
         // The root stays usable: it still offers the computer and the home
         // folder, from which every folder can be reached.
     }

@@ -43,7 +43,7 @@ std::string Heimordner();
 // The root file system first, then the mounted volumes that hold user data.
 // Like a drive root, each parsing name ends with the separator.
 std::vector<Eintrag> Laufwerke();
-// The entries of a folder in list order. EInOutError when a file-system
+// The entries of a folder in list order. Dateifehler when a file-system
 // folder cannot be read; never for the root, which still offers the
 // computer and the home folder when the desktop folder is unreadable.
 std::vector<Eintrag> Eintraege(const Ordnerweg& weg);

@@ -18,8 +18,8 @@ Pfeilknoepfe::Pfeilknoepfe(Ganzzahlfeld* feld) : QWidget(feld), feld_(feld) {
     setCursor(Qt::ArrowCursor);
     setFocusPolicy(Qt::NoFocus);
     setAccessibleName(AlsText(texte::kNamePfeilknoepfe));
-    timer_.setSingleShot(false);
-    connect(&timer_, &QTimer::timeout, this, [this] { Takt(); });
+    wiederholung_.setSingleShot(false);
+    connect(&wiederholung_, &QTimer::timeout, this, [this] { Takt(); });
 }
 
 Pfeilknoepfe::Teil Pfeilknoepfe::TeilBei(const QPoint& p) const {
@@ -28,7 +28,7 @@ Pfeilknoepfe::Teil Pfeilknoepfe::TeilBei(const QPoint& p) const {
 }
 
 void Pfeilknoepfe::Takt() {
-    timer_.setInterval(kWiederholung);
+    wiederholung_.setInterval(kWiederholung);
     if (gedrueckt_ != Teil::Keiner && ueber_)
         Behandle([&] { feld_->Schritt(gedrueckt_ == Teil::Auf ? 1 : -1); });
 }
@@ -59,7 +59,7 @@ void Pfeilknoepfe::mousePressEvent(QMouseEvent* e) {
     feld_->setFocus(Qt::OtherFocusReason);
     gedrueckt_ = teil;
     ueber_ = true;
-    timer_.start(kErsteVerzoegerung);
+    wiederholung_.start(kErsteVerzoegerung);
     update();
 }
 
@@ -74,7 +74,7 @@ void Pfeilknoepfe::mouseMoveEvent(QMouseEvent* e) {
 
 void Pfeilknoepfe::mouseReleaseEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton || gedrueckt_ == Teil::Keiner) return;
-    timer_.stop();
+    wiederholung_.stop();
     const Teil teil = gedrueckt_;
     const bool ueber = TeilBei(e->position().toPoint()) == teil;
     gedrueckt_ = Teil::Keiner;

@@ -20,7 +20,7 @@ public:
     Teil TeilBei(const QPoint& p) const;
     // One tick of the repeat timer.
     void Takt();
-    const QTimer& Wiederholung() const { return timer_; }
+    const QTimer& Wiederholung() const { return wiederholung_; }
 
     static constexpr int kBreite = 15;
     static constexpr int kErsteVerzoegerung = 400;
@@ -36,7 +36,7 @@ private:
     Ganzzahlfeld* feld_;
     Teil gedrueckt_ = Teil::Keiner;
     bool ueber_ = false;  // pointer over the pressed arrow
-    QTimer timer_;
+    QTimer wiederholung_;
 };
 
 }  // namespace quendrix::ui

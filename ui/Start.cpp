@@ -116,7 +116,7 @@ bool ErzeugeFenster(Anwendung& anwendung, const QString& modul, const std::funct
     try {
         erzeuge();
         return true;
-    } catch (const Exception& e) {
+    } catch (const Fehler& e) {
         anwendung.ZeigeAnwendungsfehler(Anwendungsfehlertext(AlsText(e.Klasse()), modul, &e, AlsText(e.what())));
     } catch (const std::exception& e) {
         anwendung.ZeigeAnwendungsfehler(Anwendungsfehlertext(QStringLiteral("Exception"), modul, &e, AlsText(e.what())));

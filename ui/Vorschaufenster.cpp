@@ -28,10 +28,10 @@ namespace {
 // The scales offered besides the whole picture.
 constexpr int kProzente[] = {100, 200, 400};
 
-QImage AlsQImage(const TJPEGImage& bild) {
-    if (!bild.HatBitmap()) return {};
-    const Pixelbild& p = bild.Bitmap()->Pixel();
-    const bool palette = p.format == Pixelformat::pf8bit;
+QImage AlsQImage(const Jpegbild& bild) {
+    if (!bild.HatPixel()) return {};
+    const Pixeldaten& p = bild.Pixel()->Daten();
+    const bool palette = p.format == Pixelformat::Palette;
     QImage q(p.breite, p.hoehe, palette ? QImage::Format_Indexed8 : QImage::Format_BGR888);
     if (q.isNull()) return {};
     if (palette) {
@@ -198,11 +198,11 @@ Vorschaufenster::Vorschaufenster(const std::string& pfad, const Vorgaben& vorgab
                 a.meldung = AlsText(texte::UebersprungenZeile(name, e.uebersprungen));
             } else {
                 a.nachher = AlsQImage(v.nachher);
-                a.vorher = v.vorher.HatBitmap() ? AlsQImage(v.vorher) : a.nachher;
+                a.vorher = v.vorher.HatPixel() ? AlsQImage(v.vorher) : a.nachher;
                 a.original = Zeilen({texte::Pixelmasse(v.original.breite, v.original.hoehe), texte::Groesse(v.originalBytes)});
                 if (e.kopiert)
                     a.ausgabe = Zeilen({texte::kWirdUnveraendertKopiert.str(),
-                                        texte::Pixelmasse(PixelWidth(v.nachher), PixelHeight(v.nachher)),
+                                        texte::Pixelmasse(Pixelbreite(v.nachher), Pixelhoehe(v.nachher)),
                                         texte::Groesse(e.bytes)});
                 else
                     a.ausgabe = Zeilen({texte::Pixelmasse(e.breite, e.hoehe), texte::Groesse(e.bytes), texte::Qualitaet(e.qualitaet)});

@@ -55,12 +55,12 @@ class Ausrichten : public ::testing::TestWithParam<Fall> {};
 TEST_P(Ausrichten, Quadranten) {
     const Fall& f = GetParam();
     // Quadrants of a 6 x 4 picture: red, green / blue, white.
-    const TBitmap quelle(MusterBild(6, 4, Muster::Quadranten));
-    const TBitmap z = quendrix::Ausrichten(quelle, f.orientierung);
+    const Pixelbild quelle(MusterBild(6, 4, Muster::Quadranten));
+    const Pixelbild z = quendrix::Ausrichten(quelle, f.orientierung);
     const bool quer = f.orientierung >= 5;
-    ASSERT_EQ(z.Width(), quer ? 4 : 6);
-    ASSERT_EQ(z.Height(), quer ? 6 : 4);
-    const Pixelbild& p = z.Pixel();
+    ASSERT_EQ(z.Breite(), quer ? 4 : 6);
+    ASSERT_EQ(z.Hoehe(), quer ? 6 : 4);
+    const Pixeldaten& p = z.Daten();
     EXPECT_EQ(Farbe(p, 0, 0), f.obenLinks);
     EXPECT_EQ(Farbe(p, p.breite - 1, 0), f.obenRechts);
     EXPECT_EQ(Farbe(p, 0, p.hoehe - 1), f.untenLinks);
@@ -69,8 +69,8 @@ TEST_P(Ausrichten, Quadranten) {
 
 TEST_P(Ausrichten, UmkehrungGibtDasOriginalInBeidenFormaten) {
     const Fall& f = GetParam();
-    Pixelbild acht;
-    acht.format = Pixelformat::pf8bit;
+    Pixeldaten acht;
+    acht.format = Pixelformat::Palette;
     acht.breite = 7;
     acht.hoehe = 3;
     acht.palette.resize(21);
@@ -78,13 +78,13 @@ TEST_P(Ausrichten, UmkehrungGibtDasOriginalInBeidenFormaten) {
         acht.daten.push_back(uint8_t(i));
         acht.palette[i] = {uint8_t(i), uint8_t(2 * i), uint8_t(3 * i)};
     }
-    for (const Pixelbild& q : {MusterBild(7, 3, Muster::Rauschen), acht}) {
-        const TBitmap z = quendrix::Ausrichten(TBitmap(q), f.orientierung);
+    for (const Pixeldaten& q : {MusterBild(7, 3, Muster::Rauschen), acht}) {
+        const Pixelbild z = quendrix::Ausrichten(Pixelbild(q), f.orientierung);
         EXPECT_EQ(z.Format(), q.format);
-        EXPECT_EQ(z.Pixel().palette.size(), q.palette.size());
-        const TBitmap zurueck = quendrix::Ausrichten(z, f.umkehrung);
-        EXPECT_EQ(zurueck.Pixel().daten, q.daten);
-        EXPECT_EQ(zurueck.Width(), q.breite);
+        EXPECT_EQ(z.Daten().palette.size(), q.palette.size());
+        const Pixelbild zurueck = quendrix::Ausrichten(z, f.umkehrung);
+        EXPECT_EQ(zurueck.Daten().daten, q.daten);
+        EXPECT_EQ(zurueck.Breite(), q.breite);
     }
 }
 

@@ -51,7 +51,7 @@ TEST(Prozessbudget, GanzesBudgetUndZuViel) {
         EXPECT_EQ(budget.Hoechststand(), 100u);
     }
     EXPECT_EQ(budget.Reserviere(100).Bytes(), 100u);
-    EXPECT_THROW(budget.Reserviere(101), EOutOfMemory);
+    EXPECT_THROW(budget.Reserviere(101), Speichermangel);
 }
 
 // Many threads taking turns: every one gets its share in the end, and the
@@ -91,8 +91,8 @@ TEST(Prozessbudget, DekodierungReserviertIhrenAnteil) {
     const auto bytes = ErzeugeJpeg(o);
     Budget& budget = Budget::Prozess();
     {
-        TJPEGImage bild = LadeJpegAusSpeicher(bytes);
-        DecodePixels(bild);
+        Jpegbild bild = LadeJpegAusSpeicher(bytes);
+        DekodierePixel(bild);
         // Pixels (3 bytes) plus coefficients (2 bytes a sample, 1.5 samples).
         EXPECT_GE(budget.Hoechststand(), uint64_t{1200} * 900 * 6);
     }
@@ -109,7 +109,7 @@ TEST(Prozessbudget, AbbruchBeendetDasWarten) {
     std::thread zweiter([&] {
         try {
             budget.Reserviere(60, &abbruch);
-        } catch (const EAbgebrochen&) {
+        } catch (const Abgebrochen&) {
             abgebrochen = true;
         }
     });
@@ -138,7 +138,7 @@ TEST(Prozessbudget, HoechstensDieHaelfteDesRechners) {
 }
 
 // A request to end that holds before or comes during a decode ends it with
-// EAbgebrochen at the progress hook's next call, its share given back.
+// Abgebrochen at the progress hook's next call, its share given back.
 TEST(Abbruch, BeendetDieDekodierung) {
     const auto bytes = ErzeugeJpeg({.breite = 640, .hoehe = 480, .progressiv = true});
     std::atomic<bool> stop{true};
@@ -147,8 +147,8 @@ TEST(Abbruch, BeendetDieDekodierung) {
     Zeitanteile zeiten;
     const std::function<void()> wege[] = {
         [&] {
-            TJPEGImage bild = LadeJpegAusSpeicher(bytes);
-            DecodePixels(bild, false, &abbruch);
+            Jpegbild bild = LadeJpegAusSpeicher(bytes);
+            DekodierePixel(bild, false, &abbruch);
         },
         [&] {
             VerkleinerndeDekodierung d(bytes, speicher, false, &abbruch);
@@ -156,7 +156,7 @@ TEST(Abbruch, BeendetDieDekodierung) {
         },
     };
     for (const auto& weg : wege) {
-        EXPECT_THROW(weg(), EAbgebrochen);
+        EXPECT_THROW(weg(), Abgebrochen);
         EXPECT_EQ(Budget::Prozess().Belegt(), 0u);
     }
     stop = false;
@@ -192,8 +192,8 @@ TEST(Scangrenze, Bis64ScansWirdDekodiertDarueberNicht) {
     ASSERT_EQ(Scans(genug), 64);
     ASSERT_EQ(Scans(zuViele), 65);
 
-    TJPEGImage bild = LadeJpegAusSpeicher(genug);
-    EXPECT_NO_THROW(DecodePixels(bild));
+    Jpegbild bild = LadeJpegAusSpeicher(genug);
+    EXPECT_NO_THROW(DekodierePixel(bild));
     Dekodierspeicher speicher;
     Zeitanteile zeiten;
     {
@@ -204,13 +204,13 @@ TEST(Scangrenze, Bis64ScansWirdDekodiertDarueberNicht) {
         try {
             f();
             ADD_FAILURE() << "no error";
-        } catch (const EJPEG& e) {
+        } catch (const Codecfehler& e) {
             EXPECT_EQ(e.what(), texte::ZuVieleScans(64));
         }
     };
     erwarteFehler([&] {
-        TJPEGImage b = LadeJpegAusSpeicher(zuViele);
-        DecodePixels(b);
+        Jpegbild b = LadeJpegAusSpeicher(zuViele);
+        DekodierePixel(b);
     });
     erwarteFehler([&] {
         VerkleinerndeDekodierung d(zuViele, speicher, false);
@@ -229,8 +229,8 @@ TEST(Scangrenze, ArbeitDerScansIstDurchDieDatenBegrenzt) {
     Dekodierspeicher speicher;
     Zeitanteile zeiten;
     {
-        TJPEGImage b = LadeJpegAusSpeicher(ehrlich);
-        EXPECT_NO_THROW(DecodePixels(b));
+        Jpegbild b = LadeJpegAusSpeicher(ehrlich);
+        EXPECT_NO_THROW(DekodierePixel(b));
     }
     for (const bool gestroemt : {false, true}) {
         SCOPED_TRACE(gestroemt ? "gestroemt" : "ganz");
@@ -239,11 +239,11 @@ TEST(Scangrenze, ArbeitDerScansIstDurchDieDatenBegrenzt) {
                 VerkleinerndeDekodierung d(teuer, speicher, false);
                 d.Verkleinere(64, 64, zeiten);
             } else {
-                TJPEGImage b = LadeJpegAusSpeicher(teuer);
-                DecodePixels(b);
+                Jpegbild b = LadeJpegAusSpeicher(teuer);
+                DekodierePixel(b);
             }
             ADD_FAILURE() << "dekodiert";
-        } catch (const EJPEG& e) {
+        } catch (const Codecfehler& e) {
             EXPECT_EQ(e.what(), std::string(texte::kZuVielArbeit));
         }
     }
@@ -272,8 +272,8 @@ TEST(Beschaedigt, AbgeschnittenOderKaputt) {
         {"kaputt", kaputt, true},
     };
     for (const Fall& f : faelle) {
-        TJPEGImage bild = LadeJpegAusSpeicher(f.bytes);
-        DecodePixels(bild);
+        Jpegbild bild = LadeJpegAusSpeicher(f.bytes);
+        DekodierePixel(bild);
         EXPECT_EQ(bild.Daten().beschaedigt, f.beschaedigt) << f.name;
         Dekodierspeicher speicher;
         Zeitanteile zeiten;

@@ -42,7 +42,7 @@ struct Fall {
     std::string name;
     std::function<std::vector<uint8_t>()> bytes;
     int beimLaden;      // code from LoadJpeg, 0 for none
-    int beimDekodieren; // code from DecodePixels after a good load, 0 for none, -1 not tried
+    int beimDekodieren; // code from DekodierePixel after a good load, 0 for none, -1 not tried
 };
 
 void PrintTo(const Fall& f, std::ostream* os) { *os << f.name; }
@@ -55,12 +55,12 @@ TEST_P(Fehlercodes, KommenAusDerRichtigenOperation) {
     const std::string pfad = (ordner / "bild.jpg").string();
     SchreibeBytes(pfad, f.bytes());
 
-    TJPEGImage bild;
+    Jpegbild bild;
     EXPECT_EQ(JpegFehler([&] { bild = LoadJpeg(pfad); }), f.beimLaden);
     if (f.beimLaden != 0 || f.beimDekodieren < 0) return;
-    EXPECT_EQ(JpegFehler([&] { DecodePixels(bild); }), f.beimDekodieren);
-    // A failed decode leaves the new, empty bitmap behind.
-    EXPECT_TRUE(bild.HatBitmap());
+    EXPECT_EQ(JpegFehler([&] { DekodierePixel(bild); }), f.beimDekodieren);
+    // A failed decode leaves the new, empty pixel image behind.
+    EXPECT_TRUE(bild.HatPixel());
 }
 
 std::vector<Fall> Faelle() {
@@ -117,9 +117,9 @@ TEST(Fehlercodes, KaputteScandatenSindNurWarnungen) {
     auto b = ErzeugeJpeg({.breite = 64, .hoehe = 64, .muster = Muster::Rauschen});
     const std::size_t scan = MarkerStelle(b, 0xDA) + 12;
     for (std::size_t i = scan + 100; i < scan + 140; ++i) b[i] = 0;
-    TJPEGImage bild = LadeJpegAusSpeicher(b);
-    EXPECT_NO_THROW(DecodePixels(bild));
-    EXPECT_EQ(PixelWidth(bild), 64);
+    Jpegbild bild = LadeJpegAusSpeicher(b);
+    EXPECT_NO_THROW(DekodierePixel(bild));
+    EXPECT_EQ(Pixelbreite(bild), 64);
 }
 
 }  // namespace

@@ -11,8 +11,8 @@
 namespace quendrix::test {
 namespace {
 
-Pixelbild Grau(int breite, int hoehe, std::vector<uint8_t> werte) {
-    Pixelbild p;
+Pixeldaten Grau(int breite, int hoehe, std::vector<uint8_t> werte) {
+    Pixeldaten p;
     p.breite = breite;
     p.hoehe = hoehe;
     for (uint8_t w : werte) p.daten.insert(p.daten.end(), {w, uint8_t(w / 2), uint8_t(255 - w)});
@@ -20,7 +20,7 @@ Pixelbild Grau(int breite, int hoehe, std::vector<uint8_t> werte) {
 }
 
 // Blue bytes of a 24-bit image, row by row.
-std::vector<int> Blau(const Pixelbild& p) {
+std::vector<int> Blau(const Pixeldaten& p) {
     std::vector<int> b;
     for (std::size_t i = 0; i < p.daten.size(); i += 3) b.push_back(p.daten[i]);
     return b;
@@ -28,28 +28,28 @@ std::vector<int> Blau(const Pixelbild& p) {
 
 TEST(Halbton, VierMalVierAufZweiMalZwei) {
     // Each 2x2 block averages to a whole number.
-    const Pixelbild q = Grau(4, 4, {0, 10, 100, 102, 20, 30, 104, 106, 200, 200, 1, 3, 200, 200, 5, 7});
-    const TBitmap z = HalftoneStretch(TBitmap(q), 2, 2);
-    EXPECT_EQ(z.Format(), Pixelformat::pf24bit);
-    EXPECT_EQ(Blau(z.Pixel()), (std::vector<int>{15, 103, 200, 4}));
+    const Pixeldaten q = Grau(4, 4, {0, 10, 100, 102, 20, 30, 104, 106, 200, 200, 1, 3, 200, 200, 5, 7});
+    const Pixelbild z = SkaliereMitFlaechenmittel(Pixelbild(q), 2, 2);
+    EXPECT_EQ(z.Format(), Pixelformat::Echtfarbe);
+    EXPECT_EQ(Blau(z.Daten()), (std::vector<int>{15, 103, 200, 4}));
     // Every channel is averaged, not only the first.
-    EXPECT_EQ(z.Pixel().daten[2], 255 - 15);
+    EXPECT_EQ(z.Daten().daten[2], 255 - 15);
 }
 
 TEST(Halbton, AnteiligeGewichteAmRand) {
     // Three pixels onto two: (2a + b) / 3 and (b + 2c) / 3.
-    EXPECT_EQ(Blau(HalftoneStretch(TBitmap(Grau(3, 1, {0, 90, 180})), 2, 1).Pixel()), (std::vector<int>{30, 150}));
+    EXPECT_EQ(Blau(SkaliereMitFlaechenmittel(Pixelbild(Grau(3, 1, {0, 90, 180})), 2, 1).Daten()), (std::vector<int>{30, 150}));
     // Vertically the same.
-    EXPECT_EQ(Blau(HalftoneStretch(TBitmap(Grau(1, 3, {0, 90, 180})), 1, 2).Pixel()), (std::vector<int>{30, 150}));
+    EXPECT_EQ(Blau(SkaliereMitFlaechenmittel(Pixelbild(Grau(1, 3, {0, 90, 180})), 1, 2).Daten()), (std::vector<int>{30, 150}));
     // Rounded to the nearest value: (2 * 0 + 1) / 3 = 0.33, (1 + 2 * 2) / 3 = 1.67.
-    EXPECT_EQ(Blau(HalftoneStretch(TBitmap(Grau(3, 1, {0, 1, 2})), 2, 1).Pixel()), (std::vector<int>{0, 2}));
+    EXPECT_EQ(Blau(SkaliereMitFlaechenmittel(Pixelbild(Grau(3, 1, {0, 1, 2})), 2, 1).Daten()), (std::vector<int>{0, 2}));
     // Enlarging: the middle of three target pixels covers half of each source pixel.
-    EXPECT_EQ(Blau(HalftoneStretch(TBitmap(Grau(2, 1, {10, 50})), 3, 1).Pixel()), (std::vector<int>{10, 30, 50}));
+    EXPECT_EQ(Blau(SkaliereMitFlaechenmittel(Pixelbild(Grau(2, 1, {10, 50})), 3, 1).Daten()), (std::vector<int>{10, 30, 50}));
 }
 
 // Independent reference: both grids refined to their common multiple, each
 // fine cell belonging to one source and one target pixel.
-std::vector<int> Referenz(const Pixelbild& q, int breite, int hoehe) {
+std::vector<int> Referenz(const Pixeldaten& q, int breite, int hoehe) {
     std::vector<int> z;
     for (int ty = 0; ty < hoehe; ++ty)
         for (int tx = 0; tx < breite; ++tx)
@@ -73,17 +73,17 @@ TEST(Halbton, GleichDemFlaechenmittelFuerVieleGroessen) {
                           Fall{9, 1, 4, 1}, Fall{1, 6, 1, 4}, Fall{1, 9, 1, 1}, Fall{6, 6, 6, 6},
                           Fall{3, 3, 7, 5}, Fall{2, 5, 5, 2}, Fall{31, 17, 8, 3}}) {
         SCOPED_TRACE(testing::Message() << f.qb << "x" << f.qh << " -> " << f.zb << "x" << f.zh);
-        const Pixelbild q = MusterBild(f.qb, f.qh, Muster::Rauschen, 7);
-        const TBitmap z = HalftoneStretch(TBitmap(q), f.zb, f.zh);
-        ASSERT_EQ(z.Width(), f.zb);
-        ASSERT_EQ(z.Height(), f.zh);
-        const std::vector<int> ist(z.Pixel().daten.begin(), z.Pixel().daten.end());
+        const Pixeldaten q = MusterBild(f.qb, f.qh, Muster::Rauschen, 7);
+        const Pixelbild z = SkaliereMitFlaechenmittel(Pixelbild(q), f.zb, f.zh);
+        ASSERT_EQ(z.Breite(), f.zb);
+        ASSERT_EQ(z.Hoehe(), f.zh);
+        const std::vector<int> ist(z.Daten().daten.begin(), z.Daten().daten.end());
         EXPECT_EQ(ist, Referenz(q, f.zb, f.zh));
     }
 }
 
 // The weighted sums written out directly, pixel by pixel, in 64 bits.
-std::vector<int> DirekteSumme(const Pixelbild& q, int breite, int hoehe) {
+std::vector<int> DirekteSumme(const Pixeldaten& q, int breite, int hoehe) {
     auto gewicht = [](int64_t i, int64_t t, int64_t quelle, int64_t ziel) {
         return std::max<int64_t>(0, std::min((i + 1) * ziel, (t + 1) * quelle) - std::max(i * ziel, t * quelle));
     };
@@ -112,14 +112,14 @@ TEST(Halbton, GleichDerDirektenSummeBeiGrossenVerhaeltnissen) {
                           // More than 257 whole rows or columns under one target pixel.
                           Fall{2, 1500, 1, 2}, Fall{1300, 2, 3, 1}}) {
         SCOPED_TRACE(testing::Message() << f.qb << "x" << f.qh << " -> " << f.zb << "x" << f.zh);
-        const Pixelbild q = MusterBild(f.qb, f.qh, Muster::Rauschen, 3);
-        const TBitmap z = HalftoneStretch(TBitmap(q), f.zb, f.zh);
-        const std::vector<int> ist(z.Pixel().daten.begin(), z.Pixel().daten.end());
+        const Pixeldaten q = MusterBild(f.qb, f.qh, Muster::Rauschen, 3);
+        const Pixelbild z = SkaliereMitFlaechenmittel(Pixelbild(q), f.zb, f.zh);
+        const std::vector<int> ist(z.Daten().daten.begin(), z.Daten().daten.end());
         EXPECT_EQ(ist, DirekteSumme(q, f.zb, f.zh));
     }
 }
 
-// Sources no bitmap here could hold, fed row by row: past 2^28 pixels the
+// Sources no pixel image here could hold, fed row by row: past 2^28 pixels the
 // rounded division takes more than 64 bits, past 16.8 million bright rows
 // the column sums do. The pattern a(x, k) + b(y), from 244 to 255, has an
 // exact mean that is quick to compute: the weighted means along each axis,
@@ -143,7 +143,7 @@ TEST(Halbton, RiesigeQuellenZeilenweise) {
             mittel.NimmZeile(zeile.data());
         }
         ASSERT_TRUE(mittel.Fertig());
-        const Pixelbild ziel = mittel.NimmErgebnis();
+        const Pixeldaten ziel = mittel.NimmErgebnis();
         // Weighted sums along one axis of Q source onto Z target pixels.
         auto achse = [](int64_t q, int64_t z, int64_t t, const std::function<int(int64_t)>& wert) {
             __int128 summe = 0;
@@ -165,63 +165,63 @@ TEST(Halbton, RiesigeQuellenZeilenweise) {
 // Reducing and turning upright commute, in both pixel formats: the mean is
 // exact and rounded once, and both axes and directions are treated alike.
 TEST(Halbton, VerkleinernUndAufrichtenVertauschbar) {
-    Pixelbild acht;
-    acht.format = Pixelformat::pf8bit;
+    Pixeldaten acht;
+    acht.format = Pixelformat::Palette;
     acht.breite = 29;
     acht.hoehe = 17;
     for (int i = 0; i < 200; ++i) acht.palette.push_back({uint8_t(i * 7), uint8_t(i * 13), uint8_t(255 - i)});
     for (int i = 0; i < 29 * 17; ++i) acht.daten.push_back(uint8_t((i * 37) % 200));
-    for (const Pixelbild& q : {MusterBild(29, 17, Muster::Rauschen, 5), acht}) {
-        const TBitmap quelle(q);
+    for (const Pixeldaten& q : {MusterBild(29, 17, Muster::Rauschen, 5), acht}) {
+        const Pixelbild quelle(q);
         for (int o = 1; o <= 8; ++o) {
             SCOPED_TRACE(o);
             const bool quer = o >= 5;
             for (auto [b, h] : {std::pair{10, 6}, {29, 5}, {1, 1}, {28, 16}}) {
-                const TBitmap erstAufrecht = HalftoneStretch(Ausrichten(quelle, o), quer ? h : b, quer ? b : h);
-                const TBitmap erstKlein = Ausrichten(HalftoneStretch(quelle, b, h), o);
-                EXPECT_EQ(erstKlein.Pixel().daten, erstAufrecht.Pixel().daten);
-                EXPECT_EQ(erstKlein.Width(), erstAufrecht.Width());
+                const Pixelbild erstAufrecht = SkaliereMitFlaechenmittel(Ausrichten(quelle, o), quer ? h : b, quer ? b : h);
+                const Pixelbild erstKlein = Ausrichten(SkaliereMitFlaechenmittel(quelle, b, h), o);
+                EXPECT_EQ(erstKlein.Daten().daten, erstAufrecht.Daten().daten);
+                EXPECT_EQ(erstKlein.Breite(), erstAufrecht.Breite());
             }
         }
     }
 }
 
 TEST(Halbton, EinfarbigBleibtEinfarbig) {
-    Pixelbild q;
+    Pixeldaten q;
     q.breite = 37;
     q.hoehe = 23;
     for (int i = 0; i < 37 * 23; ++i) q.daten.insert(q.daten.end(), {13, 200, 77});
     for (auto [b, h] : {std::pair{5, 3}, {1, 1}, {36, 22}, {80, 50}}) {
-        const TBitmap z = HalftoneStretch(TBitmap(q), b, h);
-        for (std::size_t i = 0; i < z.Pixel().daten.size(); i += 3)
-            ASSERT_EQ(std::vector<uint8_t>(z.Pixel().daten.begin() + i, z.Pixel().daten.begin() + i + 3),
+        const Pixelbild z = SkaliereMitFlaechenmittel(Pixelbild(q), b, h);
+        for (std::size_t i = 0; i < z.Daten().daten.size(); i += 3)
+            ASSERT_EQ(std::vector<uint8_t>(z.Daten().daten.begin() + i, z.Daten().daten.begin() + i + 3),
                       (std::vector<uint8_t>{13, 200, 77}));
     }
 }
 
 TEST(Halbton, AchtBitQuelleGehtUeberDiePalette) {
-    Pixelbild q;
-    q.format = Pixelformat::pf8bit;
+    Pixeldaten q;
+    q.format = Pixelformat::Palette;
     q.breite = 2;
     q.hoehe = 1;
     q.palette = {{254, 0, 0}, {0, 100, 200}};
     q.daten = {0, 1};
-    const TBitmap quelle(q);
-    const TBitmap z = HalftoneStretch(quelle, 1, 1);
-    EXPECT_EQ(z.Format(), Pixelformat::pf24bit);
-    EXPECT_EQ(Farbe(z.Pixel(), 0, 0), (std::array<uint8_t, 3>{127, 50, 100}));
+    const Pixelbild quelle(q);
+    const Pixelbild z = SkaliereMitFlaechenmittel(quelle, 1, 1);
+    EXPECT_EQ(z.Format(), Pixelformat::Echtfarbe);
+    EXPECT_EQ(Farbe(z.Daten(), 0, 0), (std::array<uint8_t, 3>{127, 50, 100}));
     // The source stays as it was.
-    EXPECT_EQ(quelle.Format(), Pixelformat::pf8bit);
-    EXPECT_EQ(quelle.Pixel().daten, (std::vector<uint8_t>{0, 1}));
+    EXPECT_EQ(quelle.Format(), Pixelformat::Palette);
+    EXPECT_EQ(quelle.Daten().daten, (std::vector<uint8_t>{0, 1}));
 }
 
 TEST(Halbton, SeitenVonNullGebenEinLeeresBild) {
-    const TBitmap quelle(MusterBild(8, 8));
+    const Pixelbild quelle(MusterBild(8, 8));
     for (auto [b, h] : {std::pair{0, 0}, {0, 5}, {5, 0}}) {
-        const TBitmap z = HalftoneStretch(quelle, b, h);
-        EXPECT_EQ(z.Format(), Pixelformat::pf24bit);
-        EXPECT_TRUE(z.Width() == 0 || z.Height() == 0);
-        EXPECT_TRUE(z.Pixel().daten.empty());
+        const Pixelbild z = SkaliereMitFlaechenmittel(quelle, b, h);
+        EXPECT_EQ(z.Format(), Pixelformat::Echtfarbe);
+        EXPECT_TRUE(z.Breite() == 0 || z.Hoehe() == 0);
+        EXPECT_TRUE(z.Daten().daten.empty());
     }
 }
 

@@ -21,23 +21,23 @@ class Dekodieren : public ::testing::TestWithParam<DekodierFall> {};
 
 TEST_P(Dekodieren, GibtDasMusterInVollerGroesse) {
     const JpegOptionen& o = GetParam().o;
-    TJPEGImage bild = LadeJpegAusSpeicher(ErzeugeJpeg(o));
+    Jpegbild bild = LadeJpegAusSpeicher(ErzeugeJpeg(o));
     const bool grau = o.komponenten == 1;
-    EXPECT_EQ(PixelWidth(bild), o.breite);
-    EXPECT_EQ(PixelHeight(bild), o.hoehe);
+    EXPECT_EQ(Pixelbreite(bild), o.breite);
+    EXPECT_EQ(Pixelhoehe(bild), o.hoehe);
     EXPECT_EQ(bild.Daten().grau, grau);
 
-    DecodePixels(bild);
-    const Pixelbild& p = bild.Bitmap()->Pixel();
+    DekodierePixel(bild);
+    const Pixeldaten& p = bild.Pixel()->Daten();
     ASSERT_EQ(p.breite, o.breite);
     ASSERT_EQ(p.hoehe, o.hoehe);
     ASSERT_EQ(p.daten.size(), p.Zeilenlaenge() * p.hoehe);
     if (grau) {
-        ASSERT_EQ(p.format, Pixelformat::pf8bit);
+        ASSERT_EQ(p.format, Pixelformat::Palette);
         EXPECT_LE(p.palette.size(), 236u);
         for (const Palettenfarbe& f : p.palette) EXPECT_TRUE(f.r == f.g && f.g == f.b);
     } else {
-        EXPECT_EQ(p.format, Pixelformat::pf24bit);
+        EXPECT_EQ(p.format, Pixelformat::Echtfarbe);
     }
     // Hard edges (quadrants) lose a little more to chroma sampling.
     EXPECT_LT(MittlererFehler(p, o.muster, grau), o.muster == Muster::Quadranten ? 6.0 : 4.0);
@@ -61,14 +61,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(Dekodieren, LiefertBlauGruenRotInDieserReihenfolge) {
-    TJPEGImage bild = Dekodiert(ErzeugeJpeg({.breite = 32, .hoehe = 32, .qualitaet = 100,
+    Jpegbild bild = Dekodiert(ErzeugeJpeg({.breite = 32, .hoehe = 32, .qualitaet = 100,
                                              .muster = Muster::Quadranten}));
-    const uint8_t* oben = bild.Bitmap()->Pixel().Zeile(4);
+    const uint8_t* oben = bild.Pixel()->Daten().Zeile(4);
     // Top-left quadrant is red, top-right green.
     EXPECT_GT(oben[3 * 4 + 2], 240);
     EXPECT_LT(oben[3 * 4 + 0], 15);
     EXPECT_GT(oben[3 * 28 + 1], 240);
-    const uint8_t* unten = bild.Bitmap()->Pixel().Zeile(28);
+    const uint8_t* unten = bild.Pixel()->Daten().Zeile(28);
     EXPECT_GT(unten[3 * 4 + 0], 240);  // blue
     EXPECT_LT(unten[3 * 4 + 2], 15);
 }
@@ -80,9 +80,9 @@ TEST(Dekodieren, ProgressivUndRestartGebenDasselbeBildWieBaseline) {
         JpegOptionen progressiv = basis, restart = basis;
         progressiv.progressiv = true;
         restart.restartZeilen = 2;
-        const TJPEGImage a = Dekodiert(ErzeugeJpeg(basis));
-        EXPECT_EQ(Dekodiert(ErzeugeJpeg(progressiv)).Bitmap()->Pixel().daten, a.Bitmap()->Pixel().daten);
-        EXPECT_EQ(Dekodiert(ErzeugeJpeg(restart)).Bitmap()->Pixel().daten, a.Bitmap()->Pixel().daten);
+        const Jpegbild a = Dekodiert(ErzeugeJpeg(basis));
+        EXPECT_EQ(Dekodiert(ErzeugeJpeg(progressiv)).Pixel()->Daten().daten, a.Pixel()->Daten().daten);
+        EXPECT_EQ(Dekodiert(ErzeugeJpeg(restart)).Pixel()->Daten().daten, a.Pixel()->Daten().daten);
     }
 }
 
@@ -98,18 +98,18 @@ TEST(Dekodieren, GrosseUebersprungeneSegmenteAendernNichts) {
     }
     mitAnhang.insert(mitAnhang.end(), original.begin() + 2, original.end());
 
-    const TJPEGImage a = Dekodiert(original), b = Dekodiert(mitAnhang);
-    EXPECT_EQ(b.Bitmap()->Pixel().daten, a.Bitmap()->Pixel().daten);
+    const Jpegbild a = Dekodiert(original), b = Dekodiert(mitAnhang);
+    EXPECT_EQ(b.Pixel()->Daten().daten, a.Pixel()->Daten().daten);
     EXPECT_EQ(LeseOrientierung(b.Daten().exif), 3);
 }
 
 TEST(Dekodieren, AbgeschnitteneDateiEndetGrau) {
     const auto ganz = ErzeugeJpeg({.breite = 64, .hoehe = 64, .qualitaet = 95, .muster = Muster::Rauschen});
     const std::vector<uint8_t> halb(ganz.begin(), ganz.begin() + ganz.size() / 2);
-    TJPEGImage bild = LadeJpegAusSpeicher(halb);
-    EXPECT_EQ(PixelWidth(bild), 64);
-    ASSERT_NO_THROW(DecodePixels(bild));
-    const Pixelbild& p = bild.Bitmap()->Pixel();
+    Jpegbild bild = LadeJpegAusSpeicher(halb);
+    EXPECT_EQ(Pixelbreite(bild), 64);
+    ASSERT_NO_THROW(DekodierePixel(bild));
+    const Pixeldaten& p = bild.Pixel()->Daten();
     ASSERT_EQ(p.hoehe, 64);
     for (int y = 56; y < 64; ++y)
         for (int x = 0; x < 64; ++x)
@@ -121,13 +121,13 @@ TEST(Dekodieren, AbgeschnitteneDateiEndetGrau) {
 }
 
 TEST(Dekodieren, BehaeltExifUndWendetDieOrientierungNichtAn) {
-    TJPEGImage mit = Dekodiert(ErzeugeJpeg({.breite = 64, .hoehe = 48, .orientierung = 6}));
+    Jpegbild mit = Dekodiert(ErzeugeJpeg({.breite = 64, .hoehe = 48, .orientierung = 6}));
     const std::vector<uint8_t>& exif = mit.Daten().exif;
     ASSERT_GE(exif.size(), 6u);
     EXPECT_EQ(std::string(exif.begin(), exif.begin() + 6), std::string("Exif\0\0", 6));
     EXPECT_EQ(LeseOrientierung(exif), 6);
-    EXPECT_EQ(PixelWidth(mit), 64);
-    EXPECT_EQ(PixelHeight(mit), 48);
+    EXPECT_EQ(Pixelbreite(mit), 64);
+    EXPECT_EQ(Pixelhoehe(mit), 48);
 
     EXPECT_TRUE(Dekodiert(ErzeugeJpeg({})).Daten().exif.empty());
 }
@@ -138,15 +138,15 @@ TEST(Dekodieren, AchtBitQuantisiertFarbe) {
         bool vorgabe;
         Pixelformat format;
     };
-    for (const Fall& f : {Fall{3, false, Pixelformat::pf24bit}, Fall{3, true, Pixelformat::pf8bit},
-                          Fall{4, false, Pixelformat::pf24bit}, Fall{4, true, Pixelformat::pf24bit},
-                          Fall{1, false, Pixelformat::pf8bit}, Fall{1, true, Pixelformat::pf8bit}}) {
+    for (const Fall& f : {Fall{3, false, Pixelformat::Echtfarbe}, Fall{3, true, Pixelformat::Palette},
+                          Fall{4, false, Pixelformat::Echtfarbe}, Fall{4, true, Pixelformat::Echtfarbe},
+                          Fall{1, false, Pixelformat::Palette}, Fall{1, true, Pixelformat::Palette}}) {
         SCOPED_TRACE(testing::Message() << f.komponenten << " Komponenten, Vorgabe " << f.vorgabe);
-        TJPEGImage bild = Dekodiert(ErzeugeJpeg({.breite = 48, .hoehe = 40, .komponenten = f.komponenten}), f.vorgabe);
-        const Pixelbild& p = bild.Bitmap()->Pixel();
+        Jpegbild bild = Dekodiert(ErzeugeJpeg({.breite = 48, .hoehe = 40, .komponenten = f.komponenten}), f.vorgabe);
+        const Pixeldaten& p = bild.Pixel()->Daten();
         ASSERT_EQ(p.format, f.format);
-        EXPECT_EQ(ToBitmap(bild).Format(), f.format);
-        if (p.format == Pixelformat::pf8bit) {
+        EXPECT_EQ(AlsPixelbild(bild).Format(), f.format);
+        if (p.format == Pixelformat::Palette) {
             ASSERT_FALSE(p.palette.empty());
             EXPECT_LE(p.palette.size(), 236u);
             for (uint8_t i : p.daten) ASSERT_LT(i, p.palette.size());
@@ -221,7 +221,7 @@ void PruefeAufbau(const std::vector<uint8_t>& b, int breite, int hoehe, int q) {
 TEST(Kodieren, AufbauJederKodierung) {
     struct Fall {
         const char* name;
-        std::function<TJPEGImage()> bild;
+        std::function<Jpegbild()> bild;
         int q;
     };
     const std::vector<Fall> faelle = {
@@ -240,19 +240,19 @@ TEST(Kodieren, AufbauJederKodierung) {
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
-        const TJPEGImage bild = f.bild();
+        const Jpegbild bild = f.bild();
         const auto bytes = Kodiert(bild, static_cast<uint8_t>(f.q));
-        PruefeAufbau(bytes, PixelWidth(bild), PixelHeight(bild), f.q);
+        PruefeAufbau(bytes, Pixelbreite(bild), Pixelhoehe(bild), f.q);
         // The encoding decodes to the same size.
-        const TJPEGImage zurueck = LadeJpegAusSpeicher(bytes);
-        EXPECT_EQ(PixelWidth(zurueck), PixelWidth(bild));
-        EXPECT_EQ(PixelHeight(zurueck), PixelHeight(bild));
+        const Jpegbild zurueck = LadeJpegAusSpeicher(bytes);
+        EXPECT_EQ(Pixelbreite(zurueck), Pixelbreite(bild));
+        EXPECT_EQ(Pixelhoehe(zurueck), Pixelhoehe(bild));
         EXPECT_FALSE(zurueck.Daten().grau);
     }
 }
 
 TEST(Kodieren, QualitaetsbytesAusserhalbVon1Bis100) {
-    const TJPEGImage bild = AusPixeln(MusterBild(40, 24, Muster::Rauschen));
+    const Jpegbild bild = AusPixeln(MusterBild(40, 24, Muster::Rauschen));
     const auto eins = Kodiert(bild, 1), hundert = Kodiert(bild, 100);
     EXPECT_EQ(Kodiert(bild, 0), eins);
     for (int q : {101, 150, 255}) EXPECT_EQ(Kodiert(bild, static_cast<uint8_t>(q)), hundert) << q;
@@ -263,19 +263,19 @@ TEST(Kodieren, QualitaetsbytesAusserhalbVon1Bis100) {
 TEST(Kodieren, RundreiseBehaeltFarbenUndReihenfolge) {
     for (Muster m : {Muster::Quadranten, Muster::Verlauf}) {
         SCOPED_TRACE(static_cast<int>(m));
-        const TJPEGImage bild = AusPixeln(MusterBild(200, 150, m));
-        const TJPEGImage zurueck = Dekodiert(Kodiert(bild, 100));
+        const Jpegbild bild = AusPixeln(MusterBild(200, 150, m));
+        const Jpegbild zurueck = Dekodiert(Kodiert(bild, 100));
         // Quality 100 with 2x2 chroma sampling: close, not exact.
-        EXPECT_LT(MittlererUnterschied(zurueck.Bitmap()->Pixel(), bild.Bitmap()->Pixel()), 2.0);
+        EXPECT_LT(MittlererUnterschied(zurueck.Pixel()->Daten(), bild.Pixel()->Daten()), 2.0);
     }
     // The same pixels through an 8-bit palette encode alike.
-    Pixelbild acht;
-    acht.format = Pixelformat::pf8bit;
+    Pixeldaten acht;
+    acht.format = Pixelformat::Palette;
     acht.breite = 2;
     acht.hoehe = 2;
     acht.palette = {{255, 0, 0}, {0, 0, 255}};
     acht.daten = {0, 1, 1, 0};
-    Pixelbild voll = MusterBild(2, 2);
+    Pixeldaten voll = MusterBild(2, 2);
     const uint8_t rot[3] = {0, 0, 255}, blau[3] = {255, 0, 0};
     for (int i = 0; i < 4; ++i) std::copy_n(acht.daten[i] ? blau : rot, 3, voll.daten.begin() + 3 * i);
     EXPECT_EQ(Kodiert(AusPixeln(acht), 80), Kodiert(AusPixeln(voll), 80));
@@ -284,15 +284,15 @@ TEST(Kodieren, RundreiseBehaeltFarbenUndReihenfolge) {
 // The quality search's attempts encode into one reused buffer: every
 // quality byte gives EncodeJpeg's bytes, whatever the buffer held before.
 TEST(Kodieren, VersuchspufferGibtDieBytesVonEncodeJpeg) {
-    Pixelbild acht;
-    acht.format = Pixelformat::pf8bit;
+    Pixeldaten acht;
+    acht.format = Pixelformat::Palette;
     acht.breite = 19;
     acht.hoehe = 7;
     acht.palette = {{255, 0, 0}, {0, 0, 255}, {10, 200, 30}};
     for (int i = 0; i < 19 * 7; ++i) acht.daten.push_back(uint8_t(i % 5));  // indices past the palette too
-    for (const Pixelbild& p : {MusterBild(61, 33, Muster::Rauschen), MusterBild(1, 17), acht, Pixelbild()}) {
+    for (const Pixeldaten& p : {MusterBild(61, 33, Muster::Rauschen), MusterBild(1, 17), acht, Pixeldaten()}) {
         SCOPED_TRACE(testing::Message() << p.breite << "x" << p.hoehe);
-        const TJPEGImage bild = AusPixeln(p);
+        const Jpegbild bild = AusPixeln(p);
         std::vector<uint8_t> puffer;
         for (int q = 255; q >= 0; q -= (q > 110 ? 50 : 1)) {
             KodiereJpeg(p, static_cast<uint8_t>(q), puffer);

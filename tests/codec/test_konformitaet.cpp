@@ -77,7 +77,7 @@ TEST(Konformitaet, Testdateien) {
         const std::string pfad = (ordner / e.datei).string();
         ASSERT_TRUE(std::filesystem::is_regular_file(pfad)) << "fehlt";
         std::smatch m;
-        TJPEGImage bild;
+        Jpegbild bild;
         if (std::regex_search(e.ergebnis, m, fehler)) {
             int erwartet = std::stoi(m[1]);
             if (erwartet == 59) erwartet = 51;  // frame header, then no scan
@@ -85,11 +85,11 @@ TEST(Konformitaet, Testdateien) {
         } else if (std::regex_search(e.ergebnis, m, dekodiert)) {
             const int breite = std::stoi(m[1]), hoehe = std::stoi(m[2]), kanaele = std::stoi(m[3]);
             ASSERT_EQ(JpegFehler([&] { bild = LoadJpeg(pfad); }), 0);
-            EXPECT_EQ(PixelWidth(bild), breite);
-            EXPECT_EQ(PixelHeight(bild), hoehe);
+            EXPECT_EQ(Pixelbreite(bild), breite);
+            EXPECT_EQ(Pixelhoehe(bild), hoehe);
             EXPECT_EQ(bild.Daten().grau, kanaele == 1);
             const bool arithmetisch = e.aufbau.rfind("SOF9 ", 0) == 0 || e.aufbau.rfind("SOF10 ", 0) == 0;
-            const int code = JpegFehler([&] { DecodePixels(bild); });
+            const int code = JpegFehler([&] { DekodierePixel(bild); });
             if (arithmetisch) {
                 EXPECT_EQ(code, 1);
                 continue;
@@ -100,10 +100,10 @@ TEST(Konformitaet, Testdateien) {
             if (e.datei == "corrupt/pillow_ultrahdr.jpg") {
                 EXPECT_TRUE(bild.Daten().beschaedigt);
             }
-            const Pixelbild& p = bild.Bitmap()->Pixel();
+            const Pixeldaten& p = bild.Pixel()->Daten();
             EXPECT_EQ(p.breite, breite);
             EXPECT_EQ(p.hoehe, hoehe);
-            EXPECT_EQ(p.format, kanaele == 1 ? Pixelformat::pf8bit : Pixelformat::pf24bit);
+            EXPECT_EQ(p.format, kanaele == 1 ? Pixelformat::Palette : Pixelformat::Echtfarbe);
             // Every decodable file also encodes.
             const auto bytes = Kodiert(bild, 70);
             ASSERT_GE(bytes.size(), 4u);
@@ -111,8 +111,8 @@ TEST(Konformitaet, Testdateien) {
             EXPECT_EQ(bytes[bytes.size() - 1], 0xD9);
         } else if (e.ergebnis.find("0 bytes") != std::string::npos) {
             bild = LoadJpeg(pfad);
-            EXPECT_EQ(PixelWidth(bild), 0);
-            EXPECT_EQ(JpegFehler([&] { DecodePixels(bild); }), 42);
+            EXPECT_EQ(Pixelbreite(bild), 0);
+            EXPECT_EQ(JpegFehler([&] { DekodierePixel(bild); }), 42);
         } else {
             ADD_FAILURE() << "unbekanntes Ergebnis: " << e.ergebnis;
         }

@@ -48,7 +48,7 @@ enum Ausgang { kSpeichermangel, kAndererFehler, kBadAlloc, kKeinFehler };
 // decode that allocates what the header claims ends in std::bad_alloc
 // there instead of taking the machine's memory. Under a sanitizer, which
 // reserves far more address space up front, the cap is left out.
-// gestroemt: the streamed decode with its reduction instead of DecodePixels.
+// gestroemt: the streamed decode with its reduction instead of DekodierePixel.
 [[noreturn]] void DekodiereImKindprozess(const std::vector<uint8_t>& bytes, bool achtBit, bool gestroemt = false) {
 #ifndef QUENDRIX_SANITIZER_AKTIV
     const rlimit grenze{rlim_t{3} << 30, rlim_t{3} << 30};
@@ -61,12 +61,12 @@ enum Ausgang { kSpeichermangel, kAndererFehler, kBadAlloc, kKeinFehler };
             Zeitanteile zeiten;
             dekodierung.Verkleinere(600, 600, zeiten);
         } else {
-            TJPEGImage bild = LadeJpegAusSpeicher(bytes);
-            DecodePixels(bild, achtBit);
+            Jpegbild bild = LadeJpegAusSpeicher(bytes);
+            DekodierePixel(bild, achtBit);
         }
-    } catch (const EOutOfMemory& e) {
+    } catch (const Speichermangel& e) {
         if (std::string(e.what()) == texte::kSpeichermangel) std::_Exit(kSpeichermangel);
-        std::fprintf(stderr, "EOutOfMemory mit \"%s\"\n", e.what());
+        std::fprintf(stderr, "Speichermangel mit \"%s\"\n", e.what());
         std::_Exit(kAndererFehler);
     } catch (const std::bad_alloc&) {
         std::fprintf(stderr, "std::bad_alloc: ohne Budget angelegt\n");
@@ -94,9 +94,9 @@ TEST_P(Speicherbudget, GrosserKopfGibtSpeichermangel) {
     const Bombe& b = GetParam();
     const auto bytes = MitKopfgroesse(b.optionen, b.breite, b.hoehe);
     // The header alone loads: only the decode needs the memory.
-    const TJPEGImage geladen = LadeJpegAusSpeicher(bytes);
-    EXPECT_EQ(PixelWidth(geladen), b.breite);
-    EXPECT_EQ(PixelHeight(geladen), b.hoehe);
+    const Jpegbild geladen = LadeJpegAusSpeicher(bytes);
+    EXPECT_EQ(Pixelbreite(geladen), b.breite);
+    EXPECT_EQ(Pixelhoehe(geladen), b.hoehe);
 
     EXPECT_EXIT(DekodiereImKindprozess(bytes, b.achtBit), ::testing::ExitedWithCode(kSpeichermangel), "");
 }
@@ -133,11 +133,11 @@ TEST_P(Speicherbudget, KleineDateiMitGrossemKopfWirdAbgewiesen) {
                 Zeitanteile zeiten;
                 dekodierung.Verkleinere(600, 600, zeiten);
             } else {
-                TJPEGImage bild = LadeJpegAusSpeicher(bytes);
-                DecodePixels(bild, b.achtBit);
+                Jpegbild bild = LadeJpegAusSpeicher(bytes);
+                DekodierePixel(bild, b.achtBit);
             }
             ADD_FAILURE() << "dekodiert";
-        } catch (const EJPEG& e) {
+        } catch (const Codecfehler& e) {
             // The data are what follows the first scan's header.
             const std::size_t sos = MarkerStelle(bytes, 0xDA);
             const std::size_t daten = bytes.size() - sos - ((std::size_t(bytes[sos]) << 8) | bytes[sos + 1]);
@@ -168,8 +168,8 @@ TEST(Speicherbudget, ZwoelfMegapixelDekodieren) {
     for (const bool progressiv : {false, true}) {
         SCOPED_TRACE(progressiv ? "progressiv" : "baseline");
         const auto bytes = ErzeugeJpeg({.breite = 4000, .hoehe = 3000, .progressiv = progressiv});
-        const TJPEGImage bild = Dekodiert(bytes);
-        const Pixelbild& p = bild.Bitmap()->Pixel();
+        const Jpegbild bild = Dekodiert(bytes);
+        const Pixeldaten& p = bild.Pixel()->Daten();
         ASSERT_EQ(p.breite, 4000);
         ASSERT_EQ(p.hoehe, 3000);
         EXPECT_LT(MittlererFehler(p, Muster::Verlauf), 2.0);

@@ -44,20 +44,20 @@ std::vector<Fall> Faelle() {
     };
 }
 
-Pixelbild Schrittweise(const std::vector<uint8_t>& bytes, int32_t breite, int32_t hoehe, bool achtBit = false) {
-    const TJPEGImage bild = Dekodiert(bytes, achtBit);
-    return HalftoneStretch(*bild.Bitmap(), breite, hoehe).Pixel();
+Pixeldaten Schrittweise(const std::vector<uint8_t>& bytes, int32_t breite, int32_t hoehe, bool achtBit = false) {
+    const Jpegbild bild = Dekodiert(bytes, achtBit);
+    return SkaliereMitFlaechenmittel(*bild.Pixel(), breite, hoehe).Daten();
 }
 
-Pixelbild Gestroemt(const std::vector<uint8_t>& bytes, int32_t breite, int32_t hoehe, Dekodierspeicher& speicher,
-                    bool achtBit = false) {
+Pixeldaten Gestroemt(const std::vector<uint8_t>& bytes, int32_t breite, int32_t hoehe, Dekodierspeicher& speicher,
+                     bool achtBit = false) {
     VerkleinerndeDekodierung dekodierung(bytes, speicher, achtBit);
     Zeitanteile zeiten;
-    return dekodierung.Verkleinere(breite, hoehe, zeiten).Pixel();
+    return dekodierung.Verkleinere(breite, hoehe, zeiten).Daten();
 }
 
-void ErwarteGleich(const Pixelbild& ist, const Pixelbild& soll) {
-    EXPECT_EQ(ist.format, Pixelformat::pf24bit);
+void ErwarteGleich(const Pixeldaten& ist, const Pixeldaten& soll) {
+    EXPECT_EQ(ist.format, Pixelformat::Echtfarbe);
     ASSERT_EQ(ist.breite, soll.breite);
     ASSERT_EQ(ist.hoehe, soll.hoehe);
     EXPECT_TRUE(ist.daten == soll.daten) << "mittlerer Unterschied " << MittlererUnterschied(ist, soll);
@@ -81,7 +81,7 @@ TEST(Stromdekodierung, GleicheBytesWieSchrittweise) {
 TEST(Stromdekodierung, KopfWieBeimGanzenDekodieren) {
     Dekodierspeicher speicher;
     const auto bytes = ErzeugeJpeg({.breite = 70, .hoehe = 30, .orientierung = 6});
-    const TJPEGImage ganz = Dekodiert(bytes);
+    const Jpegbild ganz = Dekodiert(bytes);
     const VerkleinerndeDekodierung dekodierung(bytes, speicher, false);
     EXPECT_EQ(dekodierung.Breite(), 70);
     EXPECT_EQ(dekodierung.Hoehe(), 30);
@@ -117,26 +117,26 @@ TEST(Stromdekodierung, FixturesGleichWieSchrittweise) {
         if (!eintrag.is_regular_file() || (endung != ".jpg" && endung != ".jpeg")) continue;
         SCOPED_TRACE(eintrag.path().string());
         const auto bytes = LeseBytes(eintrag.path());
-        std::unique_ptr<TJPEGImage> ganz;
+        std::unique_ptr<Jpegbild> ganz;
         std::string fehlerGanz;
         try {
-            ganz = std::make_unique<TJPEGImage>(Dekodiert(bytes));
-        } catch (const Exception& e) {
+            ganz = std::make_unique<Jpegbild>(Dekodiert(bytes));
+        } catch (const Fehler& e) {
             fehlerGanz = std::string(e.Klasse()) + ": " + e.what();
         }
         for (const int teiler : {2, 7}) {
             std::string fehlerStrom;
-            Pixelbild strom;
-            const int32_t b = ganz ? std::max(1, PixelWidth(*ganz) / teiler) : 5;
-            const int32_t h = ganz ? std::max(1, PixelHeight(*ganz) / teiler) : 5;
+            Pixeldaten strom;
+            const int32_t b = ganz ? std::max(1, Pixelbreite(*ganz) / teiler) : 5;
+            const int32_t h = ganz ? std::max(1, Pixelhoehe(*ganz) / teiler) : 5;
             try {
                 strom = Gestroemt(bytes, b, h, speicher);
-            } catch (const Exception& e) {
+            } catch (const Fehler& e) {
                 fehlerStrom = std::string(e.Klasse()) + ": " + e.what();
             }
             EXPECT_EQ(fehlerStrom, fehlerGanz);
             if (ganz && fehlerStrom.empty()) {
-                ErwarteGleich(strom, HalftoneStretch(*ganz->Bitmap(), b, h).Pixel());
+                ErwarteGleich(strom, SkaliereMitFlaechenmittel(*ganz->Pixel(), b, h).Daten());
                 ++verglichen;
             }
         }

@@ -72,8 +72,8 @@ TEST(Abgeschnitten, JederSchnittGibtSeineAusgabe) {
                 const Bytes ausgabe = LeseBytes(t / "Komprimiert" / "klein_a.jpg");
                 EXPECT_EQ(ausgabe, kopie ? schnitt : ausgabe);
                 if (!kopie) {
-                    TJPEGImage bild = LadeJpegAusSpeicher(ausgabe);
-                    EXPECT_EQ(PixelWidth(bild), 100);
+                    Jpegbild bild = LadeJpegAusSpeicher(ausgabe);
+                    EXPECT_EQ(Pixelbreite(bild), 100);
                 }
                 EXPECT_TRUE(fs::exists(t / "Komprimiert" / "klein_b.jpg"));
             }

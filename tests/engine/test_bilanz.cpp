@@ -53,7 +53,7 @@ TEST(Bilanz, ZaehltAusgabenUndIhreBytes) {
         FakeGastgeber g;
         g.Zeige(t.Str());
         Laufweise weise;
-        weise.threads = threads;
+        weise.faeden = threads;
         ASSERT_EQ(Stapellauf(g).Starte({}, weise).ende, Laufende::Fertig);
         EXPECT_EQ(g.bilanz.verkleinert, 2);  // gross, halb
         EXPECT_EQ(g.bilanz.kopiert, 1);

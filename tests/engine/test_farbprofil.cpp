@@ -209,7 +209,7 @@ Bytes Gepolstert(Bytes jpeg) {
 const std::array<Rgb, 4> kFelder = {{{180, 120, 60}, {100, 130, 190}, {200, 60, 140}, {220, 200, 80}}};
 
 Bytes Felder(int seite) {
-    Pixelbild p;
+    Pixeldaten p;
     p.breite = p.hoehe = seite;
     p.daten.resize(std::size_t(seite) * seite * 3);
     for (int y = 0; y < seite; ++y)
@@ -225,8 +225,8 @@ Bytes Felder(int seite) {
 
 // The colour in the middle of each field.
 std::array<Rgb, 4> FeldMitten(const Bytes& jpeg) {
-    const TJPEGImage bild = Dekodiert(jpeg);
-    const Pixelbild& p = bild.Bitmap()->Pixel();
+    const Jpegbild bild = Dekodiert(jpeg);
+    const Pixeldaten& p = bild.Pixel()->Daten();
     std::array<Rgb, 4> mitten{};
     for (int i = 0; i < 4; ++i) mitten[i] = Farbe(p, (i % 2 * 2 + 1) * p.breite / 4, (i / 2 * 2 + 1) * p.hoehe / 4);
     return mitten;
@@ -345,8 +345,8 @@ TEST(Farbprofil, GrauMitGrauprofil) {
         const Bytes ohne = Verkleinert(t, grau, Mit(pixel)).bytes;
         EXPECT_EQ(Verkleinert(t, MitProfil(grau, AdobeRgb()), Mit(pixel)).bytes, ohne);
         const Bytes linear = Verkleinert(t, MitProfil(grau, LinearesGrau()), Mit(pixel)).bytes;
-        const TJPEGImage vorher = Dekodiert(ohne), nachher = Dekodiert(linear);
-        const Pixelbild &a = vorher.Bitmap()->Pixel(), &b = nachher.Bitmap()->Pixel();
+        const Jpegbild vorher = Dekodiert(ohne), nachher = Dekodiert(linear);
+        const Pixeldaten &a = vorher.Pixel()->Daten(), &b = nachher.Pixel()->Daten();
         ASSERT_EQ(a.breite, b.breite);
         ASSERT_EQ(a.hoehe, b.hoehe);
         double fehler = 0, abstand = 0;

@@ -181,7 +181,7 @@ TEST(Lauf, StopVonAussenBeendetDieDateiInArbeit) {
         };
         Stapellauf lauf(g);
         Laufweise weise;
-        weise.threads = threads;
+        weise.faeden = threads;
         weise.stop = &stop;
         EXPECT_EQ(lauf.Starte({}, weise).ende, Laufende::Gestoppt);
         const std::string ziel = t.Str() + "/Komprimiert";
@@ -279,7 +279,7 @@ TEST(Lauf, WeiterNachFehler) {
         g.Zeige(t.Str());
         Stapellauf lauf(g);
         Laufweise weise;
-        weise.threads = threads;
+        weise.faeden = threads;
         weise.weiterNachFehler = true;
         EXPECT_EQ(lauf.Starte({}, weise).ende, Laufende::Fertig);
         ASSERT_EQ(g.bilanz.fehlgeschlagen.size(), 2u);
@@ -403,7 +403,7 @@ TEST(Lauf, ZweiterLaufAufDemselbenOrdnerWirdAbgewiesen) {
         zweiter.Zeige(t.Str());
         Stapellauf lauf(erster), andererLauf(zweiter);
         Laufweise weise;
-        weise.threads = threads;
+        weise.faeden = threads;
         erster.beiEreignissen = [&](int aufruf) {
             if (aufruf != 2) return;
             // With one thread nothing else writes there meanwhile.
@@ -434,7 +434,7 @@ TEST(Lauf, UngueltigeVorgabenBeendenDenLauf) {
     const Ausgang ausgang = lauf.Starte({.kB = 0});
     ASSERT_EQ(ausgang.ende, Laufende::Fehlgeschlagen);
     EXPECT_EQ(ausgang.fehler.index, 0u);
-    EXPECT_THROW(std::rethrow_exception(ausgang.fehler.fehler), EEingabeFehler);
+    EXPECT_THROW(std::rethrow_exception(ausgang.fehler.fehler), Eingabefehler);
     EXPECT_FALSE(fs::exists(t / "Komprimiert" / "klein_a.jpg"));
 }
 

@@ -453,7 +453,7 @@ TEST(Metadaten, KopienAmRandDerStruktur) {
     const Bytes cmyk = LeseBytes(FixturesOrdner() / "cmyk" / "pillow_pil_sample_cmyk.jpg");
     const Ausgabe cmykKopie = Verarbeite(t, cmyk, datum);
     ASSERT_TRUE(cmykKopie.e.kopiert);
-    EXPECT_EQ(MittlererUnterschied(Dekodiert(cmykKopie.bytes).Bitmap()->Pixel(), Dekodiert(cmyk).Bitmap()->Pixel()), 0);
+    EXPECT_EQ(MittlererUnterschied(Dekodiert(cmykKopie.bytes).Pixel()->Daten(), Dekodiert(cmyk).Pixel()->Daten()), 0);
 
     // A comment whose length runs past the end of the file.
     const Bytes kaputt = {0xFF, 0xD8, 0xFF, 0xFE, 0x40, 0x00, 'x', 'y'};
@@ -595,7 +595,7 @@ TEST(Metadaten, JedeWahlBehaeltNurIhreMarken) {
                     if (s.marker == 0xEE) adobe.push_back(s.inhalt);
                 const std::vector<Bytes> nurDefiniert = {Text("Adobe") + Bytes{0, 100, 0, 0, 0, 0, 1}};
                 EXPECT_EQ(adobe, nurDefiniert);
-                EXPECT_EQ(MittlererUnterschied(Dekodiert(a.bytes).Bitmap()->Pixel(), Dekodiert(bild).Bitmap()->Pixel()),
+                EXPECT_EQ(MittlererUnterschied(Dekodiert(a.bytes).Pixel()->Daten(), Dekodiert(bild).Pixel()->Daten()),
                           0);
             }
         }

@@ -107,7 +107,7 @@ TEST(Ordnerbaum, VeraenderterBaum) {
         try {
             OeffneImBaum(wurzel, baum[2].weg);
             ADD_FAILURE() << "opened";
-        } catch (const EInOutError& e) {
+        } catch (const Dateifehler& e) {
             EXPECT_EQ(Fehlertext(std::current_exception()), f.fehler);
         }
     }

@@ -134,7 +134,7 @@ TEST(SucheBesteQualitaet, VersprechenAuchWennDieGroesseSpringt) {
 // On real encodings of a picture: the written bytes are the encoding at
 // the chosen quality, below the target, and one quality more is not.
 TEST(SucheBesteQualitaet, MitEchtenKodierungen) {
-    const TJPEGImage bild = AusPixeln(MusterBild(300, 200, Muster::Rauschen, 9));
+    const Jpegbild bild = AusPixeln(MusterBild(300, 200, Muster::Rauschen, 9));
     for (const int64_t ziel : {int64_t{25000}, int64_t{60000}, int64_t{100}}) {
         SCOPED_TRACE(ziel);
         std::vector<uint8_t> geschrieben;
@@ -155,7 +155,7 @@ TEST(SucheBesteQualitaet, MitEchtenKodierungen) {
 
 // The step table writes what its last attempt encoded, as ever.
 TEST(SucheMitStufen, MitEchtenKodierungen) {
-    const TJPEGImage bild = AusPixeln(MusterBild(300, 200, Muster::Rauschen, 9));
+    const Jpegbild bild = AusPixeln(MusterBild(300, 200, Muster::Rauschen, 9));
     std::vector<uint8_t> geschrieben;
     const Ergebnis e = KodiereMitZielgroesse(bild, 25000, geschrieben, Suchweise::Stufen);
     EXPECT_GT(e.versuche, 1);
@@ -179,7 +179,7 @@ TEST(Suche, StoppEndetDieSucheOhneWeitereKodierung) {
                 if (static_cast<int>(g.gefragt.size()) == k) stop = true;
                 return s;
             };
-            EXPECT_THROW(Suche(weise, groesse, 60000, &abbruch), EAbgebrochen);
+            EXPECT_THROW(Suche(weise, groesse, 60000, &abbruch), Abgebrochen);
             EXPECT_EQ(static_cast<int>(g.gefragt.size()), k);
         }
 }
@@ -187,13 +187,13 @@ TEST(Suche, StoppEndetDieSucheOhneWeitereKodierung) {
 // The encoding itself looks at the stop while it takes the rows: a large
 // picture's attempt ends with nothing written.
 TEST(Suche, StoppEndetDieKodierung) {
-    const TJPEGImage bild = AusPixeln(MusterBild(1200, 900, Muster::Rauschen, 3));
+    const Jpegbild bild = AusPixeln(MusterBild(1200, 900, Muster::Rauschen, 3));
     std::atomic<bool> stop{true};
     const Abbruch abbruch{&stop, nullptr};
     std::vector<uint8_t> bytes;
-    EXPECT_THROW(KodiereJpeg(bild.Bitmap()->Pixel(), 90, bytes, &abbruch), EAbgebrochen);
+    EXPECT_THROW(KodiereJpeg(bild.Pixel()->Daten(), 90, bytes, &abbruch), Abgebrochen);
     EXPECT_TRUE(bytes.empty());
-    EXPECT_THROW(KodiereMitZielgroesse(bild, 60000, bytes, Suchweise::Stufen, {}, &abbruch), EAbgebrochen);
+    EXPECT_THROW(KodiereMitZielgroesse(bild, 60000, bytes, Suchweise::Stufen, {}, &abbruch), Abgebrochen);
     // Without a stop the same picture is encoded.
     stop = false;
     EXPECT_GT(KodiereMitZielgroesse(bild, 60000, bytes, Suchweise::Stufen, {}, &abbruch).versuche, 0);

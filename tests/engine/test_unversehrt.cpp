@@ -58,8 +58,8 @@ void PruefeAusgaben(const fs::path& ziel) {
         EXPECT_EQ(b[b.size() - 2], 0xFF) << name;
         EXPECT_EQ(b.back(), 0xD9) << name;
         EXPECT_NO_THROW({
-            TJPEGImage bild = LadeJpegAusSpeicher(b);
-            DecodePixels(bild);
+            Jpegbild bild = LadeJpegAusSpeicher(b);
+            DekodierePixel(bild);
         }) << name;
     }
 }
@@ -112,19 +112,19 @@ TEST(Unversehrt, JederAblaufLaesstDieQuellenUnberuehrt) {
              g.beiEreignissen = [&](int n) { if (n == 2) stop = true; };
              l.Starte({}, {.stop = &stop});
          }},
-        {"parallel", [](FakeGastgeber&, Stapellauf& l) { l.Starte({}, {.threads = 3}); }},
+        {"parallel", [](FakeGastgeber&, Stapellauf& l) { l.Starte({}, {.faeden = 3}); }},
         {"parallel gestoppt", [](FakeGastgeber& g, Stapellauf& l) {
              static const std::atomic<bool> stop{true};
              g.loeschen = true;
-             l.Starte({}, {.threads = 2, .stop = &stop});
+             l.Starte({}, {.faeden = 2, .stop = &stop});
          }},
         {"parallel, Stopp nach der ersten Datei", [](FakeGastgeber& g, Stapellauf& l) {
              std::atomic<bool> stop{false};
              g.beiEreignissen = [&](int n) { if (n == 2) stop = true; };
-             l.Starte({}, {.threads = 2, .stop = &stop});
+             l.Starte({}, {.faeden = 2, .stop = &stop});
          }},
         {"Feld ungültig", [](FakeGastgeber&, Stapellauf& l) {
-             EXPECT_EQ(l.Starte({.kB = 0}, {.threads = 2}).ende, Laufende::Fehlgeschlagen);
+             EXPECT_EQ(l.Starte({.kB = 0}, {.faeden = 2}).ende, Laufende::Fehlgeschlagen);
          }},
     };
     for (const Ablauf& a : ablaeufe) {
@@ -146,7 +146,7 @@ TEST(Unversehrt, JederAblaufLaesstDieQuellenUnberuehrt) {
     Stapellauf lauf(g);
     const Ausgang ausgang = lauf.Starte({});
     ASSERT_EQ(ausgang.ende, Laufende::Fehlgeschlagen);
-    EXPECT_THROW(std::rethrow_exception(ausgang.fehler.fehler), EJPEG);
+    EXPECT_THROW(std::rethrow_exception(ausgang.fehler.fehler), Codecfehler);
     PruefeAusgaben(t / "Komprimiert");
     EXPECT_EQ(Quellen(t.Pfad()), mitKaputt);
 }
@@ -172,7 +172,7 @@ TEST(Unversehrt, VolleFestplatte) {
     // Every source is small: copies until the disk is full.
     const Ausgang ausgang = lauf.Starte({.kB = 100});
     ASSERT_EQ(ausgang.ende, Laufende::Fehlgeschlagen);
-    EXPECT_THROW(std::rethrow_exception(ausgang.fehler.fehler), Exception);
+    EXPECT_THROW(std::rethrow_exception(ausgang.fehler.fehler), Fehler);
     PruefeAusgaben(platte / "Komprimiert");
     EXPECT_GT(std::distance(fs::directory_iterator(platte / "Komprimiert"), fs::directory_iterator()), 0);
     EXPECT_EQ(Quellen(platte), vorher);

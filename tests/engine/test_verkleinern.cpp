@@ -116,7 +116,7 @@ TEST(VerarbeiteDatei, KeinJpegWirdUebersprungenWieGrossAuchImmer) {
 }
 
 // A request to end that holds when a file comes up: nothing is read or
-// written, and the work ends with EAbgebrochen, which is no file's error.
+// written, and the work ends with Abgebrochen, which is no file's error.
 TEST(VerarbeiteDatei, AbbruchSchreibtNichts) {
     TempOrdner t;
     SchreibeBytes(t / "klein.jpg", ErzeugeJpeg({}));
@@ -128,7 +128,7 @@ TEST(VerarbeiteDatei, AbbruchSchreibtNichts) {
         const Ausgabeordner ordner = Zielordner(t.Pfad());
         const Quellordner quellen(t.Str());
         EXPECT_THROW(VerarbeiteDatei(quellen, name, ordner, "klein_" + std::string(name), {600, 60}, nullptr, &abbruch),
-                     EAbgebrochen);
+                     Abgebrochen);
         EXPECT_FALSE(fs::exists(t / ("klein_" + std::string(name))));
     }
 }
@@ -148,9 +148,9 @@ TEST(VerarbeiteDatei, VerkleinertUnterDieZielgroesse) {
     EXPECT_FALSE(e.kopiert);
     EXPECT_GT(e.versuche, 1);
     EXPECT_LT(fs::file_size(t / "klein_gross.jpg"), 60000u);
-    TJPEGImage aus = LoadJpeg((t / "klein_gross.jpg").string());
-    EXPECT_EQ(PixelWidth(aus), 600);
-    EXPECT_EQ(PixelHeight(aus), 420);
+    Jpegbild aus = LoadJpeg((t / "klein_gross.jpg").string());
+    EXPECT_EQ(Pixelbreite(aus), 600);
+    EXPECT_EQ(Pixelhoehe(aus), 420);
     // The source is never touched.
     EXPECT_EQ(LeseBytes(t / "gross.jpg"), vorher);
     EXPECT_EQ(fs::last_write_time(t / "gross.jpg"), zeitVorher);
@@ -209,7 +209,7 @@ TEST(VerarbeiteDatei, UngueltigeFeldwerteSchreibenNichts) {
         try {
             VerarbeitePfade((t / "a.jpg").string(), (t / "k.jpg").string(), f.v);
             ADD_FAILURE() << "no error for " << f.text;
-        } catch (const EEingabeFehler& e) {
+        } catch (const Eingabefehler& e) {
             EXPECT_STREQ(e.what(), f.text);
         }
         EXPECT_FALSE(fs::exists(t / "k.jpg"));
@@ -237,8 +237,8 @@ TEST(VerarbeiteDatei, FehlerBeimOeffnenDerQuelle) {
         try {
             VerarbeiteDatei(quellen, f.name, ziel, "k.jpg", {});
             ADD_FAILURE() << f.name;
-        } catch (const EInOutError& e) {
-            EXPECT_EQ(e.ErrorCode, f.code) << f.name;
+        } catch (const Dateifehler& e) {
+            EXPECT_EQ(e.Fehlercode, f.code) << f.name;
             EXPECT_STREQ(e.what(), f.text);
         }
     }
@@ -268,7 +268,7 @@ TEST(VerarbeiteDatei, SchreibfehlerNenntDieAusgabe) {
         try {
             VerarbeiteDatei(quellen, name, ziel, name, {600, 60});
             ADD_FAILURE() << name;
-        } catch (const Exception& e) {
+        } catch (const Fehler& e) {
             EXPECT_NE(std::string(e.what()).find(ausgabe), std::string::npos) << e.what();
         }
     }
@@ -321,10 +321,10 @@ TEST(VerarbeiteDatei, ExifAusrichtungWirdAngewandt) {
         Ergebnis e = VerarbeitePfade((t / "a.jpg").string(), (t / "k.jpg").string(), {600, 1});
         EXPECT_EQ(e.breite, f.breite) << f.orientierung;
         EXPECT_EQ(e.hoehe, f.hoehe) << f.orientierung;
-        TJPEGImage aus = Dekodiert(LeseBytes(t / "k.jpg"));
-        ASSERT_EQ(PixelWidth(aus), f.breite);
-        EXPECT_TRUE(Nahe(Farbe(aus.Bitmap()->Pixel(), 20, 20), f.obenLinks)) << f.orientierung;
-        EXPECT_TRUE(Nahe(Farbe(aus.Bitmap()->Pixel(), f.breite - 20, 20), f.obenRechts)) << f.orientierung;
+        Jpegbild aus = Dekodiert(LeseBytes(t / "k.jpg"));
+        ASSERT_EQ(Pixelbreite(aus), f.breite);
+        EXPECT_TRUE(Nahe(Farbe(aus.Pixel()->Daten(), 20, 20), f.obenLinks)) << f.orientierung;
+        EXPECT_TRUE(Nahe(Farbe(aus.Pixel()->Daten(), f.breite - 20, 20), f.obenRechts)) << f.orientierung;
         // No marker of the source reaches the output.
         EXPECT_TRUE(aus.Daten().exif.empty());
     }

@@ -109,7 +109,7 @@ TEST(Vorausarbeit, EndeErreichtDieArbeitInGang) {
         while (std::chrono::steady_clock::now() < bis) {
             if (abbruch.Verlangt()) {
                 gesehen = true;
-                throw EAbgebrochen(texte::kAbgebrochen);
+                throw Abgebrochen(texte::kAbgebrochen);
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -182,7 +182,7 @@ Stand Laufe(const Fall& fall, int threads, std::set<ino_t>* vorweg = nullptr) {
         if (aufruf == 2 && fall.beimZweiten) fall.beimZweiten(t.Pfad(), stop);
     };
     Stand s;
-    s.ende = lauf.Starte({}, {.threads = threads, .stop = &stop}).ende;
+    s.ende = lauf.Starte({}, {.faeden = threads, .stop = &stop}).ende;
     if (fs::exists(ziel))
         for (const auto& e : fs::directory_iterator(ziel)) {
             s.ausgaben[e.path().filename().string()] = LeseBytes(e.path());
@@ -282,7 +282,7 @@ TEST(VorausLauf, SelbstBehandelteDateiWartetAufSpeicher) {
     FakeGastgeber g;
     g.Zeige(t.Str());
     Stapellauf lauf(g);
-    const Laufende ende = lauf.Starte({.kB = 20}, {.threads = 2}).ende;
+    const Laufende ende = lauf.Starte({.kB = 20}, {.faeden = 2}).ende;
     freigabe.join();
     EXPECT_TRUE(alleWarten);
     EXPECT_EQ(ende, Laufende::Fertig);

@@ -32,9 +32,9 @@ bool Nahe(std::array<uint8_t, 3> a, std::array<int, 3> b) {
 }
 
 // The colours of the picture's top-left and top-right corner.
-void ZeigtOben(const TJPEGImage& bild, std::array<int, 3> links, std::array<int, 3> rechts, const char* fall) {
-    ASSERT_TRUE(bild.HatBitmap()) << fall;
-    const Pixelbild& p = bild.Bitmap()->Pixel();
+void ZeigtOben(const Jpegbild& bild, std::array<int, 3> links, std::array<int, 3> rechts, const char* fall) {
+    ASSERT_TRUE(bild.HatPixel()) << fall;
+    const Pixeldaten& p = bild.Pixel()->Daten();
     EXPECT_TRUE(Nahe(Farbe(p, 5, 5), links)) << fall;
     EXPECT_TRUE(Nahe(Farbe(p, p.breite - 6, 5), rechts)) << fall;
 }
@@ -87,15 +87,15 @@ TEST(Vorschau, GleicheBytesWieDerLaufUndNichtsGeschrieben) {
         EXPECT_EQ(v.originalBytes, static_cast<int64_t>(fs::file_size(t / "q.jpg"))) << f.name;
         EXPECT_EQ(v.original.breite, f.original.breite) << f.name;
         EXPECT_EQ(v.original.hoehe, f.original.hoehe) << f.name;
-        EXPECT_EQ(PixelWidth(v.nachher), f.ausgabe.breite) << f.name;
-        EXPECT_EQ(PixelHeight(v.nachher), f.ausgabe.hoehe) << f.name;
-        EXPECT_EQ(v.vorher.HatBitmap(), !f.kopiert) << f.name;
+        EXPECT_EQ(Pixelbreite(v.nachher), f.ausgabe.breite) << f.name;
+        EXPECT_EQ(Pixelhoehe(v.nachher), f.ausgabe.hoehe) << f.name;
+        EXPECT_EQ(v.vorher.HatPixel(), !f.kopiert) << f.name;
         if (f.quelle.muster == Muster::Quadranten) {
             ZeigtOben(v.nachher, f.obenLinks, f.obenRechts, f.name);
             if (!f.kopiert) ZeigtOben(v.vorher, f.obenLinks, f.obenRechts, f.name);
         }
-        EXPECT_EQ(PixelWidth(v.vorher), f.vorher.breite) << f.name;
-        EXPECT_EQ(PixelHeight(v.vorher), f.vorher.hoehe) << f.name;
+        EXPECT_EQ(Pixelbreite(v.vorher), f.vorher.breite) << f.name;
+        EXPECT_EQ(Pixelhoehe(v.vorher), f.vorher.hoehe) << f.name;
     }
     EXPECT_EQ(Speicherbudget::Prozess().Belegt(), 0u);
 }
@@ -112,7 +112,7 @@ TEST(Vorschau, BeschaedigtWieImLauf) {
     EXPECT_TRUE(v.ergebnis.beschaedigt);
     EXPECT_TRUE(e.beschaedigt);
     EXPECT_EQ(v.bytes, LeseBytes(t / "klein_q.jpg"));
-    EXPECT_EQ(PixelWidth(v.vorher), 1600);
+    EXPECT_EQ(Pixelbreite(v.vorher), 1600);
 }
 
 TEST(Vorschau, UebersprungenMitGrundOhneBilder) {
@@ -121,7 +121,7 @@ TEST(Vorschau, UebersprungenMitGrundOhneBilder) {
     const Vorschau v = BerechneVorschau(Quellordner(t.Str()), "q.jpg", {600, 60});
     EXPECT_EQ(v.ergebnis.uebersprungen, Auslassung::KeinJpeg);
     EXPECT_TRUE(v.bytes.empty());
-    EXPECT_FALSE(v.nachher.HatBitmap());
+    EXPECT_FALSE(v.nachher.HatPixel());
     EXPECT_EQ(Liste(t.Pfad()), std::set<std::string>{"q.jpg"});
 }
 
@@ -129,11 +129,11 @@ TEST(Vorschau, UngueltigeFelderUndAbbruchRechnenNicht) {
     TempOrdner t;
     SchreibeBytes(t / "q.jpg", ErzeugeJpeg({.breite = 1600, .hoehe = 1200, .muster = Muster::Rauschen}));
     const Quellordner quellen(t.Str());
-    EXPECT_THROW(BerechneVorschau(quellen, "q.jpg", {0, 60}), EEingabeFehler);
-    EXPECT_THROW(BerechneVorschau(quellen, "q.jpg", {600, 0}), EEingabeFehler);
+    EXPECT_THROW(BerechneVorschau(quellen, "q.jpg", {0, 60}), Eingabefehler);
+    EXPECT_THROW(BerechneVorschau(quellen, "q.jpg", {600, 0}), Eingabefehler);
     std::atomic<bool> stop = true;
     const Abbruch abbruch{&stop};
-    EXPECT_THROW(BerechneVorschau(quellen, "q.jpg", {600, 60}, &abbruch), EAbgebrochen);
+    EXPECT_THROW(BerechneVorschau(quellen, "q.jpg", {600, 60}, &abbruch), Abgebrochen);
     EXPECT_EQ(Liste(t.Pfad()), std::set<std::string>{"q.jpg"});
     EXPECT_EQ(Speicherbudget::Prozess().Belegt(), 0u);
 }

@@ -33,7 +33,7 @@ Ausgang Fange(const std::function<void()>& f, const fs::path& ziel) {
     try {
         f();
         a.bytes = LeseBytes(ziel);
-    } catch (const Exception& e) {
+    } catch (const Fehler& e) {
         a.fehler = std::string(e.Klasse()) + ": " + e.what();
     }
     return a;
@@ -43,13 +43,13 @@ Ausgang Schrittweise(const fs::path& quelle, const fs::path& ziel, const Vorgabe
     return Fange(
         [&] {
             const Farbumwandlung farbe = Farbumwandlung::NachSrgb(LeseBytes(quelle));
-            TJPEGImage bild = LoadJpeg(quelle.string());
-            DecodePixels(bild, v.achtBit, nullptr, nullptr, farbe.Komponenten() == 4 ? &farbe : nullptr);
-            FromBitmap(bild, Ausrichten(ToBitmap(bild), LeseOrientierung(bild.Daten().exif)));
+            Jpegbild bild = LoadJpeg(quelle.string());
+            DekodierePixel(bild, v.achtBit, nullptr, nullptr, farbe.Komponenten() == 4 ? &farbe : nullptr);
+            UebernimmPixelbild(bild, Ausrichten(AlsPixelbild(bild), LeseOrientierung(bild.Daten().exif)));
             PasseBildgroesseAn(bild, v.pixel);
-            TBitmap pixel = ToBitmap(bild);
-            farbe.Wandle(pixel.PixelZumAendern());
-            FromBitmap(bild, pixel);
+            Pixelbild pixel = AlsPixelbild(bild);
+            farbe.Wandle(pixel.DatenZumAendern());
+            UebernimmPixelbild(bild, pixel);
             SpeichereMitZielgroesse(bild, ziel.string(), Zielbytes(v.kB));
         },
         ziel);

@@ -58,8 +58,8 @@ TEST(Fehlertext, IOFehlerTabelle) {
         {ENAMETOOLONG, ENAMETOOLONG, "E/A-Fehler 36: Der Dateiname ist zu lang"},
     };
     for (const auto& f : faelle) {
-        EInOutError e = IOFehler(f.err);
-        EXPECT_EQ(e.ErrorCode, f.code);
+        Dateifehler e = IOFehler(f.err);
+        EXPECT_EQ(e.Fehlercode, f.code);
         EXPECT_STREQ(e.what(), f.text);
     }
     // The same error reads the same where a message adds the system's text
@@ -110,7 +110,7 @@ TEST(Ordnerliste, VersteckteRausOrdnerZuerstNatuerlicheFolge) {
     }
     EXPECT_EQ(namen, (std::vector<std::string>{"anders", "Urlaub.jpg", "a.txt", "bild1.JPG", "Bild2.jpg",
                                                "bild10.jpg", "Zeta.jpg"}));
-    EXPECT_THROW(LiesOrdner((t / "fehlt").string()), EInOutError);
+    EXPECT_THROW(LiesOrdner((t / "fehlt").string()), Dateifehler);
 }
 
 // A folder whose path is just short enough to open: its entries' paths
@@ -263,7 +263,7 @@ TEST(SichereAusgabe, VolleFestplatteLaesstKeineDateiZurueck) {
         const Dateigrenze grenze(1000);
         quelle.SchreibeNach(t / "k.jpg", daten.data(), daten.size());
         ADD_FAILURE() << "no error";
-    } catch (const EWriteError& e) {
+    } catch (const Schreibfehler& e) {
         // With its cause, as for a full disk.
         EXPECT_EQ(e.what(), texte::SchreibfehlerMitGrund(Systemfehlertext(EFBIG)));
     }
@@ -283,7 +283,7 @@ TEST(SichereAusgabe, ErstellFehlerNenntDenPfad) {
     try {
         quelle.datei->SchreibeAbleitung(ordner, "k.jpg", &b, 1);
         FAIL();
-    } catch (const EFCreateError& e) {
+    } catch (const Anlegefehler& e) {
         EXPECT_EQ(e.what(), texte::KannNichtErstellen((t / "weg" / "k.jpg").string(), Systemfehlertext(ENOENT)));
     }
 }
@@ -319,7 +319,7 @@ TEST(Ausgabeordner, ErstelleInUndSeineGruende) {
         try {
             Ausgabeordner::ErstelleIn(Quellordner((t / f.gewaehlt).string()), "K");
             ADD_FAILURE() << f.gewaehlt << ": no error";
-        } catch (const EZielordnerFehler& e) {
+        } catch (const Zielordnerfehler& e) {
             EXPECT_EQ(e.what(), f.grund);
         }
     }
@@ -382,7 +382,7 @@ TEST(Quelldatei, AbbruchMittendrinLaesstNichtsZurueck) {
     SchreibeBytes(t / "klein_gross.jpg", {'a', 'l', 't'});
     {
         const Dateigrenze grenze(100000);
-        EXPECT_THROW(KopiereNachPfad(QuelleAusPfad(t / "gross.jpg"), t / "klein_gross.jpg"), EWriteError);
+        EXPECT_THROW(KopiereNachPfad(QuelleAusPfad(t / "gross.jpg"), t / "klein_gross.jpg"), Schreibfehler);
     }
     EXPECT_EQ(LeseBytes(t / "klein_gross.jpg"), (std::vector<uint8_t>{'a', 'l', 't'}));
 
@@ -390,7 +390,7 @@ TEST(Quelldatei, AbbruchMittendrinLaesstNichtsZurueck) {
     fs::create_directory(t / "klein_ordner.jpg");
     SchreibeBytes(t / "klein_ordner.jpg" / "drin", {'d'});
     SchreibeBytes(t / "ordner.jpg", {'o'});
-    EXPECT_THROW(KopiereNachPfad(QuelleAusPfad(t / "ordner.jpg"), t / "klein_ordner.jpg"), EFCreateError);
+    EXPECT_THROW(KopiereNachPfad(QuelleAusPfad(t / "ordner.jpg"), t / "klein_ordner.jpg"), Anlegefehler);
     EXPECT_EQ(LeseBytes(t / "klein_ordner.jpg" / "drin"), (std::vector<uint8_t>{'d'}));
 
     for (const auto& e : fs::directory_iterator(t.Pfad()))
@@ -517,7 +517,7 @@ TEST(Quelldatei, KuerzerBeimLesen) {
         try {
             q.LiesAlles(abbruch);
             ADD_FAILURE() << "no error";
-        } catch (const EReadError& e) {
+        } catch (const Lesefehler& e) {
             EXPECT_STREQ(e.what(), texte::kKuerzerBeimLesen);
         }
     }

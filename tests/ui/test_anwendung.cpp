@@ -59,7 +59,7 @@ private slots:
             ++schritte;
             QVERIFY(umgebung_->anwendung.LaeuftHandler());
             QVERIFY(umgebung_->boxen.empty());  // nothing is shown before the error leaves the handler
-            throw Exception(meldung.toStdString());
+            throw Fehler(meldung.toStdString());
         });
         QCOMPARE(schritte, 1);
         QCOMPARE(umgebung_->boxen.size(), std::size_t{1});
@@ -96,7 +96,7 @@ private slots:
         int schritte = 0;
         ui::Behandle([&] {
             ++schritte;
-            throw EReadError(texte::kLesefehler);
+            throw Lesefehler(texte::kLesefehler);
         });
         std::fflush(stderr);
         ::dup2(alt, 2);
@@ -228,7 +228,7 @@ private slots:
         QCOMPARE(frisch.beendet, 0);  // only posted so far
         QCoreApplication::sendPostedEvents(&frisch.anwendung);
         QCOMPARE(frisch.beendet, 1);
-        QVERIFY(frisch.anwendung.Terminated());
+        QVERIFY(frisch.anwendung.BeendenAngenommen());
     }
 
     // After the quit request was taken, information boxes and warning
@@ -241,12 +241,12 @@ private slots:
         frisch.anwendung.Behandle([&] {
             frisch.anwendung.FordereBeendenAn();
             QCoreApplication::processEvents();
-            QVERIFY(frisch.anwendung.Terminated());
+            QVERIFY(frisch.anwendung.BeendenAngenommen());
             QCOMPARE(frisch.beendet, 0);
             frisch.antworten = {NurAnsehen(), NurAnsehen(), Knopf("OK")};
             frisch.anwendung.Information(QStringLiteral("Die Dateien wurden komprimiert."));
             frage = frisch.anwendung.Warnfrage(QStringLiteral("Soll ...?"));
-            throw Exception("Stream-Lesefehler");
+            throw Fehler("Stream-Lesefehler");
         });
         QCOMPARE(int(frage), int(Antwort::Abbrechen));
         QCOMPARE(frisch.boxen.size(), std::size_t{3});
@@ -268,7 +268,7 @@ private slots:
         int aufrufe = 0;
         const bool ok = ErzeugeFenster(umgebung_->anwendung, QStringLiteral("quendrix"), [&] {
             ++aufrufe;
-            throw EInOutError(5, meldung.toStdString());
+            throw Dateifehler(5, meldung.toStdString());
         });
         QVERIFY(!ok);
         QCOMPARE(aufrufe, 1);

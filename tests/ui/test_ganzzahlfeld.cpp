@@ -20,7 +20,7 @@ class TestGanzzahlfeld : public QObject {
         QWidget fenster;
         Ganzzahlfeld* feld;
         explicit Feld(int increment, const QString& text) : feld(new Ganzzahlfeld(&fenster)) {
-            feld->Increment = increment;
+            feld->Schrittweite = increment;
             feld->setGeometry(104, 265, 65, 26);
             feld->setText(text);
             fenster.resize(200, 300);
@@ -73,7 +73,7 @@ private slots:
         const std::optional<int32_t> gelesen = LiesGanzzahl(text);
         QCOMPARE(gelesen.has_value(), lesbar);
         Feld f(1, text);
-        QCOMPARE(f.feld->Value(), wert);
+        QCOMPARE(f.feld->Zahl(), wert);
         // The text is never corrected, also not when the focus leaves.
         QFocusEvent aus(QEvent::FocusOut, Qt::TabFocusReason);
         QCoreApplication::sendEvent(f.feld, &aus);
@@ -116,7 +116,7 @@ private slots:
         Feld f(1, "");
         f.feld->insert(QStringLiteral("12a"));  // what a paste does
         QCOMPARE(f.feld->text(), QStringLiteral("12a"));
-        QCOMPARE(f.feld->Value(), 0);
+        QCOMPARE(f.feld->Zahl(), 0);
     }
 
     void schrittMitPfeiltasten_data() {
@@ -147,7 +147,7 @@ private slots:
     // steps once more.
     void pfeilknopfWiederholt() {
         Feld f(20, "600");
-        Pfeilknoepfe* knopf = f.feld->Button();
+        Pfeilknoepfe* knopf = f.feld->Pfeile();
         QCOMPARE(knopf->width(), Pfeilknoepfe::kBreite);
         QCOMPARE(knopf->geometry().right() < f.feld->width(), true);
         const QPoint oben(knopf->width() / 2, 3);
@@ -172,7 +172,7 @@ private slots:
 
     void pfeilknopfOhneSchrittAusserhalb() {
         Feld f(1, "60");
-        Pfeilknoepfe* knopf = f.feld->Button();
+        Pfeilknoepfe* knopf = f.feld->Pfeile();
         const QPoint unten(knopf->width() / 2, knopf->height() - 3);
         QTest::mousePress(knopf, Qt::LeftButton, {}, unten);
         // Moved off the arrow: neither the timer nor the release steps.

@@ -85,8 +85,8 @@ private slots:
         QCOMPARE(teil::PixelBeschriftung(w)->text(), QStringLiteral("Pixel - Bildgröße "));
         QCOMPARE(teil::Pixelfeld(w)->text(), QStringLiteral("600"));
         QCOMPARE(teil::Zielgroessenfeld(w)->text(), QStringLiteral("60"));
-        QCOMPARE(teil::Pixelfeld(w)->Increment, 20);
-        QCOMPARE(teil::Zielgroessenfeld(w)->Increment, 1);
+        QCOMPARE(teil::Pixelfeld(w)->Schrittweite, 20);
+        QCOMPARE(teil::Zielgroessenfeld(w)->Schrittweite, 1);
         QCOMPARE(teil::Infoknopf(w)->text(), QStringLiteral("Man kann keine Dateien auswählen. Alle JPG werden verkleinert. Weitere Infos  ..."));
         QVERIFY(teil::Infoknopf(w)->font().bold());
         QCOMPARE(teil::Endeknopf(w)->text(), QStringLiteral("Ende"));
@@ -94,7 +94,7 @@ private slots:
         QCOMPARE(teil::Fortschrittsbalken(w)->value(), 0);
         QCOMPARE(teil::Fortschrittsbalken(w)->maximum(), 100);
         QVERIFY(!teil::Stoppknopf(w)->isVisible());
-        QCOMPARE(teil::Stoppknopf(w)->Glyph().size(), QSize(41, 41));
+        QCOMPARE(teil::Stoppknopf(w)->Bild().size(), QSize(41, 41));
         QCOMPARE(teil::Ordnerauswahl(w)->GewaehlterOrdnerpfad(), umgebung_->Schreibtisch().string());
         QVERIFY(!f.info.isVisible());
     }
@@ -814,8 +814,8 @@ private slots:
             QVERIFY(s.liste);
         }
         for (const char* n : {"klein_f1.jpg", "klein_f2.jpg", "klein_f3.jpg"}) {
-            const TJPEGImage bild = LoadJpeg((ziel / n).string());
-            QCOMPARE(PixelWidth(bild), 100);
+            const Jpegbild bild = LoadJpeg((ziel / n).string());
+            QCOMPARE(Pixelbreite(bild), 100);
         }
         Hauptfenster& w = f.haupt;
         for (QWidget* x : std::initializer_list<QWidget*>{teil::Pixelfeld(w), teil::Zielgroessenfeld(w), teil::Ordnerauswahl(w), teil::Startknopf(w),

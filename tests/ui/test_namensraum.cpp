@@ -128,7 +128,7 @@ TEST_F(NamensraumTest, OrdnerInListenreihenfolge) {
 }
 
 TEST_F(NamensraumTest, UnlesbarerOrdnerWirftEInOutError) {
-    EXPECT_THROW(Namensraum::Eintraege({(heim_ / "gibt-es-nicht").string()}), EInOutError);
+    EXPECT_THROW(Namensraum::Eintraege({(heim_ / "gibt-es-nicht").string()}), Dateifehler);
 }
 
 TEST_F(NamensraumTest, Anzeigenamen) {

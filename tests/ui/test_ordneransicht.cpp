@@ -509,7 +509,7 @@ private slots:
         try {
             a.liste->Umbenennen(a.Zeile("c.jpg"), QStringLiteral("A.JPG"));
             QFAIL("kein Fehler");
-        } catch (const Exception& e) {
+        } catch (const Fehler& e) {
             QCOMPARE(QString::fromStdString(e.what()),
                      QString::fromStdString(texte::UmbenennenFehlgeschlagenWeil("A.JPG", texte::Systemfehler(EEXIST))));
         }
@@ -601,7 +601,7 @@ private slots:
         a.Waehle(a.Zeile("unter"));
         eigene.anwendung.FordereBeendenAn();
         QCoreApplication::sendPostedEvents(&eigene.anwendung);
-        QVERIFY(eigene.anwendung.Terminated());
+        QVERIFY(eigene.anwendung.BeendenAngenommen());
         eigene.antworten.push_back(test::NurAnsehen());
         QTest::keyClick(a.liste, Qt::Key_Return, Qt::AltModifier);
         QCOMPARE(eigene.boxen.size(), std::size_t{1});

@@ -174,7 +174,7 @@ private slots:
         teil::Pixelfeld(f.haupt)->setText(QString());
         Vorschaufenster* v = Vorschau(f, "gross.jpg");
         QVERIFY(v);
-        QCOMPARE(v->Meldung->text(), QString::fromStdString(texte::UngueltigePixelgroesse(teil::Pixelfeld(f.haupt)->Value())));
+        QCOMPARE(v->Meldung->text(), QString::fromStdString(texte::UngueltigePixelgroesse(teil::Pixelfeld(f.haupt)->Zahl())));
         QVERIFY(v->Ausgabeansicht->Bild().isNull());
     }
 
