@@ -3,6 +3,7 @@
 // and looked up by the German text, with the catalogue's plural rule.
 #include "platform/Sprache.h"
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -62,58 +63,39 @@ private:
             return static_cast<int>(knoten.size()) - 1;
         }
         int Bedingung() {
-            const int frage = Oder();
+            const int frage = Stufe(0);
             if (frage < 0 || !Nimm("?")) return frage;
             const int ja = Bedingung();
             if (!Nimm(":")) return -1;
             return Neu('?', frage, ja, Bedingung());
         }
-        int Oder() {
-            int links = Und();
-            while (links >= 0 && Nimm("||")) links = Neu('|', links, Und());
-            return links;
-        }
-        int Und() {
-            int links = Gleich();
-            while (links >= 0 && Nimm("&&")) links = Neu('&', links, Gleich());
-            return links;
-        }
-        int Gleich() {
-            int links = Vergleich();
+        // The binary operators by how weakly they bind; the operands of each
+        // level are expressions of the next. Longer signs before their prefixes.
+        struct Operator {
+            std::string_view zeichen;
+            char art;
+        };
+        static constexpr size_t kStufen = 6;
+        static constexpr std::array<std::array<Operator, 4>, kStufen> kOperatoren{{
+            {{{"||", '|'}}},
+            {{{"&&", '&'}}},
+            {{{"==", '='}, {"!=", '~'}}},
+            {{{"<=", 'l'}, {">=", 'g'}, {"<", '<'}, {">", '>'}}},
+            {{{"+", '+'}, {"-", '-'}}},
+            {{{"*", '*'}, {"/", '/'}, {"%", '%'}}},
+        }};
+        int Stufe(size_t stufe) {
+            if (stufe == kStufen) return Einstellig();
+            int links = Stufe(stufe + 1);
             while (links >= 0) {
-                if (Nimm("==")) links = Neu('=', links, Vergleich());
-                else if (Nimm("!=")) links = Neu('~', links, Vergleich());
-                else break;
-            }
-            return links;
-        }
-        int Vergleich() {
-            int links = Summe();
-            while (links >= 0) {
-                if (Nimm("<=")) links = Neu('l', links, Summe());
-                else if (Nimm(">=")) links = Neu('g', links, Summe());
-                else if (Nimm("<")) links = Neu('<', links, Summe());
-                else if (Nimm(">")) links = Neu('>', links, Summe());
-                else break;
-            }
-            return links;
-        }
-        int Summe() {
-            int links = Produkt();
-            while (links >= 0) {
-                if (Nimm("+")) links = Neu('+', links, Produkt());
-                else if (Nimm("-")) links = Neu('-', links, Produkt());
-                else break;
-            }
-            return links;
-        }
-        int Produkt() {
-            int links = Einstellig();
-            while (links >= 0) {
-                if (Nimm("*")) links = Neu('*', links, Einstellig());
-                else if (Nimm("/")) links = Neu('/', links, Einstellig());
-                else if (Nimm("%")) links = Neu('%', links, Einstellig());
-                else break;
+                const Operator* gefunden = nullptr;
+                for (const Operator& o : kOperatoren[stufe])
+                    if (!o.zeichen.empty() && Nimm(o.zeichen)) {
+                        gefunden = &o;
+                        break;
+                    }
+                if (!gefunden) break;
+                links = Neu(gefunden->art, links, Stufe(stufe + 1));
             }
             return links;
         }
