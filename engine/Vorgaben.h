@@ -25,7 +25,6 @@ struct Vorgaben {
     Metadatenwahl metadaten = Metadatenwahl::Keine;
     // With Alle: the GPS block and the XMP (which may name the place) too.
     bool mitOrt = false;
-    bool operator==(const Vorgaben&) const = default;
 };
 
 struct Ergebnis {
