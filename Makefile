@@ -122,6 +122,6 @@ test-asan: deps
 test-tsan: deps
 	@scripts/install-deps.sh fuzz
 	@cmake -S . -B build-tsan $(SAN_FLAGS) -DQUENDRIX_SANITIZER=thread >/dev/null
-	@cmake --build build-tsan -j $(JOBS) --target quendrix-batch quendrix-batch-texte test_plattform test_texte test_codec test_engine test_bilanz test_baumlauf test_vorschau test_cli
+	@cmake --build build-tsan -j $(JOBS) --target quendrix-batch quendrix-batch-texte test_plattform test_texte test_sprache test_codec test_engine test_bilanz test_baumlauf test_vorschau test_cli
 	@cd build-tsan && $(SAN_ENV) TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
 	    ctest --output-on-failure -j $(JOBS) -E '$(TSAN_OHNE)' -LE '^(gui|paket)$$'
