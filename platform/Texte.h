@@ -452,9 +452,10 @@ inline constexpr auto kMerkmalGeaendert = N_("Geändert");
 inline constexpr auto kMerkmalKapazitaet = N_("Kapazität");
 inline constexpr auto kMerkmalFrei = N_("Frei");
 inline std::string Eigenschaftszeile(const std::string& merkmal, const std::string& wert) { return merkmal + ": " + wert; }
-inline std::string Bytes(const std::string& zahl) { return sprache::Setze(sprache::Uebersetze("{1} Bytes"), {zahl}); }
-// The same for a count, grouped as the language groups digits ("16.376.668 Bytes").
-inline std::string Bytes(int64_t bytes) { return Bytes(sprache::Zahl(bytes)); }
+// A count of bytes, grouped as the language groups digits ("16.376.668 Bytes").
+inline std::string Bytes(int64_t bytes) {
+    return sprache::Setze(sprache::Uebersetze("{1} Bytes"), {sprache::Zahl(bytes)});
+}
 inline constexpr auto kArtDatei = N_("Datei");
 inline std::string DateiMitTyp(const std::string& typ) {
     return sprache::Setze(sprache::Uebersetze("Datei ({1})"), {typ});

@@ -345,7 +345,7 @@ void Eintragsliste::Eigenschaften(int zeile) {
     merke(texte::kMerkmalArt, Art(e));
     if (e.art != Eintragsart::Computer) merke(texte::kMerkmalOrt, e.pfad);
     if (e.art == Eintragsart::Datei) {
-        merke(texte::kMerkmalGroesse, texte::Bytes(sprache::Zahl(static_cast<int64_t>(e.groesse))));
+        merke(texte::kMerkmalGroesse, texte::Bytes(static_cast<int64_t>(e.groesse)));
         merke(texte::kMerkmalGeaendert, AlsBytes(DatumText(e)));
     }
     if (e.art == Eintragsart::Laufwerk) {

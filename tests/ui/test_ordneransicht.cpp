@@ -587,7 +587,7 @@ private slots:
         QCOMPARE(zeilen[0], zeile(texte::kMerkmalName, "notiz.txt"));
         QCOMPARE(zeilen[1], zeile(texte::kMerkmalArt, texte::DateiMitTyp(".txt")));
         QCOMPARE(zeilen[2], zeile(texte::kMerkmalOrt, (ordner_ / "notiz.txt").string()));
-        QCOMPARE(zeilen[3], zeile(texte::kMerkmalGroesse, texte::Bytes("12")));
+        QCOMPARE(zeilen[3], zeile(texte::kMerkmalGroesse, texte::Bytes(12)));
         QVERIFY(zeilen[4].startsWith(zeile(texte::kMerkmalGeaendert, "")));
         QCOMPARE(a.change.count(), 1);  // the pick only
     }
